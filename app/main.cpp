@@ -1,0 +1,149 @@
+// The station program: builds the game's scene and runs it. Without a window front-end the game
+// runs headless; --headless runs as fast as the machine allows.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <fmt/core.h>
+
+#include "engine/assets.h"
+#include "engine/data_dir.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/scene_registry.h"
+#include "engine/world.h"
+
+namespace {
+
+const char* kHelp = R"(Usage: station [options]
+
+Runs the station hall game.
+
+Options:
+  --headless         run without pacing to real time, as fast as the machine allows
+  --seconds N        stop after N simulated seconds (default: 60 with --headless, else run until
+                     interrupted)
+  --data-dir DIR     keep the save data in DIR (default: $XDG_DATA_HOME/station or
+                     ~/.local/share/station)
+  --seed S           seed of the random source, for a reproducible run (default: 12345)
+  --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
+  --verbose          print the game's log lines
+  --help             show this help and exit
+
+At the end the program prints one summary line.
+)";
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;
+  std::optional<std::string> dataDir;
+  uint32_t seed = 12345;
+  std::optional<std::string> assets;
+  bool verbose = false;
+};
+
+[[noreturn]] void usageError(const std::string& message) {
+  std::fprintf(stderr, "station: %s\nTry 'station --help'.\n", message.c_str());
+  std::exit(2);
+}
+
+double parseSeconds(const std::string& v) {
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9) usageError("--seconds wants a number of seconds, not '" + v + "'");
+  return d;
+}
+
+uint32_t parseSeed(const std::string& v) {
+  char* end = nullptr;
+  unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+  if (v.empty() || *end != '\0' || v[0] == '-' || s > 0xffffffffULL) usageError("--seed wants a whole number from 0 to 4294967295, not '" + v + "'");
+  return static_cast<uint32_t>(s);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usageError(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      std::exit(0);
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--seconds") {
+      o.seconds = parseSeconds(value());
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+    } else if (a == "--seed") {
+      o.seed = parseSeed(value());
+    } else if (a == "--assets") {
+      o.assets = value();
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      usageError("unknown option '" + a + "'");
+    }
+  }
+  if (o.headless && !o.seconds) o.seconds = 60;
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt = parse(argc, argv);
+  engine::log::setConsole(opt.verbose);
+
+  std::filesystem::path data = engine::dataDir(opt.dataDir ? std::optional<std::filesystem::path>(*opt.dataDir) : std::nullopt);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  if (ec) {
+    std::fprintf(stderr, "station: cannot create the data folder %s: %s\n", data.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  auto prefs = engine::PrefsStore::open(data / "prefs.sqlite");
+  if (!prefs) {
+    std::fprintf(stderr, "station: cannot open the save data in %s\n", data.string().c_str());
+    return 1;
+  }
+  engine::Assets assets(opt.assets ? std::filesystem::path(*opt.assets) : engine::Assets::defaultRoot());
+  if (!std::filesystem::is_directory(assets.resourcesDir())) {
+    std::fprintf(stderr, "station: no asset folder at %s\n", assets.resourcesDir().string().c_str());
+    return 1;
+  }
+
+  auto started = std::chrono::steady_clock::now();
+  engine::WorldOptions wo;
+  wo.seed = opt.seed;
+  engine::World world(wo);
+  world.setPrefs(prefs.get());
+  world.setAssets(&assets);
+  const engine::SceneEntry* scene = engine::SceneRegistry::get();
+  if (scene && scene->build) scene->build(world);
+
+  const double step = world.clock().fixedStep;
+  const int64_t frames = opt.seconds ? static_cast<int64_t>(*opt.seconds / step + 0.5) : -1;
+  auto next = std::chrono::steady_clock::now();
+  for (int64_t f = 0; frames < 0 || f < frames; ++f) {
+    world.step();
+    if (!opt.headless) {
+      next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(step));
+      std::this_thread::sleep_until(next);
+      if (f % 600 == 599 && scene && scene->summary)
+        std::printf("station: %.0f s: %s\n", world.time(), scene->summary(world).c_str());
+    }
+  }
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  std::string extra = scene && scene->summary ? scene->summary(world) : "empty scene";
+  std::printf("%s\n", fmt::format("station: simulated {:.1f} s in {:.0f} ms ({} frames, {} objects); {}", world.time(),
+                                  ms, world.frame(), world.objectCount(), extra)
+                          .c_str());
+  return 0;
+}

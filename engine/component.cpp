@@ -1,0 +1,67 @@
+#include "engine/component.h"
+
+#include "engine/component_registry.h"
+#include "engine/object.h"
+#include "engine/scheduler.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace detail {
+SlotTable<Component>& componentSlots() {
+  static SlotTable<Component> table;
+  return table;
+}
+Component* componentAt(SlotId id) {
+  Component* c = componentSlots().get(id);
+  return c && !c->destroyed() ? c : nullptr;
+}
+}  // namespace detail
+
+Component::~Component() {
+  if (!id_.isNull()) detail::componentSlots().remove(id_);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroying_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroying_ || !owner_->activeInHierarchy() || !awoken_) return;
+  if (enabled && !enabledNotified_) {
+    enabledNotified_ = true;
+    onEnable();
+  } else if (!enabled && enabledNotified_) {
+    enabledNotified_ = false;
+    onDisable();
+  }
+}
+
+std::string Component::typeName() const { return ComponentRegistry::nameOf(typeid(*this)); }
+
+RoutineRef Component::startRoutine(Routine routine) {
+  if (destroying_ || !owner_->activeInHierarchy()) return {};  // an inactive object runs no routine
+  return world().scheduler().start(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineRef routine) { world().scheduler().stop(routine); }
+void Component::stopAllRoutines() { world().scheduler().stopAll(*this); }
+bool Component::isRunning(RoutineRef routine) const { return world().scheduler().isRunning(routine); }
+
+void Component::invoke(std::string_view method, float delaySeconds) {
+  world().scheduler().invoke(*this, method, delaySeconds, 0);
+}
+void Component::invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
+  world().scheduler().invoke(*this, method, delaySeconds, repeatSeconds);
+}
+void Component::cancelInvoke() { world().scheduler().cancelInvoke(*this); }
+void Component::cancelInvoke(std::string_view method) { world().scheduler().cancelInvoke(*this, method); }
+bool Component::isInvoking(std::string_view method) const {
+  return world().scheduler().isInvoking(*this, method);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+
+namespace engine {
+namespace {
+struct Sinks {
+  std::mutex mutex;
+  std::map<int, LogSink> sinks;
+  int next = 1;
+  std::atomic<bool> console{true};
+};
+Sinks& sinks() {
+  static Sinks s;
+  return s;
+}
+}  // namespace
+
+namespace log {
+void write(LogLevel level, std::string_view text) {
+  auto& s = sinks();
+  LogLine line{level, std::string(text)};
+  if (s.console.load()) {
+    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    std::fprintf(stderr, "%s%s\n", tag, line.text.c_str());
+  }
+  std::lock_guard lock(s.mutex);
+  for (auto& [id, sink] : s.sinks) sink(line);
+}
+void info(std::string_view text) { write(LogLevel::Info, text); }
+void warning(std::string_view text) { write(LogLevel::Warning, text); }
+void error(std::string_view text) { write(LogLevel::Error, text); }
+
+int addSink(LogSink sink) {
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  int id = s.next++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+void removeSink(int id) {
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(id);
+}
+void setConsole(bool on) { sinks().console = on; }
+}  // namespace log
+
+LogCapture::LogCapture() {
+  id_ = log::addSink([this](const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  });
+}
+LogCapture::~LogCapture() { log::removeSink(id_); }
+
+std::vector<LogLine> LogCapture::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+size_t LogCapture::count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+void LogCapture::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The engine's log. Everything the game writes to "the engine's log" goes through here; sinks
+// receive each line. By default lines go to standard error; tests install a capture sink.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+using LogSink = std::function<void(const LogLine&)>;
+
+namespace log {
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+// Replaces the default sink (standard error). Returns an id for removeSink.
+int addSink(LogSink sink);
+void removeSink(int id);
+// Standard error output on or off (the headless runner turns it off unless asked).
+void setConsole(bool on);
+}  // namespace log
+
+// Collects every line while alive; for tests.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> lines() const;
+  bool contains(std::string_view fragment) const;
+  size_t count(std::string_view fragment) const;
+  void clear();
+
+ private:
+  int id_;
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

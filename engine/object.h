@@ -1,0 +1,193 @@
+#pragma once
+// Scene objects: a name, tag, layer, active flag, a transform, a parent and children, and the
+// components that give it behaviour. Objects are owned by their World and freed at the end of
+// the frame in which they are destroyed; keep an ObjectRef, not a pointer, across frames.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+class World;
+class Component;
+class GameObject;
+
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(const GameObject* object);  // NOLINT: implicit from a pointer, null allowed
+  // The object, or null once it is destroyed.
+  GameObject* get() const;
+  GameObject* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjectRef& o) const { return id_ == o.id_; }
+  SlotId id() const { return id_; }
+
+ private:
+  SlotId id_;
+};
+
+class GameObject {
+ public:
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool active);
+  // True from the moment destroy is requested.
+  bool destroyed() const { return destroying_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  World& world() const { return *world_; }
+  ObjectRef ref() const { return ObjectRef(this); }
+  SlotId id() const { return id_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  GameObject* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  // Re-parents; with keepWorld the world placement stays, otherwise the local one does.
+  void setParent(GameObject* parent, bool keepWorld = true);
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsLastSibling();
+  void setAsFirstSibling();
+  bool isChildOf(const GameObject* ancestor) const;
+  // A descendant by relative path "a/b/c" (inactive ones included); "" is this object.
+  GameObject* find(std::string_view path) const;
+  // The full path from the root, "Root/a/b".
+  std::string path() const;
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args);
+  // Adds a component by its registered type name; null (logged) if the name is unknown.
+  Component* addComponent(std::string_view typeName);
+  template <class T>
+  T* getComponent() const;
+  template <class T>
+  std::vector<T*> getComponents() const;
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  GameObject(World& world, std::string name);
+  Component& attach(std::unique_ptr<Component> component);
+  template <class T, class F>
+  void visit(bool includeInactive, F&& f) const;
+
+  World* world_;
+  SlotId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroying_ = false;
+  bool freeing_ = false;
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *owned;
+  attach(std::move(owned));
+  return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+  for (auto& c : components_)
+    if (!c->destroying_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->destroying_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T, class F>
+void GameObject::visit(bool includeInactive, F&& f) const {
+  if (destroying_ || (!includeInactive && !activeInHierarchy_)) return;
+  for (auto& c : components_)
+    if (!c->destroying_)
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        if (!f(t)) return;
+  for (auto* child : children_) child->visit<T>(includeInactive, f);
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+  T* found = nullptr;
+  visit<T>(includeInactive, [&](T* t) {
+    if (!found) found = t;
+    return false;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  visit<T>(includeInactive, [&](T* t) {
+    out.push_back(t);
+    return true;
+  });
+  return out;
+}
+
+template <class T>
+T* GameObject::getComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (T* t = o->getComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,459 @@
+#include "engine/prefs_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kIntKind = 0;
+constexpr int kStringKind = 1;
+
+// Opening may wait for another process a while; a commit must not stall a frame for long, and a
+// failed commit is simply retried next frame.
+constexpr int kOpenBusyMs = 2000;
+constexpr int kCommitBusyMs = 50;
+
+// No CHECK on the value columns: the integrity check enforces those and would condemn the whole
+// file for one bad row, whereas load() skips just that row.
+constexpr const char* kCreateTable = R"(CREATE TABLE prefs(
+  key TEXT PRIMARY KEY NOT NULL,
+  kind INTEGER,
+  ivalue INTEGER,
+  svalue TEXT
+) WITHOUT ROWID)";
+
+struct Finalize {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+int prepare(sqlite3* db, const char* sql, StatementPtr& out, unsigned flags = 0) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, flags, &s, nullptr);
+  out.reset(s);
+  return rc;
+}
+
+// A cached statement is reset as soon as its step is done, so it holds no read lock between frames.
+struct ResetOnExit {
+  sqlite3_stmt* s;
+  ~ResetOnExit() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+// Steps a statement that returns no rows; SQLITE_OK when it ran to the end.
+int run(sqlite3_stmt* s) {
+  ResetOnExit reset{s};
+  int rc = sqlite3_step(s);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string columnText(sqlite3_stmt* s, int column) {
+  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+}
+
+int bindText(sqlite3_stmt* s, int index, const std::string& text) {
+  return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string describe(sqlite3* db, int rc) {
+  std::string message = db ? sqlite3_errmsg(db) : "no connection";
+  std::string code = sqlite3_errstr(rc);
+  return message == code ? message : message + " (" + code + ")";
+}
+
+// Codes that say the file itself is bad, as opposed to being busy, full or out of memory: only a
+// bad file is moved aside, a busy one is left alone.
+bool isDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_CANTOPEN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Why the tables in the file are not a prefs store, or empty when they are. `hasTable` is false
+// for a file with no tables at all, which is simply a new store.
+int inspectSchema(sqlite3* db, bool& hasTable, std::string& problem) {
+  hasTable = false;
+  StatementPtr tables;
+  int rc = prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table'", tables);
+  if (rc != SQLITE_OK) return rc;
+  std::string foreign;
+  while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+    std::string name = columnText(tables.get(), 0);
+    if (name == "prefs")
+      hasTable = true;
+    else if (name.rfind("sqlite_", 0) != 0 && foreign.empty())
+      foreign = name;
+  }
+  if (rc != SQLITE_DONE) return rc;
+  if (!hasTable) {
+    if (!foreign.empty()) problem = fmt::format("it holds table \"{}\" and no prefs table", foreign);
+    return SQLITE_OK;
+  }
+
+  StatementPtr columns;
+  rc = prepare(db, "SELECT name, pk FROM pragma_table_info('prefs')", columns);
+  if (rc != SQLITE_OK) return rc;
+  std::map<std::string, int> found;
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW)
+    found[columnText(columns.get(), 0)] = sqlite3_column_int(columns.get(), 1);
+  if (rc != SQLITE_DONE) return rc;
+  for (const char* name : {"key", "kind", "ivalue", "svalue"}) {
+    if (!found.count(name)) {
+      problem = fmt::format("table prefs has no column \"{}\"", name);
+      return SQLITE_OK;
+    }
+  }
+  if (found["key"] != 1) problem = "column \"key\" of table prefs is not its primary key";
+  return SQLITE_OK;
+}
+
+bool existsOnDisk(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Renames without ever replacing what is already at `to`; returns 0 or an errno value.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // The file system cannot refuse by itself; check first instead.
+  if (existsOnDisk(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string localStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string storeName(const fs::path& file) { return file.empty() ? "(in memory)" : file.string(); }
+
+constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+
+fs::path withSuffix(fs::path p, const std::string& suffix) {
+  p += suffix;
+  return p;
+}
+
+struct MoveResult {
+  fs::path to;
+  std::string error;
+};
+
+// Moves a damaged store and its journal files to "<file>.damaged-<local time>", adding "-2", "-3"
+// ... when that name is taken. The siblings keep their suffixes, so the copy still opens whole.
+MoveResult moveAside(const fs::path& file) {
+  const std::string stamp = localStamp();
+  for (int n = 1; n < 1000; ++n) {
+    fs::path to = withSuffix(file, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+    bool taken = existsOnDisk(to);
+    for (const char* s : kSiblings) taken = taken || existsOnDisk(withSuffix(to, s));
+    if (taken) continue;
+    int err = renameNoReplace(file, to);
+    if (err == EEXIST) continue;
+    if (err != 0) return {{}, fmt::format("cannot rename it to {}: {}", to.string(), std::strerror(err))};
+    for (const char* s : kSiblings) {
+      fs::path from = withSuffix(file, s);
+      if (!existsOnDisk(from)) continue;
+      // A journal left behind would be replayed into the fresh store, so this must not fail quietly.
+      if (int e = renameNoReplace(from, withSuffix(to, s)); e != 0)
+        return {{}, fmt::format("moved it to {} but cannot move {}: {}", to.string(), from.string(),
+                                std::strerror(e))};
+    }
+    return {to, {}};
+  }
+  return {{}, "every name for the damaged copy is taken"};
+}
+
+}  // namespace
+
+struct PrefsStore::Statements {
+  StatementPtr begin, commit, rollback, upsert, remove, clear;
+};
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+      log::error(fmt::format("prefs store {}: cannot create folder {}: {}", file.string(),
+                             file.parent_path().string(), ec.message()));
+      return nullptr;
+    }
+  }
+  // A second attempt only follows moving a damaged file aside.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore);
+    store->file_ = file;
+    bool damaged = false;
+    std::string failure = store->attach(false, damaged);
+    if (failure.empty()) return store;
+    store.reset();  // closes the file before it is renamed
+    if (!damaged || attempt > 0) {
+      log::error(fmt::format("prefs store {} cannot be opened: {}", file.string(), failure));
+      return nullptr;
+    }
+    MoveResult moved = moveAside(file);
+    if (!moved.error.empty()) {
+      log::error(fmt::format("prefs store {} is damaged ({}) and was left as it is: {}", file.string(),
+                             failure, moved.error));
+      return nullptr;
+    }
+    log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store",
+                           file.string(), failure, moved.to.string()));
+  }
+  return nullptr;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
+  std::unique_ptr<PrefsStore> store(new PrefsStore);
+  bool damaged = false;
+  std::string failure = store->attach(true, damaged);
+  if (!failure.empty()) {
+    log::error("in-memory prefs store cannot be opened: " + failure);
+    return nullptr;
+  }
+  return store;
+}
+
+std::string PrefsStore::attach(bool inMemory, bool& damaged) {
+  damaged = false;
+  auto fail = [&](int rc, const char* what) {
+    damaged = !inMemory && isDamage(rc);
+    return fmt::format("{}: {}", what, describe(db_, rc));
+  };
+  const std::string name = inMemory ? ":memory:" : file_.string();
+  int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
+  sqlite3_extended_result_codes(db_, 1);
+  // Until the file has passed its checks, closing must not fold its log back into it: a damaged
+  // file is moved aside exactly as it was found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db_, kOpenBusyMs);
+
+  // Read-only checks first, so nothing is written into a file that turns out to be bad.
+  {
+    StatementPtr check;
+    rc = prepare(db_, "PRAGMA quick_check(3)", check);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read the file");
+    std::string verdict;
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW)
+      verdict += (verdict.empty() ? "" : "; ") + columnText(check.get(), 0);
+    if (rc != SQLITE_DONE) return fail(rc, "integrity check cannot run");
+    if (verdict != "ok") {
+      damaged = !inMemory;
+      return "integrity check failed: " + verdict;
+    }
+  }
+  bool hasTable = false;
+  std::string problem;
+  rc = inspectSchema(db_, hasTable, problem);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read the table layout");
+  if (!problem.empty()) {
+    damaged = !inMemory;
+    return "not a prefs store: " + problem;
+  }
+
+  if (!inMemory) {
+    StatementPtr mode;
+    rc = prepare(db_, "PRAGMA journal_mode = WAL", mode);
+    if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return fail(rc, "cannot switch to write-ahead logging");
+    if (columnText(mode.get(), 0) != "wal")
+      log::warning(fmt::format("prefs store {}: write-ahead logging unavailable, using journal mode {}",
+                               name, columnText(mode.get(), 0)));
+  }
+  // NORMAL still keeps every commit all-or-nothing across a crash; a power cut may lose the last
+  // few frames but never splits one. FULL would add a disk flush to every frame's commit.
+  sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (!hasTable && (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc, "cannot create the table");
+
+  sql_ = std::make_unique<Statements>();
+  struct {
+    StatementPtr& slot;
+    const char* sql;
+  } statements[] = {
+      {sql_->begin, "BEGIN IMMEDIATE"},
+      {sql_->commit, "COMMIT"},
+      {sql_->rollback, "ROLLBACK"},
+      {sql_->upsert,
+       "INSERT INTO prefs(key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
+       "UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, svalue = excluded.svalue"},
+      {sql_->remove, "DELETE FROM prefs WHERE key = ?1"},
+      {sql_->clear, "DELETE FROM prefs"},
+  };
+  for (auto& s : statements)
+    if ((rc = prepare(db_, s.sql, s.slot, SQLITE_PREPARE_PERSISTENT)) != SQLITE_OK)
+      return fail(rc, "cannot prepare statements");
+
+  if (std::string failure = load(); !failure.empty()) {
+    damaged = !inMemory && isDamage(sqlite3_extended_errcode(db_));
+    return failure;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  sqlite3_busy_timeout(db_, kCommitBusyMs);
+  return {};
+}
+
+std::string PrefsStore::load() {
+  StatementPtr rows;
+  int rc = prepare(db_, "SELECT key, kind, ivalue, svalue FROM prefs", rows);
+  if (rc != SQLITE_OK) return "cannot read the table: " + describe(db_, rc);
+  values_.clear();
+  sqlite3_stmt* s = rows.get();
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    std::string key = columnText(s, 0);
+    const bool intRow = sqlite3_column_int64(s, 1) == kIntKind &&
+                        sqlite3_column_type(s, 2) == SQLITE_INTEGER &&
+                        sqlite3_column_int64(s, 2) == static_cast<int32_t>(sqlite3_column_int64(s, 2));
+    const bool stringRow = sqlite3_column_int64(s, 1) == kStringKind && sqlite3_column_type(s, 3) == SQLITE_TEXT;
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || (!intRow && !stringRow)) {
+      // Kept on disk untouched; the key reads as missing until it is written again.
+      log::error(fmt::format("prefs store {}: key \"{}\" holds no readable value and reads as missing",
+                             storeName(file_), key));
+      continue;
+    }
+    // Rows arrive in key order, which is also the map's order.
+    if (intRow)
+      values_.emplace_hint(values_.end(), std::move(key), static_cast<int32_t>(sqlite3_column_int64(s, 2)));
+    else
+      values_.emplace_hint(values_.end(), std::move(key), columnText(s, 3));
+  }
+  if (rc != SQLITE_DONE) return "cannot read the table: " + describe(db_, rc);
+  return {};
+}
+
+PrefsStore::~PrefsStore() {
+  if (db_ && sql_ && hasPendingChanges())
+    log::warning(fmt::format("prefs store {}: closed with uncommitted changes, which are dropped",
+                             storeName(file_)));
+  sql_.reset();
+  sqlite3_close_v2(db_);
+}
+
+bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+int32_t PrefsStore::getInt(const std::string& key, int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int32_t* v = std::get_if<int32_t>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string PrefsStore::getString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void PrefsStore::setInt(const std::string& key, int32_t value) {
+  values_.insert_or_assign(key, value);
+  pending_.insert_or_assign(key, Value(value));
+}
+
+void PrefsStore::setString(const std::string& key, const std::string& value) {
+  values_.insert_or_assign(key, value);
+  pending_.insert_or_assign(key, Value(value));
+}
+
+void PrefsStore::deleteKey(const std::string& key) {
+  values_.erase(key);
+  // After a pending clear the row is gone anyway; otherwise the delete is recorded even for a key
+  // not in memory, so a row that could not be read is removed from disk too.
+  if (pendingClear_)
+    pending_.erase(key);
+  else
+    pending_.insert_or_assign(key, std::nullopt);
+}
+
+void PrefsStore::deleteAll() {
+  values_.clear();
+  pending_.clear();
+  pendingClear_ = true;
+}
+
+bool PrefsStore::hasPendingChanges() const { return pendingClear_ || !pending_.empty(); }
+
+size_t PrefsStore::size() const { return values_.size(); }
+
+std::string PrefsStore::writePending() {
+  if (int rc = run(sql_->begin.get())) return "cannot begin: " + describe(db_, rc);
+  if (pendingClear_)
+    if (int rc = run(sql_->clear.get())) return "cannot clear: " + describe(db_, rc);
+  for (const auto& [key, change] : pending_) {
+    sqlite3_stmt* s = change ? sql_->upsert.get() : sql_->remove.get();
+    bindText(s, 1, key);
+    if (change) {
+      if (const int32_t* i = std::get_if<int32_t>(&*change)) {
+        sqlite3_bind_int(s, 2, kIntKind);
+        sqlite3_bind_int(s, 3, *i);
+      } else {
+        sqlite3_bind_int(s, 2, kStringKind);
+        bindText(s, 4, std::get<std::string>(*change));
+      }
+    }
+    if (int rc = run(s)) return fmt::format("cannot write key \"{}\": {}", key, describe(db_, rc));
+  }
+  if (int rc = run(sql_->commit.get())) return "cannot commit: " + describe(db_, rc);
+  return {};
+}
+
+bool PrefsStore::commit() {
+  if (!hasPendingChanges()) return true;
+  std::string failure = writePending();
+  if (failure.empty()) {
+    if (failedCommits_ > 0)
+      log::info(fmt::format("prefs store {}: committed after {} failed attempts",
+                            storeName(file_), failedCommits_));
+    failedCommits_ = 0;
+    pending_.clear();
+    pendingClear_ = false;
+    return true;
+  }
+  if (!sqlite3_get_autocommit(db_)) run(sql_->rollback.get());
+  // A lasting fault (a full disk, another process holding the lock) would repeat every frame, so
+  // only the first failure of a run is logged.
+  if (failedCommits_++ == 0)
+    log::error(fmt::format("prefs store {}: commit of {} changes failed and is retried next frame: {}",
+                           storeName(file_),
+                           pending_.size() + (pendingClear_ ? 1 : 0), failure));
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/method_registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+namespace {
+Scheduler* schedulerOf(Routine::Handle h) { return h.promise().scheduler; }
+}  // namespace
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.kind = WaitKind::Seconds;
+  p.wakeAt = schedulerOf(h)->gameTime() + seconds;
+}
+void WaitRealSeconds::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.kind = WaitKind::RealSeconds;
+  p.wakeAt = schedulerOf(h)->realTime() + seconds;
+}
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.kind = WaitKind::NextFrame;
+  p.suspendedFrame = schedulerOf(h)->frame();
+}
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.kind = WaitKind::EndOfFrame;
+  p.suspendedFrame = schedulerOf(h)->frame();
+}
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.kind = WaitKind::Until;
+  p.until = condition;
+  p.suspendedFrame = schedulerOf(h)->frame();
+}
+
+Scheduler::~Scheduler() {
+  for (auto& e : routines_)
+    if (e->handle) e->handle.destroy();
+}
+
+double Scheduler::gameTime() const { return world_.clock().time; }
+double Scheduler::realTime() const { return world_.clock().unscaledTime; }
+int64_t Scheduler::frame() const { return world_.clock().frame; }
+
+RoutineRef Scheduler::start(Component& owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  h.promise().scheduler = this;
+  auto entry = std::make_unique<Entry>();
+  entry->id = nextId_++;
+  entry->owner = Ref<Component>(&owner);
+  entry->handle = h;
+  Entry* e = entry.get();
+  routines_.push_back(std::move(entry));
+  RoutineRef ref{e->id};
+  resume(*e);  // runs at once up to its first wait
+  return ref;
+}
+
+void Scheduler::resume(Entry& e) {
+  e.running = true;
+  e.handle.promise().kind = WaitKind::None;
+  ++resuming_;
+  e.handle.resume();
+  --resuming_;
+  e.running = false;
+  if (auto err = e.handle.promise().error) {
+    e.handle.promise().error = nullptr;
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& ex) {
+      log::error(std::string("routine failed: ") + ex.what());
+    } catch (...) {
+      log::error("routine failed");
+    }
+    e.stopped = true;
+  }
+  if (e.handle.done()) e.stopped = true;
+}
+
+void Scheduler::stop(RoutineRef ref) {
+  for (auto& e : routines_)
+    if (e->id == ref.id) e->stopped = true;
+  sweep();
+}
+
+void Scheduler::stopAll(const Component& owner) {
+  for (auto& e : routines_)
+    if (e->owner.id() == owner.id()) e->stopped = true;
+  sweep();
+}
+
+bool Scheduler::isRunning(RoutineRef ref) const {
+  for (auto& e : routines_)
+    if (e->id == ref.id) return !e->stopped;
+  return false;
+}
+
+void Scheduler::sweep() {
+  if (resuming_ > 0) return;  // never free a frame that is on the stack; swept after the resume
+  auto it = std::remove_if(routines_.begin(), routines_.end(), [](std::unique_ptr<Entry>& e) {
+    if (!e->stopped && e->owner) return false;
+    if (e->running) return false;
+    e->handle.destroy();
+    return true;
+  });
+  routines_.erase(it, routines_.end());
+}
+
+void Scheduler::dropDead() {
+  for (auto& e : routines_)
+    if (!e->owner) e->stopped = true;
+  sweep();
+  for (auto& i : invokes_)
+    if (!i.owner) i.cancelled = true;
+  std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
+}
+
+void Scheduler::resumeWhere(bool endOfFrame) {
+  const int64_t now = frame();
+  const size_t count = routines_.size();  // routines started during this pass wait for the next
+  for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+    Entry* e = routines_[i].get();
+    if (e->stopped || e->running) continue;
+    Component* owner = e->owner.get();
+    if (!owner) {
+      e->stopped = true;
+      continue;
+    }
+    auto& p = e->handle.promise();
+    bool ready = false;
+    switch (p.kind) {
+      case WaitKind::NextFrame: ready = !endOfFrame && p.suspendedFrame < now; break;
+      case WaitKind::Seconds: ready = !endOfFrame && gameTime() + 1e-9 >= p.wakeAt; break;
+      case WaitKind::RealSeconds: ready = !endOfFrame && realTime() + 1e-9 >= p.wakeAt; break;
+      case WaitKind::Until: ready = !endOfFrame && p.suspendedFrame < now && p.until(); break;
+      case WaitKind::EndOfFrame: ready = endOfFrame; break;
+      case WaitKind::None: break;
+    }
+    if (ready) resume(*e);
+  }
+  sweep();
+}
+
+void Scheduler::resumeRoutines() { resumeWhere(false); }
+void Scheduler::resumeEndOfFrame() { resumeWhere(true); }
+
+void Scheduler::invoke(Component& owner, std::string_view method, float delay, float repeat) {
+  invokes_.push_back({nextId_++, Ref<Component>(&owner), std::string(method),
+                      gameTime() + std::max(0.0f, delay), repeat, false});
+}
+
+void Scheduler::cancelInvoke(const Component& owner) {
+  for (auto& i : invokes_)
+    if (i.owner.id() == owner.id()) i.cancelled = true;
+}
+
+void Scheduler::cancelInvoke(const Component& owner, std::string_view method) {
+  for (auto& i : invokes_)
+    if (i.owner.id() == owner.id() && i.method == method) i.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view method) const {
+  for (auto& i : invokes_)
+    if (!i.cancelled && i.owner.id() == owner.id() && i.method == method) return true;
+  return false;
+}
+
+void Scheduler::runDelayedCalls() {
+  const size_t count = invokes_.size();
+  for (size_t k = 0; k < count && k < invokes_.size(); ++k) {
+    if (invokes_[k].cancelled || gameTime() + 1e-9 < invokes_[k].fireAt) continue;
+    Component* owner = invokes_[k].owner.get();
+    if (!owner) {
+      invokes_[k].cancelled = true;
+      continue;
+    }
+    MethodFn fn = MethodRegistry::find(typeid(*owner), invokes_[k].method);
+    if (invokes_[k].repeat > 0)
+      invokes_[k].fireAt += invokes_[k].repeat;
+    else
+      invokes_[k].cancelled = true;
+    if (!fn) {
+      log::warning("delayed call: no method '" + invokes_[k].method + "' on " + owner->typeName());
+      invokes_[k].cancelled = true;
+      continue;
+    }
+    fn(*owner);
+  }
+  std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Runs the routines and delayed calls of every component. Owned by the World.
+#include <cstdint>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class World;
+
+class Scheduler {
+ public:
+  explicit Scheduler(World& world) : world_(world) {}
+  ~Scheduler();
+
+  RoutineRef start(Component& owner, Routine routine);
+  void stop(RoutineRef ref);
+  void stopAll(const Component& owner);
+  bool isRunning(RoutineRef ref) const;
+
+  void invoke(Component& owner, std::string_view method, float delay, float repeat);
+  void cancelInvoke(const Component& owner);
+  void cancelInvoke(const Component& owner, std::string_view method);
+  bool isInvoking(const Component& owner, std::string_view method) const;
+
+  // Frame phases: delayed calls and waiting routines after the per-frame steps; end-of-frame
+  // routines after the late steps.
+  void runDelayedCalls();
+  void resumeRoutines();
+  void resumeEndOfFrame();
+
+  double gameTime() const;
+  double realTime() const;
+  int64_t frame() const;
+  size_t routineCount() const { return routines_.size(); }
+  size_t invokeCount() const { return invokes_.size(); }
+  // Drops routines and calls whose owner is gone.
+  void dropDead();
+
+ private:
+  struct Entry {
+    uint64_t id;
+    Ref<Component> owner;
+    Routine::Handle handle;
+    bool running = false;  // currently inside resume()
+    bool stopped = false;
+  };
+  struct Invocation {
+    uint64_t id;
+    Ref<Component> owner;
+    std::string method;
+    double fireAt;
+    float repeat;  // <= 0: once
+    bool cancelled = false;
+  };
+  void resume(Entry& e);
+  void resumeWhere(bool endOfFrame);
+  void sweep();
+
+  World& world_;
+  std::vector<std::unique_ptr<Entry>> routines_;
+  std::vector<Invocation> invokes_;
+  uint64_t nextId_ = 1;
+  int resuming_ = 0;
+};
+
+}  // namespace engine

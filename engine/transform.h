@@ -1,0 +1,57 @@
+#pragma once
+// A scene object's placement: local position, rotation and scale relative to its parent, and the
+// world placement derived from the chain of parents.
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
+  // The world scale, ignoring any skew a rotated parent with non-uniform scale would add.
+  Vec3 lossyScale() const;
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  // Moves by delta in local axes (relativeToWorld false) or world axes.
+  void translate(Vec3 delta, bool relativeToWorld = false);
+  void rotate(Vec3 eulerDegrees, bool relativeToWorld = false);
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

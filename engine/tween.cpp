@@ -1,0 +1,775 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------------
+// Eases
+
+float evaluateEase(Ease ease, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1, c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
+  auto outBounce = [](float x) {
+    constexpr float n1 = 7.5625f, d1 = 2.75f;
+    if (x < 1 / d1) return n1 * x * x;
+    if (x < 2 / d1) { x -= 1.5f / d1; return n1 * x * x + 0.75f; }
+    if (x < 2.5f / d1) { x -= 2.25f / d1; return n1 * x * x + 0.9375f; }
+    x -= 2.625f / d1;
+    return n1 * x * x + 0.984375f;
+  };
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
+    case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.0f);
+    case Ease::InOutQuint: return t < 0.5f ? 16 * std::pow(t, 5.0f) : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case Ease::InExpo: return std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case Ease::InOutExpo:
+      return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InOutBack:
+      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InElastic: return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * c4);
+    case Ease::OutElastic: return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+    case Ease::InOutElastic:
+      return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
+                      : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
+    case Ease::InBounce: return 1 - outBounce(1 - t);
+    case Ease::OutBounce: return outBounce(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+  }
+  return t;
+}
+
+namespace detail {
+
+TweenBase::~TweenBase() {
+  if (table) table->remove(slot);
+}
+
+void TweenBase::ensureStarted() {
+  if (started) return;
+  started = true;
+  startup();
+  if (onStart) onStart();
+}
+
+void TweenBase::goTo(double time, bool fire) {
+  ensureStarted();
+  const double full = fullDuration();
+  const bool finishing = loops >= 0 && (duration <= 0 || time + 1e-6 >= full);
+  if (finishing) {
+    const int last = std::max(loops, 1) - 1;
+    float t = (loopType == LoopType::Yoyo && last % 2 == 1) ? 0.0f : 1.0f;
+    apply(evaluateEase(ease, t), last);
+    elapsed = std::max(full, 0.0);
+    if (!fire) return;
+    if (onUpdate) onUpdate();
+    const int total = std::max(loops, 1);
+    for (; loopsDone < total; ++loopsDone)
+      if (onStepComplete) onStepComplete();
+    if (!completed) {
+      completed = true;
+      if (onComplete) onComplete();
+    }
+    return;
+  }
+  const int loopIndex = duration > 0 ? static_cast<int>(std::floor(time / duration)) : 0;
+  const double local = time - static_cast<double>(loopIndex) * duration;
+  if (fire)
+    for (; loopsDone < loopIndex; ++loopsDone)
+      if (onStepComplete) onStepComplete();
+  float frac = duration > 0 ? static_cast<float>(local / duration) : 1.0f;
+  if (loopType == LoopType::Yoyo && loopIndex % 2 == 1) frac = 1 - frac;
+  apply(evaluateEase(ease, frac), loopIndex);
+  elapsed = time;
+  if (fire && onUpdate) onUpdate();
+}
+
+bool TweenBase::advance(double dt) {
+  if (killed || completed) return false;
+  if (!ownerAlive()) {
+    killed = true;
+    return false;
+  }
+  if (paused) return true;
+  if (delayElapsed < delay) {
+    delayElapsed += dt;
+    if (delayElapsed + 1e-9 < delay) return true;
+    dt = delayElapsed - delay;
+    delayElapsed = delay;
+  }
+  goTo(elapsed + dt);
+  return !completed;
+}
+
+namespace {
+
+template <class T>
+T add(T a, T b) {
+  return a + b;
+}
+inline Color add(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+template <class T>
+T sub(T a, T b) {
+  return a - b;
+}
+inline Color sub(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+template <class T>
+T mul(T a, float s) {
+  return a * s;
+}
+inline Color mul(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+
+template <class T>
+class ValueTween final : public TweenBase {
+ public:
+  ValueTween(std::function<T()> get, std::function<void(T)> set, T target)
+      : get_(std::move(get)), set_(std::move(set)), target_(target) {}
+  // A fixed start value (plain value tweens) instead of reading it at start-up.
+  void fixStart(T start) {
+    fixedStart_ = true;
+    start_ = start;
+  }
+
+ protected:
+  void startup() override {
+    if (!fixedStart_) start_ = get_();
+    end_ = relative ? add(start_, target_) : target_;
+    if (isFrom) std::swap(start_, end_);
+  }
+  void apply(float e, int loopIndex) override {
+    T span = sub(end_, start_);
+    T v = add(start_, mul(span, e));
+    if (loopType == LoopType::Incremental) v = add(v, mul(span, static_cast<float>(loopIndex)));
+    set_(v);
+  }
+
+ private:
+  std::function<T()> get_;
+  std::function<void(T)> set_;
+  T target_{}, start_{}, end_{};
+  bool fixedStart_ = false;
+};
+
+class RotateTween final : public TweenBase {
+ public:
+  RotateTween(GameObject& target, Vec3 euler, bool local) : target_(&target), euler_(euler), local_(local) {}
+
+ protected:
+  Transform& tr() { return target_->transform(); }
+  void startup() override {
+    start_ = local_ ? tr().localRotation() : tr().rotation();
+    end_ = relative ? start_ * Quat::euler(euler_) : Quat::euler(euler_);
+    if (isFrom) std::swap(start_, end_);
+  }
+  void apply(float e, int) override {
+    Quat q = slerp(start_, end_, e);
+    if (local_)
+      tr().setLocalRotation(q);
+    else
+      tr().setRotation(q);
+  }
+
+ private:
+  GameObject* target_;  // valid while the owner check passes
+  Vec3 euler_;
+  bool local_;
+  Quat start_, end_;
+};
+
+class PathTween final : public TweenBase {
+ public:
+  PathTween(GameObject& target, std::vector<Vec3> points, PathType type, bool local, bool orient)
+      : target_(&target), waypoints_(std::move(points)), type_(type), local_(local), orient_(orient) {}
+
+ protected:
+  Transform& tr() { return target_->transform(); }
+  Vec3 current() { return local_ ? tr().localPosition() : tr().position(); }
+  void startup() override {
+    std::vector<Vec3> pts;
+    pts.push_back(current());
+    for (Vec3 p : waypoints_) pts.push_back(relative ? pts.front() + p : p);
+    if (isFrom) std::reverse(pts.begin(), pts.end());
+    // Sample the curve into a polyline so the speed along it is even.
+    samples_.clear();
+    if (type_ == PathType::Linear || pts.size() < 3) {
+      samples_ = pts;
+    } else {
+      constexpr int kPerSegment = 16;
+      for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vec3 p0 = i == 0 ? pts[0] : pts[i - 1], p1 = pts[i], p2 = pts[i + 1];
+        Vec3 p3 = i + 2 < pts.size() ? pts[i + 2] : pts[i + 1];
+        for (int k = 0; k < kPerSegment; ++k) {
+          float t = static_cast<float>(k) / kPerSegment, t2 = t * t, t3 = t2 * t;
+          samples_.push_back((p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 +
+                              (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f);
+        }
+      }
+      samples_.push_back(pts.back());
+    }
+    lengths_.assign(samples_.size(), 0);
+    for (size_t i = 1; i < samples_.size(); ++i)
+      lengths_[i] = lengths_[i - 1] + distance(samples_[i - 1], samples_[i]);
+  }
+  Vec3 at(float e) const {
+    if (samples_.empty()) return {};
+    float total = lengths_.back();
+    if (total <= 0) return samples_.back();
+    float d = std::clamp(e, 0.0f, 1.0f) * total;
+    auto it = std::upper_bound(lengths_.begin(), lengths_.end(), d);
+    size_t i = std::min<size_t>(static_cast<size_t>(it - lengths_.begin()), samples_.size() - 1);
+    if (i == 0) return samples_.front();
+    float seg = lengths_[i] - lengths_[i - 1];
+    float f = seg > 0 ? (d - lengths_[i - 1]) / seg : 1;
+    return lerp(samples_[i - 1], samples_[i], f);
+  }
+  void apply(float e, int) override {
+    Vec3 p = at(e);
+    if (orient_) {
+      Vec3 ahead = at(std::min(1.0f, e + 0.01f));
+      Vec3 dir = ahead - p;
+      if (dir.sqrLength() > 1e-10f) {
+        Quat q = Quat::lookRotation(dir);
+        if (local_) tr().setLocalRotation(q); else tr().setRotation(q);
+      }
+    }
+    if (local_) tr().setLocalPosition(p); else tr().setPosition(p);
+  }
+
+ private:
+  GameObject* target_;
+  std::vector<Vec3> waypoints_, samples_;
+  std::vector<float> lengths_;
+  PathType type_;
+  bool local_, orient_;
+};
+
+// Scale punch and position shake: offsets that die down and end exactly where they began.
+class WobbleTween final : public TweenBase {
+ public:
+  enum class Kind { PunchScale, Shake };
+  WobbleTween(GameObject& target, Kind kind, Vec3 amount, int vibrato, float elasticity, bool local)
+      : target_(&target), kind_(kind), amount_(amount), vibrato_(std::max(1, vibrato)),
+        elasticity_(elasticity), local_(local) {}
+
+ protected:
+  Transform& tr() { return target_->transform(); }
+  void startup() override {
+    start_ = kind_ == Kind::PunchScale ? tr().localScale() : (local_ ? tr().localPosition() : tr().position());
+  }
+  void apply(float e, int) override {
+    Vec3 v = start_;
+    if (e < 1) {
+      float decay = std::pow(1 - e, std::max(0.1f, elasticity_));
+      if (kind_ == Kind::PunchScale) {
+        v = start_ + amount_ * (std::sin(e * kPi * vibrato_) * decay);
+      } else {
+        Random& r = target_->world().random();
+        Vec3 off{r.range(-1.0f, 1.0f), r.range(-1.0f, 1.0f), 0};
+        v = start_ + off * (amount_.x * decay);
+      }
+    }
+    if (kind_ == Kind::PunchScale)
+      tr().setLocalScale(v);
+    else if (local_)
+      tr().setLocalPosition(v);
+    else
+      tr().setPosition(v);
+  }
+
+ private:
+  GameObject* target_;
+  Kind kind_;
+  Vec3 amount_;
+  int vibrato_;
+  float elasticity_;
+  bool local_;
+  Vec3 start_;
+};
+
+class IdleTween final : public TweenBase {
+ protected:
+  void apply(float, int) override {}
+};
+
+class SequenceTween final : public TweenBase {
+ public:
+  struct Item {
+    double at;
+    std::unique_ptr<TweenBase> tween;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+  std::vector<Item> items;
+  double lastStart = 0;  // where the last appended or joined tween starts
+  double length = 0;     // end of the timeline
+
+  void recompute() {
+    double end = length;
+    for (auto& i : items)
+      if (i.tween) end = std::max(end, i.at + i.tween->delay + std::max(0.0, i.tween->fullDuration()));
+    length = end;
+    duration = static_cast<float>(length);
+  }
+
+ protected:
+  void apply(float e, int loopIndex) override {
+    if (loopIndex != lastLoop_) {
+      // A new loop replays the timeline from the top.
+      lastLoop_ = loopIndex;
+      for (auto& i : items) {
+        i.fired = false;
+        if (i.tween) {
+          i.tween->completed = false;
+          i.tween->loopsDone = 0;
+        }
+      }
+    }
+    double pos = static_cast<double>(e) * length;
+    for (size_t k = 0; k < items.size(); ++k) {
+      Item& i = items[k];
+      if (i.callback) {
+        if (!i.fired && pos + 1e-6 >= i.at) {
+          i.fired = true;
+          auto cb = i.callback;
+          cb();
+        }
+        continue;
+      }
+      TweenBase& t = *i.tween;
+      if (!t.ownerAlive()) continue;
+      double local = pos - i.at - t.delay;
+      if (local < 0 && !t.started) continue;
+      double full = t.fullDuration() < 0 ? local : t.fullDuration();
+      if (t.completed) continue;
+      t.goTo(std::clamp(local, 0.0, full));
+    }
+  }
+
+ private:
+  int lastLoop_ = 0;
+};
+
+}  // namespace
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Handles
+
+detail::TweenBase* TweenRef::get() const {
+  if (!manager_) return nullptr;
+  detail::TweenBase* t = manager_->get(id_);
+  return t && !t->killed ? t : nullptr;
+}
+
+bool TweenRef::isActive() const {
+  auto* t = get();
+  return t && !t->completed;
+}
+bool TweenRef::isPlaying() const {
+  auto* t = get();
+  return t && !t->completed && t->started && !t->paused;
+}
+float TweenRef::elapsed() const {
+  auto* t = get();
+  return t ? static_cast<float>(t->elapsed) : 0.0f;
+}
+float TweenRef::duration() const {
+  auto* t = get();
+  return t ? t->duration : 0.0f;
+}
+
+#define TWEEN_SETTER(expr)      \
+  if (auto* t = get()) { expr; } \
+  return *this
+
+TweenRef& TweenRef::setEase(Ease e) { TWEEN_SETTER(t->ease = e); }
+TweenRef& TweenRef::setDelay(float s) { TWEEN_SETTER(t->delay = std::max(0.0f, s)); }
+TweenRef& TweenRef::setLoops(int loops, LoopType type) {
+  TWEEN_SETTER(t->loops = loops == 0 ? 1 : loops; t->loopType = type);
+}
+TweenRef& TweenRef::setRelative(bool r) { TWEEN_SETTER(t->relative = r); }
+TweenRef& TweenRef::from() { TWEEN_SETTER(t->isFrom = true); }
+TweenRef& TweenRef::setUnscaled(bool u) { TWEEN_SETTER(t->unscaled = u); }
+TweenRef& TweenRef::setAutoKill(bool a) { TWEEN_SETTER(t->autoKill = a); }
+TweenRef& TweenRef::setId(std::string id) { TWEEN_SETTER(t->id = std::move(id)); }
+TweenRef& TweenRef::onStart(std::function<void()> fn) { TWEEN_SETTER(t->onStart = std::move(fn)); }
+TweenRef& TweenRef::onUpdate(std::function<void()> fn) { TWEEN_SETTER(t->onUpdate = std::move(fn)); }
+TweenRef& TweenRef::onStepComplete(std::function<void()> fn) { TWEEN_SETTER(t->onStepComplete = std::move(fn)); }
+TweenRef& TweenRef::onComplete(std::function<void()> fn) { TWEEN_SETTER(t->onComplete = std::move(fn)); }
+TweenRef& TweenRef::onKill(std::function<void()> fn) { TWEEN_SETTER(t->onKill = std::move(fn)); }
+#undef TWEEN_SETTER
+
+void TweenRef::pause() {
+  if (auto* t = get()) t->paused = true;
+}
+void TweenRef::play() {
+  if (auto* t = get()) t->paused = false;
+}
+
+void TweenRef::kill(bool complete) {
+  auto* t = get();
+  if (!t || t->inSequence) return;
+  if (complete && !t->completed) {
+    double end = t->loops < 0 ? t->duration : t->fullDuration();
+    if (t->loops < 0) t->loops = std::max(1, t->loopsDone + 1);
+    t->goTo(std::max(end, t->loops < 0 ? 0.0 : t->fullDuration()));
+  }
+  t->killed = true;
+  if (t->onKill) {
+    auto fn = std::move(t->onKill);
+    fn();
+  }
+}
+
+void TweenRef::complete() {
+  auto* t = get();
+  if (!t || t->inSequence || t->completed) return;
+  bool autoKill = t->autoKill;
+  if (t->loops < 0) t->loops = t->loopsDone + 1;
+  t->goTo(t->fullDuration());
+  if (autoKill) {
+    if (auto* again = get()) {
+      again->killed = true;
+      if (again->onKill) {
+        auto fn = std::move(again->onKill);
+        fn();
+      }
+    }
+  }
+}
+
+SequenceRef& SequenceRef::append(TweenRef t) {
+  auto* seq = static_cast<detail::SequenceTween*>(get());
+  if (!seq) return *this;
+  auto owned = manager_->takeForSequence(t.id_);
+  if (!owned) return *this;
+  seq->recompute();
+  seq->lastStart = seq->length;
+  seq->items.push_back({seq->length, std::move(owned), nullptr});
+  seq->recompute();
+  return *this;
+}
+
+SequenceRef& SequenceRef::join(TweenRef t) {
+  auto* seq = static_cast<detail::SequenceTween*>(get());
+  if (!seq) return *this;
+  auto owned = manager_->takeForSequence(t.id_);
+  if (!owned) return *this;
+  seq->items.push_back({seq->lastStart, std::move(owned), nullptr});
+  seq->recompute();
+  return *this;
+}
+
+SequenceRef& SequenceRef::insert(float at, TweenRef t) {
+  auto* seq = static_cast<detail::SequenceTween*>(get());
+  if (!seq) return *this;
+  auto owned = manager_->takeForSequence(t.id_);
+  if (!owned) return *this;
+  seq->items.push_back({std::max(0.0f, at), std::move(owned), nullptr});
+  seq->recompute();
+  return *this;
+}
+
+SequenceRef& SequenceRef::appendInterval(float seconds) {
+  if (auto* seq = static_cast<detail::SequenceTween*>(get())) {
+    seq->recompute();
+    seq->length += std::max(0.0f, seconds);
+    seq->recompute();
+  }
+  return *this;
+}
+
+SequenceRef& SequenceRef::prependInterval(float seconds) {
+  if (auto* seq = static_cast<detail::SequenceTween*>(get())) {
+    double s = std::max(0.0f, seconds);
+    for (auto& i : seq->items) i.at += s;
+    seq->lastStart += s;
+    seq->length += s;
+    seq->recompute();
+  }
+  return *this;
+}
+
+SequenceRef& SequenceRef::appendCallback(std::function<void()> fn) {
+  if (auto* seq = static_cast<detail::SequenceTween*>(get())) {
+    seq->recompute();
+    seq->items.push_back({seq->length, nullptr, std::move(fn)});
+  }
+  return *this;
+}
+
+SequenceRef& SequenceRef::insertCallback(float at, std::function<void()> fn) {
+  if (auto* seq = static_cast<detail::SequenceTween*>(get())) {
+    seq->items.push_back({std::max(0.0f, at), nullptr, std::move(fn)});
+    seq->length = std::max(seq->length, static_cast<double>(at));
+    seq->recompute();
+  }
+  return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Manager
+
+TweenManager::TweenManager(World& world) : world_(world) {}
+TweenManager::~TweenManager() = default;
+
+TweenRef TweenManager::add(std::unique_ptr<detail::TweenBase> tween) {
+  tween->table = &slots_;
+  tween->slot = slots_.add(tween.get());
+  SlotId id = tween->slot;
+  active_.push_back(std::move(tween));
+  return TweenRef(this, id);
+}
+
+SequenceRef TweenManager::addSequence(const GameObject* owner) {
+  auto seq = std::make_unique<detail::SequenceTween>();
+  seq->ease = Ease::Linear;
+  seq->hasOwner = owner != nullptr;
+  seq->owner = owner;
+  TweenRef r = add(std::move(seq));
+  return SequenceRef(this, r.id_);
+}
+
+std::unique_ptr<detail::TweenBase> TweenManager::takeForSequence(SlotId id) {
+  for (auto& t : active_)
+    if (t && t->slot == id && !t->started && !t->killed) {
+      t->inSequence = true;
+      return std::move(t);
+    }
+  log::warning("tween: only a tween that has not started can go into a sequence");
+  return nullptr;
+}
+
+void TweenManager::update() {
+  updating_ = true;
+  const double dt = world_.clock().deltaTime;
+  const double udt = world_.clock().unscaledDeltaTime;
+  const size_t count = active_.size();  // tweens made during this pass start next frame
+  for (size_t i = 0; i < count; ++i) {
+    detail::TweenBase* t = active_[i].get();
+    if (!t || t->killed) continue;
+    bool alive = t->advance(t->unscaled ? udt : dt);
+    if (!alive && t->completed && !t->autoKill) continue;  // kept until killed
+    if (!alive && !t->killed) {
+      t->killed = true;
+      if (t->onKill && t->completed) {
+        auto fn = std::move(t->onKill);
+        fn();
+      }
+    }
+  }
+  std::erase_if(active_, [](const std::unique_ptr<detail::TweenBase>& t) { return !t || t->killed; });
+  updating_ = false;
+}
+
+int TweenManager::killOwnedBy(const GameObject& owner, bool complete) {
+  int n = 0;
+  SlotId id = owner.id();
+  std::vector<TweenRef> refs;
+  for (auto& t : active_)
+    if (t && !t->killed && t->hasOwner && t->owner.id() == id) refs.push_back(TweenRef(this, t->slot));
+  for (auto& r : refs)
+    if (r.get()) {
+      r.kill(complete);
+      ++n;
+    }
+  return n;
+}
+
+int TweenManager::killById(const std::string& id, bool complete) {
+  std::vector<TweenRef> refs;
+  for (auto& t : active_)
+    if (t && !t->killed && t->id == id) refs.push_back(TweenRef(this, t->slot));
+  for (auto& r : refs) r.kill(complete);
+  return static_cast<int>(refs.size());
+}
+
+void TweenManager::killAll(bool complete) {
+  std::vector<TweenRef> refs;
+  for (auto& t : active_)
+    if (t && !t->killed) refs.push_back(TweenRef(this, t->slot));
+  for (auto& r : refs) r.kill(complete);
+}
+
+size_t TweenManager::activeCount() const {
+  size_t n = 0;
+  for (auto& t : active_)
+    if (t && !t->killed && !t->completed) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Builders
+
+namespace tween {
+namespace {
+TweenManager& manager(const GameObject& o) { return o.world().tweens(); }
+
+template <class T>
+TweenRef make(const GameObject* owner, float duration, std::unique_ptr<T> t) {
+  t->duration = std::max(0.0f, duration);
+  t->hasOwner = owner != nullptr;
+  t->owner = owner;
+  World* w = owner ? &owner->world() : World::current();
+  return w->tweens().add(std::move(t));
+}
+
+template <class V>
+TweenRef makeValue(const GameObject* owner, std::function<V()> get, std::function<void(V)> set, V to,
+                   float duration) {
+  return make(owner, duration, std::make_unique<detail::ValueTween<V>>(std::move(get), std::move(set), to));
+}
+}  // namespace
+
+TweenRef move(GameObject& target, Vec3 to, float duration) {
+  Transform* tr = &target.transform();
+  return makeValue<Vec3>(&target, [tr] { return tr->position(); }, [tr](Vec3 v) { tr->setPosition(v); }, to,
+                         duration);
+}
+
+TweenRef localMove(GameObject& target, Vec3 to, float duration) {
+  Transform* tr = &target.transform();
+  return makeValue<Vec3>(&target, [tr] { return tr->localPosition(); },
+                         [tr](Vec3 v) { tr->setLocalPosition(v); }, to, duration);
+}
+
+TweenRef moveAxis(GameObject& target, int axis, float to, float duration, bool local) {
+  Transform* tr = &target.transform();
+  auto get = [tr, axis, local] {
+    Vec3 p = local ? tr->localPosition() : tr->position();
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+  };
+  auto set = [tr, axis, local](float v) {
+    Vec3 p = local ? tr->localPosition() : tr->position();
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+    if (local) tr->setLocalPosition(p); else tr->setPosition(p);
+  };
+  return makeValue<float>(&target, get, set, to, duration);
+}
+
+TweenRef scale(GameObject& target, Vec3 to, float duration) {
+  Transform* tr = &target.transform();
+  return makeValue<Vec3>(&target, [tr] { return tr->localScale(); }, [tr](Vec3 v) { tr->setLocalScale(v); },
+                         to, duration);
+}
+
+TweenRef scale(GameObject& target, float to, float duration) { return scale(target, Vec3{to, to, to}, duration); }
+
+TweenRef rotate(GameObject& target, Vec3 toEuler, float duration) {
+  return make(&target, duration, std::make_unique<detail::RotateTween>(target, toEuler, false));
+}
+
+TweenRef localRotate(GameObject& target, Vec3 toEuler, float duration) {
+  return make(&target, duration, std::make_unique<detail::RotateTween>(target, toEuler, true));
+}
+
+TweenRef path(GameObject& target, std::vector<Vec3> waypoints, float duration, PathType type, bool local,
+              bool orientToPath) {
+  auto t = std::make_unique<detail::PathTween>(target, std::move(waypoints), type, local, orientToPath);
+  t->ease = Ease::Linear;
+  return make(&target, duration, std::move(t));
+}
+
+TweenRef punchScale(GameObject& target, Vec3 punch, float duration, int vibrato, float elasticity) {
+  auto t = std::make_unique<detail::WobbleTween>(target, detail::WobbleTween::Kind::PunchScale, punch, vibrato,
+                                                 elasticity, true);
+  t->ease = Ease::Linear;
+  return make(&target, duration, std::move(t));
+}
+
+TweenRef shakePosition(GameObject& target, float duration, float strength, int vibrato, bool local) {
+  auto t = std::make_unique<detail::WobbleTween>(target, detail::WobbleTween::Kind::Shake,
+                                                 Vec3{strength, strength, 0}, vibrato, 1, local);
+  t->ease = Ease::Linear;
+  return make(&target, duration, std::move(t));
+}
+
+TweenRef value(const GameObject* owner, float from, float to, float duration, std::function<void(float)> set) {
+  auto t = std::make_unique<detail::ValueTween<float>>([from] { return from; }, std::move(set), to);
+  t->fixStart(from);
+  return make(owner, duration, std::move(t));
+}
+
+TweenRef to(const GameObject* owner, std::function<float()> get, std::function<void(float)> set, float to,
+            float duration) {
+  return makeValue<float>(owner, std::move(get), std::move(set), to, duration);
+}
+TweenRef to(const GameObject* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+            float duration) {
+  return makeValue<Vec3>(owner, std::move(get), std::move(set), to, duration);
+}
+TweenRef to(const GameObject* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+            float duration) {
+  return makeValue<Color>(owner, std::move(get), std::move(set), to, duration);
+}
+
+TweenRef fade(Component& target, float toAlpha, float duration) {
+  auto* f = dynamic_cast<Fadeable*>(&target);
+  if (!f) {
+    log::warning("tween: fade of a component that has no alpha");
+    return {};
+  }
+  TweenRef r = makeValue<float>(&target.gameObject(), [f] { return f->alpha(); }, [f](float a) { f->setAlpha(a); },
+                                toAlpha, duration);
+  if (auto* t = r.get()) {
+    t->hasOwnerComponent = true;
+    t->ownerComponent = &target;
+  }
+  return r;
+}
+
+TweenRef volume(Component& target, float toVolume, float duration) {
+  auto* v = dynamic_cast<VolumeTarget*>(&target);
+  if (!v) {
+    log::warning("tween: volume of a component that has no volume");
+    return {};
+  }
+  TweenRef r = makeValue<float>(&target.gameObject(), [v] { return v->volume(); },
+                                [v](float x) { v->setVolume(x); }, toVolume, duration);
+  if (auto* t = r.get()) {
+    t->hasOwnerComponent = true;
+    t->ownerComponent = &target;
+  }
+  return r;
+}
+
+TweenRef delayedCall(const GameObject* owner, float delay, std::function<void()> fn) {
+  auto t = std::make_unique<detail::IdleTween>();
+  t->ease = Ease::Linear;
+  t->onComplete = std::move(fn);
+  return make(owner, delay, std::move(t));
+}
+
+SequenceRef sequence(const GameObject* owner) {
+  World* w = owner ? &owner->world() : World::current();
+  return w->tweens().addSequence(owner);
+}
+
+}  // namespace tween
+}  // namespace engine

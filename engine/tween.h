@@ -1,0 +1,227 @@
+#pragma once
+// The tween layer: values moved over time with an ease, owned by a scene object (or component)
+// and killed with it. Tweens advance once per frame after the routines.
+//
+//   tween::scale(obj, obj.transform().localScale(), 2.5f).onComplete([this] { served(); });
+//
+// tweens an object's own scale to its current value: nothing moves, and the completion comes
+// 2.5 s later; the game uses that as a timer.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class World;
+
+enum class Ease {
+  Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
+  InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
+  InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
+  InBounce, OutBounce, InOutBounce
+};
+// The eased fraction for t in [0, 1]; 0 maps to 0 and 1 to 1.
+float evaluateEase(Ease ease, float t);
+constexpr Ease kDefaultEase = Ease::OutQuad;
+
+enum class LoopType { Restart, Yoyo, Incremental };
+enum class PathType { Linear, CatmullRom };
+
+// Something whose alpha a fade tween moves (images, texts, canvas groups).
+class Fadeable {
+ public:
+  virtual ~Fadeable() = default;
+  virtual float alpha() const = 0;
+  virtual void setAlpha(float alpha) = 0;
+};
+// Something whose volume a volume tween moves (audio sources).
+class VolumeTarget {
+ public:
+  virtual ~VolumeTarget() = default;
+  virtual float volume() const = 0;
+  virtual void setVolume(float volume) = 0;
+};
+
+class TweenManager;
+namespace detail {
+class TweenBase;
+}
+
+// A handle to a tween; every setter returns the handle so calls chain. Calls on a tween that has
+// ended do nothing.
+class TweenRef {
+ public:
+  TweenRef() = default;
+  bool isActive() const;   // not yet completed or killed
+  bool isPlaying() const;  // active, started and not paused
+  float elapsed() const;   // seconds played, delay excluded
+  float duration() const;  // one loop
+
+  TweenRef& setEase(Ease ease);
+  TweenRef& setDelay(float seconds);
+  TweenRef& setLoops(int loops, LoopType type = LoopType::Restart);  // -1 loops for ever
+  TweenRef& setRelative(bool relative = true);  // the end value is an offset from the start
+  TweenRef& from();                             // plays from the given value to the current one
+  TweenRef& setUnscaled(bool unscaled = true);   // ignores the time scale
+  TweenRef& setAutoKill(bool autoKill);
+  TweenRef& setId(std::string id);
+  TweenRef& onStart(std::function<void()> fn);
+  TweenRef& onUpdate(std::function<void()> fn);
+  TweenRef& onStepComplete(std::function<void()> fn);
+  TweenRef& onComplete(std::function<void()> fn);
+  TweenRef& onKill(std::function<void()> fn);
+
+  void pause();
+  void play();
+  // Ends the tween; with complete it first jumps to its end and runs its completion.
+  void kill(bool complete = false);
+  void complete();
+
+  bool operator==(const TweenRef&) const = default;
+  detail::TweenBase* get() const;
+
+ protected:
+  friend class TweenManager;
+  friend class SequenceRef;
+  TweenRef(TweenManager* manager, SlotId id) : manager_(manager), id_(id) {}
+  TweenManager* manager_ = nullptr;
+  SlotId id_;
+};
+
+class SequenceRef : public TweenRef {
+ public:
+  SequenceRef() = default;
+  // The tween is taken out of the frame loop and played by the sequence.
+  SequenceRef& append(TweenRef t);
+  SequenceRef& join(TweenRef t);  // starts with the last appended or joined tween
+  SequenceRef& insert(float at, TweenRef t);
+  SequenceRef& appendInterval(float seconds);
+  SequenceRef& prependInterval(float seconds);
+  SequenceRef& appendCallback(std::function<void()> fn);
+  SequenceRef& insertCallback(float at, std::function<void()> fn);
+
+ private:
+  friend class TweenManager;
+  SequenceRef(TweenManager* manager, SlotId id) : TweenRef(manager, id) {}
+};
+
+class TweenManager {
+ public:
+  explicit TweenManager(World& world);
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  TweenRef add(std::unique_ptr<detail::TweenBase> tween);
+  SequenceRef addSequence(const GameObject* owner);
+  detail::TweenBase* get(SlotId id) const { return slots_.get(id); }
+  std::unique_ptr<detail::TweenBase> takeForSequence(SlotId id);
+
+  void update();
+  // Kills every tween whose owner is that object; returns how many.
+  int killOwnedBy(const GameObject& owner, bool complete = false);
+  int killById(const std::string& id, bool complete = false);
+  void killAll(bool complete = false);
+  size_t activeCount() const;
+  World& world() const { return world_; }
+
+ private:
+  World& world_;
+  std::vector<std::unique_ptr<detail::TweenBase>> active_;
+  SlotTable<detail::TweenBase> slots_;
+  bool updating_ = false;
+};
+
+namespace tween {
+TweenRef move(GameObject& target, Vec3 to, float duration);
+TweenRef localMove(GameObject& target, Vec3 to, float duration);
+// One axis (0 x, 1 y, 2 z) of the world or local position.
+TweenRef moveAxis(GameObject& target, int axis, float to, float duration, bool local = false);
+TweenRef scale(GameObject& target, Vec3 to, float duration);
+TweenRef scale(GameObject& target, float to, float duration);
+TweenRef rotate(GameObject& target, Vec3 toEuler, float duration);
+TweenRef localRotate(GameObject& target, Vec3 toEuler, float duration);
+// Moves through the waypoints from the current position.
+TweenRef path(GameObject& target, std::vector<Vec3> waypoints, float duration,
+              PathType type = PathType::Linear, bool local = false, bool orientToPath = false);
+TweenRef punchScale(GameObject& target, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+TweenRef shakePosition(GameObject& target, float duration, float strength = 1, int vibrato = 10,
+                       bool local = true);
+// A plain value from one number to another, passed to the setter on every update.
+TweenRef value(const GameObject* owner, float from, float to, float duration, std::function<void(float)> set);
+TweenRef to(const GameObject* owner, std::function<float()> get, std::function<void(float)> set, float to,
+            float duration);
+TweenRef to(const GameObject* owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+            float duration);
+TweenRef to(const GameObject* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+            float duration);
+TweenRef fade(Component& target, float toAlpha, float duration);  // target must be Fadeable
+TweenRef volume(Component& target, float toVolume, float duration);  // target must be a VolumeTarget
+TweenRef delayedCall(const GameObject* owner, float delay, std::function<void()> fn);
+SequenceRef sequence(const GameObject* owner);
+}  // namespace tween
+
+namespace detail {
+
+class TweenBase {
+ public:
+  virtual ~TweenBase();
+  SlotTable<TweenBase>* table = nullptr;  // the slot this tween frees when it goes
+
+  // Settings.
+  float duration = 0;
+  float delay = 0;
+  int loops = 1;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = kDefaultEase;
+  bool unscaled = false;
+  bool relative = false;
+  bool isFrom = false;
+  bool autoKill = true;
+  bool paused = false;
+  std::string id;
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  bool hasOwner = false;
+  ObjectRef owner;
+  Ref<Component> ownerComponent;
+  bool hasOwnerComponent = false;
+
+  // State.
+  SlotId slot;
+  double delayElapsed = 0;
+  double elapsed = 0;
+  int loopsDone = 0;
+  bool started = false;
+  bool completed = false;
+  bool killed = false;
+  bool inSequence = false;
+
+  bool ownerAlive() const {
+    if (hasOwnerComponent && !ownerComponent) return false;
+    return !hasOwner || static_cast<bool>(owner);
+  }
+  double fullDuration() const { return loops < 0 ? -1 : static_cast<double>(duration) * loops; }
+  // Advances by dt seconds (top-level tweens); returns false once the tween is over.
+  bool advance(double dt);
+  // Plays the tween at a time since its start (delay excluded); used by advance and sequences.
+  void goTo(double time, bool fireCallbacks = true);
+  void ensureStarted();
+
+ protected:
+  // Captures start values when the tween first plays.
+  virtual void startup() {}
+  // Applies the eased fraction of the current loop.
+  virtual void apply(float eased, int loopIndex) = 0;
+  // Sequences run their children on every move of the play head.
+  virtual bool easesItself() const { return false; }
+};
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/scheduler.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+namespace detail {
+SlotTable<Component>& componentSlots();
+}
+
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+World& world() { return *g_current; }
+
+World::World(WorldOptions options) : random_(options.seed), sources_(std::move(options.sources)) {
+  clock_.fixedStep = options.fixedStep;
+  scheduler_ = std::make_unique<Scheduler>(*this);
+  tweens_ = std::make_unique<TweenManager>(*this);
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  shuttingDown_ = true;
+  for (GameObject* root : roots()) destroy(root);
+  for (Component* c : components_)
+    if (!c->destroying_) destroy(c);
+  flushDestroyed();
+  tweens_.reset();
+  scheduler_.reset();
+  if (prefs_) prefs_->commit();
+  if (g_current == this) g_current = previous_;
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  GameObject& o = *objects_.back();
+  if (parent && !parent->destroying_) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+void World::registerComponent(Component& c) {
+  c.id_ = detail::componentSlots().add(&c);
+  c.createdFrame_ = clock_.frame;
+  components_.push_back(&c);
+  if (c.owner_->activeInHierarchy_ && !c.owner_->destroying_) {
+    if (batchDepth_ > 0)
+      batchQueue_.push_back(&c);
+    else
+      activate(c);
+  }
+}
+
+void World::activate(Component& c) {
+  Ref<Component> ref(&c);
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+    if (!ref) return;
+  }
+  if (c.enabled_ && !c.enabledNotified_ && c.owner_->activeInHierarchy_) {
+    c.enabledNotified_ = true;
+    c.onEnable();
+  }
+}
+
+void World::deactivate(Component& c) {
+  if (c.enabledNotified_) {
+    c.enabledNotified_ = false;
+    c.onDisable();
+  }
+  scheduler_->stopAll(c);  // a deactivated object's routines end, as they would on destroy
+}
+
+void World::beginCreationBatch() { ++batchDepth_; }
+
+void World::endCreationBatch() {
+  if (--batchDepth_ > 0) return;
+  std::vector<Component*> queue;
+  queue.swap(batchQueue_);
+  std::vector<Ref<Component>> refs(queue.begin(), queue.end());
+  for (auto& r : refs)
+    if (Component* c = r.get())
+      if (c->owner_->activeInHierarchy_) activate(*c);
+}
+
+void World::hierarchyChanged(GameObject& root) {
+  // Set the flags of the whole subtree first, then run the callbacks, so a callback sees a
+  // consistent hierarchy.
+  std::vector<ObjectRef> woke, slept;
+  auto walk = [&](auto& self, GameObject& o) -> void {
+    bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    if (active != o.activeInHierarchy_) {
+      o.activeInHierarchy_ = active;
+      (active ? woke : slept).push_back(o.ref());
+    }
+    for (GameObject* child : o.children_) self(self, *child);
+  };
+  walk(walk, root);
+  auto run = [&](std::vector<ObjectRef>& list, bool active) {
+    for (auto& r : list) {
+      GameObject* o = r.get();
+      if (!o || o->activeInHierarchy_ != active) continue;
+      std::vector<Ref<Component>> comps;
+      for (auto& c : o->components_) comps.emplace_back(c.get());
+      for (auto& cr : comps) {
+        Component* c = cr.get();
+        if (!c) continue;
+        if (active) {
+          if (batchDepth_ > 0)
+            batchQueue_.push_back(c);
+          else
+            activate(*c);
+        } else {
+          deactivate(*c);
+        }
+      }
+    }
+  };
+  run(slept, false);
+  run(woke, true);
+}
+
+void World::markDestroying(GameObject& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) c->destroying_ = true;
+  for (GameObject* child : o.children_) markDestroying(*child);
+}
+
+void World::destroy(GameObject* object) {
+  if (!object || object->destroying_) return;
+  markDestroying(*object);
+  pendingObjects_.push_back(object);
+}
+
+void World::destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  component->destroying_ = true;
+  pendingComponents_.push_back(component);
+}
+
+void World::flushDestroyed() {
+  while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+    std::vector<GameObject*> objs;
+    std::vector<Component*> comps;
+    objs.swap(pendingObjects_);
+    comps.swap(pendingComponents_);
+    // Everything that goes: lone components, and every object below a destroyed root.
+    std::vector<GameObject*> doomed;
+    auto collect = [&](auto& self, GameObject* o) -> void {
+      if (o->freeing_) return;
+      o->freeing_ = true;
+      doomed.push_back(o);
+      for (GameObject* c : o->children_) self(self, c);
+    };
+    for (GameObject* o : objs) collect(collect, o);
+    std::vector<Component*> dying;
+    for (Component* c : comps)
+      if (!c->freeing_ && !c->owner_->freeing_) dying.push_back(c);
+    for (GameObject* o : doomed)
+      for (auto& c : o->components_) dying.push_back(c.get());
+    for (Component* c : dying) c->freeing_ = true;
+
+    for (Component* c : dying)
+      if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->onDisable();
+      }
+    for (Component* c : dying)
+      if (c->awoken_) c->onDestroy();
+    for (Component* c : dying) {
+      scheduler_->stopAll(*c);
+      scheduler_->cancelInvoke(*c);
+    }
+
+    std::erase_if(components_, [](Component* c) { return c->freeing_; });
+    std::erase_if(batchQueue_, [](Component* c) { return c->freeing_; });
+    for (Component* c : dying) {
+      if (c->owner_->freeing_) continue;  // goes with its object
+      auto& list = c->owner_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    for (GameObject* o : objs) {
+      if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
+    }
+    // Free children before parents; the objects_ list drops them all at once.
+    for (auto& owned : objects_)
+      if (owned && owned->freeing_) {
+        owned->children_.clear();
+        owned->components_.clear();
+      }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+  }
+  scheduler_->dropDead();
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    while (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+    size_t slash = nameOrPath.find('/');
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (auto& o : objects_)
+      if (!o->parent_ && !o->destroying_ && o->name_ == rootName) {
+        GameObject* found = o->find(nameOrPath.substr(slash + 1));
+        if (found && found->activeInHierarchy_) return found;
+      }
+    return nullptr;
+  }
+  for (auto& o : objects_)
+    if (!o->destroying_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->destroying_) out.push_back(o.get());
+  return out;
+}
+
+int World::addHook(FramePhase phase, std::function<void()> hook) {
+  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  return nextHook_++;
+}
+
+void World::removeHook(int id) {
+  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::runHooks(FramePhase phase) {
+  std::vector<std::function<void()>> run;
+  for (auto& h : hooks_)
+    if (h.phase == phase) run.push_back(h.fn);
+  for (auto& f : run) f();
+}
+
+void World::step() {
+  inFrame_ = true;
+  ++clock_.frame;
+  clock_.unscaledDeltaTime = clock_.fixedStep;
+  clock_.deltaTime = clock_.fixedStep * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += clock_.fixedStep;
+
+  mainThread_.drain();
+  runHooks(FramePhase::BeginFrame);
+
+  const int64_t frame = clock_.frame;
+  // First-frame steps of components that have not had one; those created during this frame wait
+  // for the next.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->awoken_ && c->createdFrame_ < frame && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->start();
+    }
+  }
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->update();
+  }
+  runHooks(FramePhase::AfterUpdate);
+  scheduler_->runDelayedCalls();
+  scheduler_->resumeRoutines();
+  tweens_->update();
+  const size_t lateCount = components_.size();
+  for (size_t i = 0; i < lateCount; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+  }
+  scheduler_->resumeEndOfFrame();
+  flushDestroyed();
+  runHooks(FramePhase::EndFrame);
+  if (prefs_ && prefs_->hasPendingChanges()) prefs_->commit();
+  inFrame_ = false;
+}
+
+void World::runSeconds(double seconds) {
+  auto steps = static_cast<int64_t>(std::llround(seconds / clock_.fixedStep));
+  for (int64_t i = 0; i < steps; ++i) step();
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#pragma once
+// The World holds the scene and advances it in fixed steps. The frame order is written down in
+// engine/README.md and pinned by tests/engine/frame_order_test.cpp.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/main_thread_queue.h"
+#include "engine/object.h"
+#include "engine/random.h"
+#include "engine/time_sources.h"
+
+namespace engine {
+
+class PrefsStore;
+class Assets;
+class TweenManager;
+class Scheduler;
+
+struct FrameClock {
+  float fixedStep = 1.0f / 60.0f;
+  float timeScale = 1.0f;
+  float deltaTime = 0;          // fixedStep * timeScale of the current frame
+  float unscaledDeltaTime = 0;  // fixedStep
+  double time = 0;              // sum of deltaTime
+  double unscaledTime = 0;
+  int64_t frame = 0;            // frames begun; 0 while the scene is being built
+};
+
+// Engine services that run at fixed points of every frame (input, interface events, the
+// preferences commit). Lower order runs first within a phase.
+enum class FramePhase { BeginFrame, AfterUpdate, EndFrame };
+
+struct WorldOptions {
+  float fixedStep = 1.0f / 60.0f;
+  uint32_t seed = 12345;
+  TimeSources sources = TimeSources::system();
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world most recently created and still alive; game code reaches the engine through it.
+  static World* current();
+
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Requests destruction: the object and its children stop stepping at once, their handles read as
+  // gone, and they are freed at the end of the frame.
+  void destroy(GameObject* object);
+  void destroy(Component* component);
+  // Frees everything requested so far now (outside a frame: tests, shutdown).
+  void flushDestroyed();
+
+  // The first active object of that name, or with a '/' a path from a root object.
+  GameObject* find(std::string_view nameOrPath) const;
+  std::vector<GameObject*> roots() const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+
+  // Runs one fixed step.
+  void step();
+  // Runs as many steps as make up that many seconds of unscaled time.
+  void runSeconds(double seconds);
+
+  FrameClock& clock() { return clock_; }
+  const FrameClock& clock() const { return clock_; }
+  float deltaTime() const { return clock_.deltaTime; }
+  double time() const { return clock_.time; }
+  int64_t frame() const { return clock_.frame; }
+  void setTimeScale(float scale) { clock_.timeScale = scale; }
+  float timeScale() const { return clock_.timeScale; }
+  double realtime() const { return sources_.realtimeSeconds ? sources_.realtimeSeconds() : clock_.unscaledTime; }
+
+  Random& random() { return random_; }
+  TimeSources& sources() { return sources_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  TweenManager& tweens() { return *tweens_; }
+
+  // The preferences store committed at the end of every frame (not owned; may be null).
+  void setPrefs(PrefsStore* prefs) { prefs_ = prefs; }
+  PrefsStore* prefs() const { return prefs_; }
+  // The resource root (not owned; may be null until set).
+  void setAssets(Assets* assets) { assets_ = assets; }
+  Assets* assets() const { return assets_; }
+
+  int addHook(FramePhase phase, std::function<void()> hook);
+  void removeHook(int id);
+
+  // While a batch is open, awake/onEnable of new components wait until it closes, so a whole
+  // template exists before any of its components wakes.
+  void beginCreationBatch();
+  void endCreationBatch();
+
+  size_t objectCount() const { return objects_.size(); }
+  size_t componentCount() const { return components_.size(); }
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void registerComponent(Component& c);
+  void activate(Component& c);    // awake if needed, then onEnable if enabled
+  void deactivate(Component& c);  // onDisable if enabled
+  void hierarchyChanged(GameObject& root);
+  void markDestroying(GameObject& object);
+  void freeObject(GameObject* object);
+  void runHooks(FramePhase phase);
+  void compact();
+
+  FrameClock clock_;
+  Random random_;
+  TimeSources sources_;
+  MainThreadQueue mainThread_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<TweenManager> tweens_;
+  PrefsStore* prefs_ = nullptr;
+  Assets* assets_ = nullptr;
+  World* previous_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> components_;               // creation order
+  std::vector<GameObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  std::vector<Component*> batchQueue_;
+  int batchDepth_ = 0;
+  bool needsCompact_ = false;
+  bool inFrame_ = false;
+  bool shuttingDown_ = false;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (Component* c : components_)
+    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+// The current world's services, for game code.
+World& world();
+
+}  // namespace engine
