@@ -217,7 +217,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
     std::string failure = store->attach(false, damaged);
     if (failure.empty()) return store;
     store.reset();  // closes the file before it is renamed
-    if (!damaged || attempt > 0) {
+    // Nothing to move aside when the file is not there: the folder itself is the trouble.
+    if (!damaged || attempt > 0 || !existsOnDisk(file)) {
       log::error(fmt::format("prefs store {} cannot be opened: {}", file.string(), failure));
       return nullptr;
     }

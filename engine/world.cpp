@@ -36,6 +36,9 @@ World::~World() {
   for (Component* c : components_)
     if (!c->destroying_) destroy(c);
   flushDestroyed();
+  // Services go in reverse order of creation, after every object.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  hooks_.clear();
   tweens_.reset();
   scheduler_.reset();
   if (prefs_) prefs_->commit();
@@ -256,6 +259,7 @@ void World::step() {
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += clock_.fixedStep;
 
+  input_.beginFrame();
   mainThread_.drain();
   runHooks(FramePhase::BeginFrame);
 

@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -83,6 +86,9 @@ class World {
   Random& random() { return random_; }
   TimeSources& sources() { return sources_; }
   MainThreadQueue& mainThread() { return mainThread_; }
+  Input& input() { return input_; }
+  // The screen in pixels; the interface scales its canvases to it.
+  ScreenSize& screen() { return screen_; }
   Scheduler& scheduler() { return *scheduler_; }
   TweenManager& tweens() { return *tweens_; }
 
@@ -92,6 +98,13 @@ class World {
   // The resource root (not owned; may be null until set).
   void setAssets(Assets* assets) { assets_ = assets; }
   Assets* assets() const { return assets_; }
+
+  // A per-world service (the interface's event system, physics, audio...), made on first use
+  // as T(World&) and destroyed with the world after its objects.
+  template <class T>
+  T& service();
+  template <class T>
+  T* findService() const;
 
   int addHook(FramePhase phase, std::function<void()> hook);
   void removeHook(int id);
@@ -121,6 +134,8 @@ class World {
   Random random_;
   TimeSources sources_;
   MainThreadQueue mainThread_;
+  Input input_;
+  ScreenSize screen_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<TweenManager> tweens_;
   PrefsStore* prefs_ = nullptr;
@@ -143,7 +158,27 @@ class World {
   };
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::type_index> serviceOrder_;
 };
+
+template <class T>
+T& World::service() {
+  auto key = std::type_index(typeid(T));
+  auto it = services_.find(key);
+  if (it == services_.end()) {
+    auto made = std::make_shared<T>(*this);
+    it = services_.emplace(key, std::static_pointer_cast<void>(made)).first;
+    serviceOrder_.push_back(key);
+  }
+  return *static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T* World::findService() const {
+  auto it = services_.find(std::type_index(typeid(T)));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
