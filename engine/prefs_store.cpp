@@ -173,7 +173,7 @@ struct MoveResult {
 MoveResult moveAside(const fs::path& file) {
   const std::string stamp = localStamp();
   for (int n = 1; n < 1000; ++n) {
-    fs::path to = withSuffix(file, ".damaged-" + stamp + (n > 1 ? "-" + std::to_string(n) : ""));
+    fs::path to = withSuffix(file, n > 1 ? fmt::format(".damaged-{}-{}", stamp, n) : ".damaged-" + stamp);
     bool taken = existsOnDisk(to);
     for (const char* s : kSiblings) taken = taken || existsOnDisk(withSuffix(to, s));
     if (taken) continue;

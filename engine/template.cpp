@@ -153,10 +153,11 @@ struct PendingFields {
 };
 
 GameObject& build(World& w, const json& node, GameObject* parent, const std::string& source,
-                  const std::string& path, std::vector<PendingFields>& pending) {
+                  const std::string& path, std::vector<PendingFields>& pending, GameObject** made) {
   std::string where = nodeWhere(source, path);
   std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
   GameObject& o = w.createObject(name, parent);
+  if (made && !*made) *made = &o;  // so a failure further down can take the whole tree away
   Transform& tr = o.transform();
   if (node.contains("position")) tr.setLocalPosition(readVec3(node["position"], where, "position"));
   if (node.contains("rotation")) tr.setLocalEulerAngles(readVec3(node["rotation"], where, "rotation"));
@@ -188,7 +189,7 @@ GameObject& build(World& w, const json& node, GameObject* parent, const std::str
     }
   }
   if (node.contains("children"))
-    for (const json& c : node["children"]) build(w, c, &o, source, path + "/" + c.value("name", "GameObject"), pending);
+    for (const json& c : node["children"]) build(w, c, &o, source, path + "/" + c.value("name", "GameObject"), pending, nullptr);
   return o;
 }
 
@@ -216,7 +217,7 @@ GameObject* instantiate(const Template& tpl, GameObject* parent) {
   w->beginCreationBatch();
   GameObject* root = nullptr;
   try {
-    root = &build(*w, tpl.root(), parent, tpl.source(), tpl.root().value("name", "root"), pending);
+    build(*w, tpl.root(), parent, tpl.source(), tpl.root().value("name", "root"), pending, &root);
     for (auto& p : pending)
       if (Component* c = p.component.get())
         TemplateInstantiator::readFields(*c, TemplateFields(*p.fields, *root, p.where));
