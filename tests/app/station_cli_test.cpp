@@ -1,0 +1,55 @@
+// The station program as a newcomer runs it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+Outcome station(const std::string& args) {
+  std::string cmd = std::string(STATION_TOOL_DIR) + "/station " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  Outcome r{-1, ""};
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(StationProgram, HeadlessRunPrintsOneSummaryLineAndKeepsItsSave) {
+  test_support::TempDir dir;
+  Outcome r = station("--headless --seconds 3 --seed 7 --data-dir " + dir.path().string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("station: simulated 3.0 s"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
+}
+
+TEST(StationProgram, BadOptionsGetAClearMessageAndNonZeroExit) {
+  const char* cases[][2] = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--seconds", "--seconds needs a value"},
+      {"--seconds -4", "--seconds wants a number"},
+      {"--seed banana", "--seed wants a whole number"},
+  };
+  for (auto& c : cases) {
+    Outcome r = station(c[0]);
+    EXPECT_EQ(r.code, 2) << c[0];
+    EXPECT_NE(r.out.find(c[1]), std::string::npos) << r.out;
+  }
+  Outcome help = station("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* opt : {"--headless", "--seconds", "--data-dir", "--seed", "--assets", "--verbose"})
+    EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
