@@ -12,8 +12,11 @@
 #include "engine/assets.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
+#include "engine/platform/desktop_sdk.h"
 #include "engine/prefs_store.h"
 #include "engine/scene_registry.h"
+#include "core/GameMain.h"
+#include "framework/common_tool.h"
 #include "engine/world.h"
 
 namespace {
@@ -30,6 +33,8 @@ Options:
                      ~/.local/share/station)
   --seed S           seed of the random source, for a reproducible run (default: 12345)
   --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
+  --time-site URL    the site whose Date header gives network time, or "none" to use the local
+                     clock (default: the one in assets/Resources/Settings/Time.json)
   --verbose          print the game's log lines
   --help             show this help and exit
 
@@ -42,6 +47,7 @@ struct Options {
   std::optional<std::string> dataDir;
   uint32_t seed = 12345;
   std::optional<std::string> assets;
+  std::optional<std::string> timeSite;
   bool verbose = false;
 };
 
@@ -85,6 +91,8 @@ Options parse(int argc, char** argv) {
       o.seed = parseSeed(value());
     } else if (a == "--assets") {
       o.assets = value();
+    } else if (a == "--time-site") {
+      o.timeSite = value();
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {
@@ -118,6 +126,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: no asset folder at %s\n", assets.resourcesDir().string().c_str());
     return 1;
   }
+
+  // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.
+  engine::desktop_sdk::setup({.dataFolder = data});
+  if (opt.timeSite) GameMain::timeSite = *opt.timeSite;
+  VURovev::Common::CommonTool::SetDeviceIdFolder(data);
 
   auto started = std::chrono::steady_clock::now();
   engine::WorldOptions wo;

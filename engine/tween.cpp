@@ -537,7 +537,8 @@ SequenceRef& SequenceRef::insertCallback(float at, std::function<void()> fn) {
 // Manager
 
 TweenManager::TweenManager(World& world) : world_(world) {}
-TweenManager::~TweenManager() = default;
+// Tweens still alive free their slots as they go, so they go before the slot table.
+TweenManager::~TweenManager() { active_.clear(); }
 
 TweenRef TweenManager::add(std::unique_ptr<detail::TweenBase> tween) {
   tween->table = &slots_;

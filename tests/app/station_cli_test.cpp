@@ -28,7 +28,7 @@ Outcome station(const std::string& args) {
 
 TEST(StationProgram, HeadlessRunPrintsOneSummaryLineAndKeepsItsSave) {
   test_support::TempDir dir;
-  Outcome r = station("--headless --seconds 3 --seed 7 --data-dir " + dir.path().string());
+  Outcome r = station("--headless --seconds 3 --seed 7 --time-site none --data-dir " + dir.path().string());
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("station: simulated 3.0 s"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
@@ -48,7 +48,7 @@ TEST(StationProgram, BadOptionsGetAClearMessageAndNonZeroExit) {
   }
   Outcome help = station("--help");
   EXPECT_EQ(help.code, 0);
-  for (const char* opt : {"--headless", "--seconds", "--data-dir", "--seed", "--assets", "--verbose"})
+  for (const char* opt : {"--headless", "--seconds", "--data-dir", "--seed", "--assets", "--time-site", "--verbose"})
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 }
 

@@ -1,0 +1,203 @@
+#include "core/GameMain.h"
+
+#include <algorithm>
+
+#include "core/EventConst.h"
+#include "core/HuoAllData.h"
+#include "core/GameConst.h"
+#include "core/NetTime.h"
+#include "core/SaveDataLinks.h"
+#include "core/config/config_load.h"
+#include "core/config/lookups.h"
+#include "engine/assets.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/template.h"
+#include "engine/world.h"
+#include "framework/event_dispatch.h"
+#include "framework/net_mgr.h"
+#include "framework/ui_mgr.h"
+#if __has_include("framework/audio_mgr.h")
+#include "framework/audio_mgr.h"
+#define STATION_HAS_AUDIO_MGR 1
+#endif
+
+GameMain* GameMain::Ins = nullptr;
+std::string GameMain::timeSite;
+ENGINE_COMPONENT(GameMain);
+
+namespace {
+constexpr const char* kComic = "Assets/Resources/NewUI/UI_ManHua.prefab";
+constexpr const char* kHallHud = "Assets/Resources/NewUI/UIStrot.prefab";
+constexpr const char* kTextToPlaye = "Assets/Resources/UI/TextToPlaye.prefab";
+}  // namespace
+
+GameMain::GameMain() = default;
+GameMain::~GameMain() = default;
+
+void GameMain::readFields(const engine::TemplateFields& f) {
+  One = f.object("One");
+  tWO = f.object("tWO");
+  CameraUI = f.object("CameraUI");
+  Three = f.object("Three");
+  TMpCanSHows = f.object("TMpCanSHows");
+  f.read("GuangGaoKaiGuan", GuangGaoKaiGuan);
+}
+
+void GameMain::awake() {
+  if (engine::GameObject* three = Three.get()) three->setActive(false);
+  Ins = this;
+  Assets = world().assets();
+  if (!Assets) {
+    engine::log::error("GameMain: the world has no asset store; nothing can be loaded");
+    return;
+  }
+  UIMgr = std::make_unique<VURovev::UI::UIMgr>(*Assets);
+  linkSaveData();
+  NetMgr = std::make_unique<VURovev::Common::NetMgr>(GameConst::GameDataUrl());
+  IDtOpLAYING = HuoAllData::GoCanSeeOne();
+#ifdef STATION_HAS_AUDIO_MGR
+  AudioMgr = VURovev::Common::AudioMgr::Create(*Assets);
+#endif
+  startNetTime();
+  LoadAwakeConfig(HuoAllData::ShowLeves());
+  LoadAllDataToDaTing();
+  LoadDaoJuConfig();
+  LoadUIConfig();
+  LoadJueSeConfig();
+
+  if (HuoAllData::ShowManHua() != 0) {
+    UIMgr->CreateUIByPath(kHallHud, true);
+  } else {
+    EventDispatchSync::EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, false);
+    UIMgr->CreateUIByPath(kComic, true);
+  }
+  UIMgr->CreateUIByPath(kTextToPlaye, true);
+  CameraChange(1);
+}
+
+void GameMain::linkSaveData() {
+  auto& links = world().service<SaveDataLinks>();
+  links.openPanel = [](std::string_view path) {
+    if (Ins && Ins->UIMgr) Ins->UIMgr->CreateUIByPath(std::string(path), true);
+  };
+  links.ticketOfficeFirstRow = []() -> std::optional<SaveDataLinks::EntryCost> {
+    if (!Ins || !Ins->configLoaded || Ins->tmpShowPiaoConfig.dataArray.empty()) return std::nullopt;
+    const auto& row = Ins->tmpShowPiaoConfig.dataArray.front();
+    return SaveDataLinks::EntryCost{row.Ticket, row.Gold, row.Wood};
+  };
+}
+
+void GameMain::startNetTime() {
+  // The launch's one read of network time starts now; nothing waits for it.
+  NetTime::Settings settings;
+  std::string site = timeSite;
+  if (site.empty() && Assets)
+    if (auto j = Assets->json("Settings/Time"); j && j->is_object() && j->contains("site") && (*j)["site"].is_string())
+      site = (*j)["site"].get<std::string>();
+  if (site == "none") return;
+  if (!site.empty()) settings.site = site;
+  world().service<NetTime>().begin(settings);
+}
+
+void GameMain::update() {
+  if (NetMgr) NetMgr->OnUpdate();
+}
+
+void GameMain::onDestroy() {
+  if (Ins == this) Ins = nullptr;
+}
+
+void GameMain::CameraChange(int tmpQ) {
+  engine::GameObject* hall = One.get();
+  engine::GameObject* game = tWO.get();
+  if (hall) hall->setActive(tmpQ == 1);
+  if (game) game->setActive(tmpQ != 1);
+}
+
+void GameMain::Again() {
+  // Restarting a match needs the mini-game, which builds its own level objects.
+  engine::log::info("GameMain.Again: no mini-game in this build");
+}
+
+void GameMain::loadLevelAsset(int index) {
+  std::string path = "Config/Level_" + std::to_string(index);
+  tmpLevelConfig.reset();
+  if (!Assets) return;
+  tmpLevelConfig = config::tryLoad<LeveConfig>(*Assets, path);  // a missing one is logged
+  if (tmpLevelConfig) engine::log::info(path);
+}
+
+void GameMain::LoadAwakeConfig(int LevelNumber) {
+  engine::log::info(std::to_string(LevelNumber));
+  loadLevelAsset(LevelNumber == -1 ? 0 : LevelNumber - 1);
+}
+
+void GameMain::LoadAwakeTeConfig(int LevelNumber) {
+  engine::log::info(std::to_string(LevelNumber));
+  loadLevelAsset(LevelNumber);
+}
+
+void GameMain::LoadAllDataToDaTing() {
+  if (!Assets) return;
+  try {
+    static_cast<config::ConfigSet&>(*this) = config::loadConfigSet(*Assets);
+    configLoaded = true;
+  } catch (const std::exception& e) {
+    configLoaded = false;
+    engine::log::error(std::string("configuration not loaded: ") + e.what());
+  }
+}
+
+// The prop, interface and skin assets come with the start-up set; these reload one each.
+void GameMain::LoadDaoJuConfig() {
+  if (!Assets || configLoaded) return;
+  if (auto a = config::tryLoad<DaoJuConfig>(*Assets, "DaoJuConfig/DaoJu")) tmpDaoJuConfig = std::move(*a);
+}
+
+void GameMain::LoadUIConfig() {
+  if (!Assets || configLoaded) return;
+  if (auto a = config::tryLoad<UIConfig>(*Assets, "UIConfig/UIConfig")) tmpUIConfig = std::move(*a);
+}
+
+void GameMain::LoadJueSeConfig() {
+  if (!Assets || configLoaded) return;
+  if (auto a = config::tryLoad<PiFuConfig>(*Assets, "PifuConfig/PiFu")) tmpPiFuConfig = std::move(*a);
+}
+
+void GameMain::ShowGuangGaoTime() {
+  if (!ADInitReady) {
+    // The toast comes with the panel base; until it exists the message goes to the log.
+    engine::log::info("您的手机未联网，请连接网络");
+  }
+}
+
+int GameMain::GetOutShowNumber() {
+  int64_t sum = 0;
+  auto add = [&](const auto& rows, int level) {
+    if (const auto* r = config::incomeRow(rows, level)) sum += r->output;
+  };
+  add(tmpATMData.dataArray, HuoAllData::ShowATMLevel());
+  if (const auto* drop = config::perLevelRow(tmpShowGKDiaoLUo.dataArray, HuoAllData::ShowLeves())) sum += drop->output;
+  add(tmpShowCoffee.dataArray, HuoAllData::ShowCoffeeLevel());
+  add(tmpShowCoffeePeo.dataArray, HuoAllData::ShowCoffeePeoLevel());
+  add(tmpShowPiaoConfig.dataArray, HuoAllData::ShowShouPiaoLevel());
+  add(tmpShowXiaoMaiDian.dataArray, HuoAllData::ShowXMDPuLevel());
+  add(tmpShowXiaoMaiDianPeo.dataArray, HuoAllData::ShowXMDPeoLevel());
+  add(tmpShowTeChanDian.dataArray, HuoAllData::ShowTeChanDianLevel());
+  add(tmpShowTeChanDianPeo.dataArray, HuoAllData::ShowTeChanDianPeoLevel());
+  add(tmpShowKFC.dataArray, HuoAllData::ShowKFCLevel());
+  add(tmpShowKFCPeo.dataArray, HuoAllData::ShowKFCPeoLevel());
+  add(tmpShowCp.dataArray, HuoAllData::ShowChaPuLevel());
+  add(tmpShowCPPeo.dataArray, HuoAllData::ShowChaPuPeoLevel());
+  return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+std::chrono::system_clock::time_point GameMain::GetNetDateTime() { return world().service<NetTime>().now(); }
+
+void GameMain::LoadErrorCDStart() {
+  // The thirty-second countdown has no caller in the game.
+  if (CanShowJili) return;
+  TotalTime = 30;
+  CanShowJili = true;
+}

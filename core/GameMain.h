@@ -1,0 +1,89 @@
+#pragma once
+// The composition root: its creation step creates the framework's managers, runs the save data's
+// launch step, loads every configuration asset and opens the first interface. It lives for the
+// whole run as GameMain::Ins; every subsystem reaches the managers and tables through it.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/config/config_set.h"
+#include "core/config/level_config.h"
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/object.h"
+
+namespace VURovev::UI {
+class UIMgr;
+}
+namespace VURovev::Common {
+class NetMgr;
+class AudioMgr;
+}
+class UIRockerPlay;
+namespace engine {
+class Assets;
+class Camera;
+}
+
+class GameMain : public engine::Component, public config::ConfigSet {
+ public:
+  static GameMain* Ins;
+
+  engine::Assets* Assets = nullptr;  // the world's asset store, kept for the whole run
+  std::unique_ptr<VURovev::UI::UIMgr> UIMgr;
+  std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
+  engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
+
+  float CanShowPlayering = 0;
+  float CanShowPlayeringAI = 0;
+  std::optional<LeveConfig> tmpLevelConfig;
+  engine::Ref<UIRockerPlay> tmpS;
+
+  engine::ObjectRef One;        // hall camera
+  engine::ObjectRef tWO;        // mini-game camera
+  engine::ObjectRef CameraUI;   // interface camera
+  engine::ObjectRef Three;      // staff-preview camera, hidden at start
+  engine::ObjectRef TMpCanSHows;
+
+  bool GuangGaoKaiGuan = false;  // rewarded-ad switch: off grants every ad-gated reward at once
+  int32_t IDtOpLAYING = 0;       // the launch counter before this launch (0 on the first)
+  std::atomic<bool> ADInitReady{false};
+  bool CanShowJili = false;
+  float TotalTime = 0;
+  bool configLoaded = false;  // every configuration asset loaded and valid
+
+  // The site whose Date header gives network time. Empty: read "Settings/Time" ("site"); a
+  // site of "none" reads no network time (the local clock stands in). Tests point it at
+  // 127.0.0.1.
+  static std::string timeSite;
+
+  GameMain();
+  ~GameMain() override;
+
+  void CameraChange(int tmpQ);
+  void Again();
+  void LoadAwakeConfig(int LevelNumber);
+  void LoadAwakeTeConfig(int LevelNumber);
+  void LoadAllDataToDaTing();
+  void LoadDaoJuConfig();
+  void LoadUIConfig();
+  void LoadJueSeConfig();
+  void ShowGuangGaoTime();
+  int GetOutShowNumber();
+  std::chrono::system_clock::time_point GetNetDateTime();
+  void LoadErrorCDStart();
+
+ protected:
+  void awake() override;
+  void update() override;
+  void readFields(const engine::TemplateFields& fields) override;
+  void onDestroy() override;
+
+ private:
+  void loadLevelAsset(int index);
+  void linkSaveData();
+  void startNetTime();
+};

@@ -1,0 +1,698 @@
+#include "core/HuoAllData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "core/Define.h"
+#include "core/SaveDataLinks.h"
+#include "core/StoredTime.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/world.h"
+#include "hall/ATMData.h"
+#include "hall/AllRoomMain.h"
+#include "hall/AtmShowData.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hud/NewUI_ShowUpGoText.h"
+#include "hud/NewUI_Start.h"
+
+namespace {
+
+// --- The store ---
+
+engine::PrefsStore* store() {
+  engine::World* world = engine::World::current();
+  return world ? world->prefs() : nullptr;
+}
+
+std::optional<int32_t> storedInt(const std::string& key) {
+  engine::PrefsStore* s = store();
+  if (!s) return std::nullopt;
+  auto value = s->get(key);
+  if (!value) return std::nullopt;
+  if (const int32_t* i = std::get_if<int32_t>(&*value)) return *i;
+  return std::nullopt;
+}
+
+std::optional<std::string> storedString(const std::string& key) {
+  engine::PrefsStore* s = store();
+  if (!s) return std::nullopt;
+  auto value = s->get(key);
+  if (!value) return std::nullopt;
+  if (const std::string* text = std::get_if<std::string>(&*value)) return *text;
+  return std::nullopt;
+}
+
+bool has(const std::string& key) { return storedInt(key).has_value(); }
+
+// The getter's view: the stored value, or the key's missing value.
+int32_t readInt(const std::string& key, int32_t missing) { return storedInt(key).value_or(missing); }
+
+engine::PrefsStore* writable(const std::string& key) {
+  engine::PrefsStore* s = store();
+  if (!s) engine::log::error(fmt::format("save data: no preferences store, '{}' is not saved", key));
+  return s;
+}
+
+void writeInt(const std::string& key, int32_t value) {
+  if (auto* s = writable(key)) s->setInt(key, value);
+}
+
+void writeString(const std::string& key, const std::string& value) {
+  if (auto* s = writable(key)) s->setString(key, value);
+}
+
+void erase(const std::string& key) {
+  if (auto* s = store()) s->deleteKey(key);
+}
+
+int32_t saturate(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// A change function's addition: a missing key counts as 0.
+int32_t addTo(const std::string& key, int64_t amount) {
+  int32_t sum = saturate(int64_t{readInt(key, 0)} + amount);
+  writeInt(key, sum);
+  return sum;
+}
+
+std::string indexed(std::string_view prefix, int index) { return fmt::format("{}{}", prefix, index); }
+
+// --- Calls out to the HUD, the hall and the panel manager, while they exist ---
+
+NewUI_Start* hud() { return NewUI_Start::Ins; }
+
+void refreshCounters() {
+  if (NewUI_Start* h = hud()) h->ShowUp();
+}
+
+void floatingLabel(int kind, int amount) {
+  if (NewUI_Start* h = hud())
+    if (NewUI_ShowUpGoText* label = h->tmpUpText.get()) label->ShowME(kind, amount);
+}
+
+void showButton(const engine::ObjectRef& button) {
+  if (engine::GameObject* o = button.get(); o && !o->activeSelf()) o->setActive(true);
+}
+
+NpcGetOutToShow* passengerManager() {
+  return AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr;
+}
+
+SaveDataLinks* links() {
+  engine::World* world = engine::World::current();
+  return world ? &world->service<SaveDataLinks>() : nullptr;
+}
+
+void openPanel(std::string_view path) {
+  if (SaveDataLinks* l = links(); l && l->openPanel) l->openPanel(path);
+}
+
+std::string localNowText() {
+  engine::World* world = engine::World::current();
+  auto now = world && world->sources().now ? world->sources().now() : std::chrono::system_clock::now();
+  return StoredTime::format(now);
+}
+
+// --- Keys ---
+
+constexpr std::string_view kLaunch = "PlayerGoCanSee";
+constexpr std::string_view kGold = "M_ShowGard_";
+constexpr std::string_view kWood = "M_ShowWood_";
+constexpr std::string_view kDiamonds = "M_ShowZuanShi_";
+constexpr std::string_view kTickets = "M_ShowChePiao_";
+constexpr std::string_view kFragments = "M_ShowSuiPian_";
+constexpr std::string_view kAtmGold = "R_ShowATMGold_";
+constexpr std::string_view kSpecialtyStock = "T_ShowTeChanNumber_";
+constexpr std::string_view kHallStage = "A_DaTingLevesGo_";
+constexpr std::string_view kLevel = "LevesGo_";
+constexpr std::string_view kLevelShown = "LevesGos_";
+constexpr std::string_view kPropCap = "DaoJu";
+constexpr std::string_view kPlayerSkin = "ShowPlayer_";
+constexpr std::string_view kPlayerSkinChosen = "ShowPlayerPiFu_";
+constexpr std::string_view kTrainSkin = "ShowTarin_";
+constexpr std::string_view kTrainSkinChosen = "ShowTarinPIfU_";
+constexpr std::string_view kAxeSkin = "ShowWuqi_";
+constexpr std::string_view kAxeSkinChosen = "ShowWuQiPIfU_";
+constexpr std::string_view kSignInDays = "Q_ShowQDDay_";
+constexpr std::string_view kSignInDay = "Q_ShowQDDay_ID_";
+constexpr std::string_view kSignInTime = "EndTime_";
+constexpr std::string_view kSpins = "C_ShowChouJiangNumber_";
+constexpr std::string_view kTask = "L_StartRenWU_ID_";
+constexpr std::string_view kAchievement = "L_StartChengJiu_ID_";
+constexpr std::string_view kDaily = "L_StartOneDayRenWU_ID_";
+constexpr std::string_view kDailyList = "L_StartOneDayRenWu_AllID";
+constexpr std::string_view kTaskResetTime = "RenWuTime_";
+constexpr std::string_view kCounter = "D_StartRenwu";
+constexpr std::string_view kComic = "X_StartManHua";
+constexpr std::string_view kTutorial = "X_StartXinShou1";
+constexpr std::string_view kLastSeen = "EndTime2_";
+constexpr std::string_view kCountdownHours = "T_TimeOne";
+constexpr std::string_view kCountdownMinutes = "T_TimeOne2";
+constexpr std::string_view kCountdownSeconds = "T_TimeOne3";
+
+std::string key(std::string_view k) { return std::string(k); }
+
+constexpr int kLevelCap = 30;
+constexpr int kLastLevel = 21;
+constexpr int kTopHallStage = 3;
+constexpr int kSkinSlots = 9;
+constexpr int kSpecialties = 21;
+constexpr int kTutorialSteps = 7;
+constexpr int kSignInCycle = 7;
+constexpr int kSpinsPerDay = 3;
+
+// A facility level and the task counter its raise marks (0: none).
+struct FacilityLevel {
+  std::string_view key;
+  int counter;
+  // The ATM, security and ticket office reach level 1 by themselves, which counts nothing.
+  bool countsFromLevelOne;
+};
+
+constexpr FacilityLevel kAtm{"R_ShowATMLevel_", 31, true};
+constexpr FacilityLevel kSecurity{"R_ShowAnJianLevel_", 30, true};
+constexpr FacilityLevel kTicketOffice{"R_ShowShouPiaoLevel_", 29, true};
+constexpr FacilityLevel kTicketGate{"R_ShowJianPiaoLevel_", 32, false};
+constexpr FacilityLevel kFastFood{"R_ShowKFCLevel_", 21, false};
+constexpr FacilityLevel kFastFoodStaff{"R_ShowKFCPeoLevel_", 22, false};
+constexpr FacilityLevel kTea{"R_ShowChaPuLevel_", 23, false};
+constexpr FacilityLevel kTeaStaff{"R_ShowChaPuPeoLevel_", 24, false};
+constexpr FacilityLevel kSnack{"R_ShowXMDPuLevel_", 25, false};
+constexpr FacilityLevel kSnackStaff{"R_ShowXMDPeoLevel_", 26, false};
+constexpr FacilityLevel kCoffee{"R_ShowCoffeeLevel_", 27, false};
+constexpr FacilityLevel kCoffeeStaff{"R_ShowCoffeePeoLevel_", 28, false};
+constexpr FacilityLevel kSpecialty{"R_ShowTeChanDianLevel_", 0, false};
+constexpr FacilityLevel kSpecialtyStaff{"R_ShowTeChanDianPeoLevel_", 0, false};
+
+int showLevel(const FacilityLevel& f) { return readInt(key(f.key), 0); }
+
+// Returns the new level, or nullopt at the cap.
+std::optional<int> raise(const FacilityLevel& f) {
+  const int level = showLevel(f);
+  if (level >= kLevelCap) return std::nullopt;
+  if (f.counter && (!f.countsFromLevelOne || level > 0)) HuoAllData::ChangeRenwu19_33(f.counter, 0);
+  writeInt(key(f.key), level + 1);
+  return level + 1;
+}
+
+// Upgrade timers, named after their getters.
+constexpr std::string_view kFastFoodTimer = "R_ShowKFCLevel_ADD_";
+constexpr std::string_view kFastFoodStaffTimer = "R_ShowKFCPeoLevel_ADD_";
+constexpr std::string_view kTeaTimer = "R_ShowChaPuADDLevel_ADD_";
+constexpr std::string_view kTeaStaffTimer = "R_ShowChaPuPeoADDLevel_ADD_";
+constexpr std::string_view kSnackTimer = "R_ShowXMDADDLevel_ADD_";
+constexpr std::string_view kSnackStaffTimer = "R_ShowXMDPeoADDLevel_ADD_";
+constexpr std::string_view kCoffeeTimer = "R_ShowCoffeeADDLevel_ADD_";
+constexpr std::string_view kCoffeeStaffTimer = "R_ShowCofffeePeoADDLevel_ADD_";  // three f's, as saved
+constexpr std::string_view kSpecialtyTimer = "R_ShowTeChanDianADDLevel_ADD_";
+constexpr std::string_view kSpecialtyStaffTimer = "R_ShowTeChanDianPeoADDLevel_ADD_";
+
+// Ability and prop levels.
+constexpr std::string_view kMoveSpeed = "StartYISULevel_";
+constexpr std::string_view kChopRange = "ShowTreelevel_";
+constexpr std::string_view kChopSpeed = "StartKanshuSuDuLevel_";
+constexpr std::string_view kSmokeBomb = "D_StartYanWuLevel";
+constexpr std::string_view kKnife = "D_StartDaoLevel";
+constexpr std::string_view kStick = "D_StartMuBangLevel";
+constexpr std::string_view kDarkCloud = "D_StartWuYunLevel";
+constexpr std::string_view kBomb = "D_ShowBoolLevel";
+
+// Fragment kinds.
+constexpr std::string_view kCharacterFragments = "P_ShowjueseSui_";
+constexpr std::string_view kBasicFragments = "P_PjinengSui_";
+constexpr std::string_view kAdvancedFragments = "P_GjinengSui_";
+
+void startSkins(std::string_view prefix, int slots) {
+  for (int id = 1; id <= slots; ++id) writeInt(indexed(prefix, id), id == 1 ? 1 : 0);
+}
+
+// Task-state families ("not offered" when missing; a change needs the task to be offered).
+int showTaskState(std::string_view prefix, int id) { return readInt(indexed(prefix, id), -1); }
+void changeTaskState(std::string_view prefix, int id, int state) {
+  if (has(indexed(prefix, id))) writeInt(indexed(prefix, id), state);
+}
+
+// --- The first run ---
+
+void writeFirstRunDefaults() {
+  writeInt(key(kLaunch), 0);
+  const std::string now = localNowText();
+  writeString(key(kSignInTime), now);
+  writeString(key(kTaskResetTime), now);
+  HuoAllData::AllStartRenWuNumber();
+  HuoAllData::StartChouJiangNumber();
+  HuoAllData::StartAllLevel();
+  writeInt(key(kLevel), 1);
+  writeInt(key(kLevelShown), 1);
+  HuoAllData::StartShowPlayer(kSkinSlots);
+  HuoAllData::StartAll();
+  writeInt(key(kChopRange), 0);
+  writeInt(key(kMoveSpeed), 0);
+  writeInt(key(kChopSpeed), 0);
+  writeInt(key(kPropCap), 10);
+  writeInt(key(kPlayerSkinChosen), 1);
+  writeInt(key(kDarkCloud), 0);
+  writeInt(key(kSmokeBomb), 0);
+  writeInt(key(kKnife), 0);
+  writeInt(key(kStick), 0);
+  writeInt(key(kBomb), 0);
+  writeInt(key(kTrainSkinChosen), 1);
+  HuoAllData::StartShowTarin(kSkinSlots);
+  HuoAllData::StartShowWuQi(kSkinSlots);
+  writeInt(key(kAxeSkinChosen), 1);
+  HuoAllData::TimeOneShowStart(24);
+  HuoAllData::TimeOneShowStart2(0);
+  HuoAllData::TimeOneShowStart3(0);
+  HuoAllData::StartAllSuiPian();
+  writeInt(key(kHallStage), 1);
+  writeInt(key(kSignInDays), 0);
+  for (int day = 1; day <= kSignInCycle; ++day) writeInt(indexed(kSignInDay, day), 0);
+  HuoAllData::StartXinShou();
+}
+
+}  // namespace
+
+// --- Launch and currencies ---
+
+int HuoAllData::GoCanSeeOne() {
+  engine::PrefsStore* s = store();
+  if (!s) {
+    engine::log::error("save data: no preferences store; the launch is not counted");
+    return 0;
+  }
+  // Any value under the counter, even a damaged one, means this save has been launched before.
+  if (s->hasKey(key(kLaunch))) {
+    GetCanShowXinShow();
+    return addTo(key(kLaunch), 1);
+  }
+  // Everything below lands in the frame's one commit with the counter, so a launch that dies
+  // before that commit leaves the store as it was and the next launch runs the first run again.
+  if (size_t left = s->size(); left > 0)
+    engine::log::warning(fmt::format("save data: no launch counter in {}; clearing its {} keys",
+                                     s->file().empty() ? "the in-memory store" : s->file().string(), left));
+  s->deleteAll();
+  engine::log::info("首次运行");
+  writeFirstRunDefaults();
+  return readInt(key(kLaunch), 0);
+}
+
+int HuoAllData::ShowGard() { return readInt(key(kGold), -1); }
+int HuoAllData::ShowWood() { return readInt(key(kWood), -1); }
+int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1); }
+int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1); }
+int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1); }
+
+void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
+  addTo(key(kGold), tmpAdd);
+  if (tmpAdd > 0) {
+    ChangeRenwu1(tmpAdd);
+    if (!CanShow) floatingLabel(0, tmpAdd);
+  }
+  refreshCounters();
+}
+
+void HuoAllData::ChangeWood(int tmpAdd, bool CanShow) {
+  addTo(key(kWood), tmpAdd);
+  refreshCounters();
+  if (tmpAdd > 0 && !CanShow) floatingLabel(1, tmpAdd);
+}
+
+void HuoAllData::ChangeZuanShi(int tmpAdd, bool CanShow) {
+  addTo(key(kDiamonds), tmpAdd);
+  refreshCounters();
+  if (tmpAdd > 0 && !CanShow) floatingLabel(2, tmpAdd);
+}
+
+void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
+  const int total = addTo(key(kTickets), tmpAdd);
+  refreshCounters();
+  if (tmpAdd <= 0) return;
+
+  // The ticket-hall tutorial step, once the player can afford the ticket office's first upgrade.
+  NewUI_Start* h = hud();
+  if (ShowXinShou(5) == -1 && ShowLeves() > 1 && ShowXinShou(4) == 1 && h &&
+      h->gameObject().activeInHierarchy()) {
+    SaveDataLinks* l = links();
+    std::optional<SaveDataLinks::EntryCost> row;
+    if (l && l->ticketOfficeFirstRow) row = l->ticketOfficeFirstRow();
+    if (row && total >= row->Ticket && ShowGard() >= row->Gold && ShowWood() >= row->Wood)
+      openPanel(Define::UI_YinDao5);
+  }
+
+  if (h) {
+    if (total == 25) {
+      showButton(h->QianDao);
+      showButton(h->ChouJiang);
+    }
+    if (total == 1) showButton(h->Renwu);
+    if (total == 10) showButton(h->ShuangBei);
+    if (total == 15) showButton(h->SuiPian);
+  }
+  if (NpcGetOutToShow* npc = passengerManager()) {
+    if (total == 30) npc->GetOutTuHao();
+    if (total == 40) npc->GetOutXiaoTou();
+  }
+  ChangeRenwu3();
+  if (!CanShow) floatingLabel(3, tmpAdd);
+}
+
+void HuoAllData::ChangeSuiPian(int tmpAdd) {
+  addTo(key(kFragments), tmpAdd);
+  refreshCounters();
+}
+
+void HuoAllData::StartAll() {
+  StartGard();
+  StartWood();
+  StartSuiPian();
+  StartChePiao();
+  StartZuANShi();
+}
+
+void HuoAllData::StartGard() { writeInt(key(kGold), 500); }
+void HuoAllData::StartWood() { writeInt(key(kWood), 0); }
+void HuoAllData::StartZuANShi() { writeInt(key(kDiamonds), 0); }
+void HuoAllData::StartChePiao() { writeInt(key(kTickets), 0); }
+void HuoAllData::StartSuiPian() { writeInt(key(kFragments), 0); }
+
+// --- Facility levels ---
+
+int HuoAllData::ShowATMLevel() { return showLevel(kAtm); }
+int HuoAllData::ShowAnJianLevel() { return showLevel(kSecurity); }
+int HuoAllData::ShowShouPiaoLevel() { return showLevel(kTicketOffice); }
+int HuoAllData::ShowJianPiaoLevel() { return showLevel(kTicketGate); }
+int HuoAllData::ShowKFCLevel() { return showLevel(kFastFood); }
+int HuoAllData::ShowKFCPeoLevel() { return showLevel(kFastFoodStaff); }
+int HuoAllData::ShowChaPuLevel() { return showLevel(kTea); }
+int HuoAllData::ShowChaPuPeoLevel() { return showLevel(kTeaStaff); }
+int HuoAllData::ShowXMDPuLevel() { return showLevel(kSnack); }
+int HuoAllData::ShowXMDPeoLevel() { return showLevel(kSnackStaff); }
+int HuoAllData::ShowCoffeeLevel() { return showLevel(kCoffee); }
+int HuoAllData::ShowCoffeePeoLevel() { return showLevel(kCoffeeStaff); }
+int HuoAllData::ShowTeChanDianLevel() { return showLevel(kSpecialty); }
+int HuoAllData::ShowTeChanDianPeoLevel() { return showLevel(kSpecialtyStaff); }
+
+void HuoAllData::ChangeATMLevel() { raise(kAtm); }
+void HuoAllData::ChangeAnJianLevel() { raise(kSecurity); }
+void HuoAllData::ChangeShouPiaoLevel() { raise(kTicketOffice); }
+void HuoAllData::ChangeJianPiaoLevel() { raise(kTicketGate); }
+void HuoAllData::ChangeKFCLevel() { raise(kFastFood); }
+void HuoAllData::ChangeKFCPeoLevel() { raise(kFastFoodStaff); }
+void HuoAllData::ChangeChaPuLevel() { raise(kTea); }
+void HuoAllData::ChangeChaPuPeoLevel() { raise(kTeaStaff); }
+void HuoAllData::ChangeXMDPeoLevel() { raise(kSnackStaff); }
+void HuoAllData::ChangeCoffeeLevel() { raise(kCoffee); }
+void HuoAllData::ChangeCoffeePeoLevel() { raise(kCoffeeStaff); }
+void HuoAllData::ChangeTeChanDianPeoLevel() { raise(kSpecialtyStaff); }
+
+void HuoAllData::ChangeXMDLevel() {
+  // The snack shop's first fit-out leads into the staff tutorial.
+  if (raise(kSnack) == 1 && ShowXinShou(6) == -1) openPanel(Define::UI_YinDao6);
+}
+
+void HuoAllData::ChangeTeChanDianLevel() {
+  engine::log::info("CanShows");
+  raise(kSpecialty);
+}
+
+void HuoAllData::StartAllLevel() {
+  writeInt(key(kAtm.key), 0);
+  writeInt(key(kAtmGold), 0);
+  writeInt(key(kSecurity.key), 0);
+  writeInt(key(kTicketOffice.key), 0);
+  writeInt(key(kTicketGate.key), 1);
+  writeInt(key(kFastFood.key), 0);
+  writeInt(key(kFastFoodStaff.key), 0);
+  writeInt(key(kFastFoodTimer), 0);
+  writeInt(key(kFastFoodStaffTimer), 0);
+  writeInt(key(kCoffee.key), 0);
+  writeInt(key(kCoffeeStaff.key), 0);
+  writeInt(key(kCoffeeTimer), 0);
+  writeInt(key(kCoffeeStaffTimer), 0);
+  for (int id = 1; id <= kSpecialties; ++id) writeInt(indexed(kSpecialtyStock, id), 0);
+  writeInt(key(kSpecialty.key), 0);
+  writeInt(key(kSpecialtyStaff.key), 0);
+  writeInt(key(kSpecialtyTimer), 0);
+  writeInt(key(kSpecialtyStaffTimer), 0);
+  writeInt(key(kTea.key), 0);
+  writeInt(key(kTeaStaff.key), 0);
+  writeInt(key(kTeaTimer), 0);
+  writeInt(key(kTeaStaffTimer), 0);
+  writeInt(key(kSnack.key), 0);
+  writeInt(key(kSnackStaff.key), 0);
+  writeInt(key(kSnackTimer), 0);
+  writeInt(key(kSnackStaffTimer), 0);
+}
+
+// --- Upgrade timers ---
+
+int HuoAllData::ShowKFCADDLevel() { return readInt(key(kFastFoodTimer), 0); }
+int HuoAllData::ShowKFCPeoADDLevel() { return readInt(key(kFastFoodStaffTimer), 0); }
+int HuoAllData::ShowChaPuADDLevel() { return readInt(key(kTeaTimer), 0); }
+int HuoAllData::ShowChaPuPeoADDLevel() { return readInt(key(kTeaStaffTimer), 0); }
+int HuoAllData::ShowXMDADDLevel() { return readInt(key(kSnackTimer), 0); }
+int HuoAllData::ShowXMDPeoADDLevel() { return readInt(key(kSnackStaffTimer), 0); }
+int HuoAllData::ShowCoffeeADDLevel() { return readInt(key(kCoffeeTimer), 0); }
+int HuoAllData::ShowCofffeePeoADDLevel() { return readInt(key(kCoffeeStaffTimer), 0); }
+int HuoAllData::ShowTeChanDianADDLevel() { return readInt(key(kSpecialtyTimer), 0); }
+int HuoAllData::ShowTeChanDianPeoADDLevel() { return readInt(key(kSpecialtyStaffTimer), 0); }
+void HuoAllData::ChangeKFCADDLevel(int seconds) { writeInt(key(kFastFoodTimer), seconds); }
+void HuoAllData::ChangeKFCPeoADDLevel(int seconds) { writeInt(key(kFastFoodStaffTimer), seconds); }
+void HuoAllData::ChangeChaPuADDLevel(int seconds) { writeInt(key(kTeaTimer), seconds); }
+void HuoAllData::ChangeChaPuPeoADDLevel(int seconds) { writeInt(key(kTeaStaffTimer), seconds); }
+void HuoAllData::ChangeXMDADDLevel(int seconds) { writeInt(key(kSnackTimer), seconds); }
+void HuoAllData::ChangeXMDPeoADDLevel(int seconds) { writeInt(key(kSnackStaffTimer), seconds); }
+void HuoAllData::ChangeCoffeeADDLevel(int seconds) { writeInt(key(kCoffeeTimer), seconds); }
+void HuoAllData::ChangeCofffeePeoADDLevel(int seconds) { writeInt(key(kCoffeeStaffTimer), seconds); }
+void HuoAllData::ChangeTeChanDianADDLevel(int seconds) { writeInt(key(kSpecialtyTimer), seconds); }
+void HuoAllData::ChangeTeChanDianPeoADDLevel(int seconds) { writeInt(key(kSpecialtyStaffTimer), seconds); }
+
+// --- ATM, specialties, hall stage ---
+
+int HuoAllData::ShowATMGold() { return readInt(key(kAtmGold), 0); }
+
+void HuoAllData::ChangeATMGold(int Gold, bool CanChange) {
+  if (CanChange)
+    writeInt(key(kAtmGold), Gold);
+  else
+    addTo(key(kAtmGold), Gold);
+  if (ATMData* atm = AllRoomMain::ins ? AllRoomMain::ins->tmpATM.get() : nullptr)
+    if (AtmShowData* display = atm->tmpShow.get()) display->ShowNumber();
+}
+
+int HuoAllData::ShowTeChanNumber(int ID) { return readInt(indexed(kSpecialtyStock, ID), 0); }
+void HuoAllData::ChangeTeChanNumber(int ID, int Number) { addTo(indexed(kSpecialtyStock, ID), Number); }
+
+int HuoAllData::ShowDaTingLeves() { return readInt(key(kHallStage), 0); }
+
+void HuoAllData::ChangeDatingLeve(int tmpAdd) {
+  const int64_t stage = int64_t{ShowDaTingLeves()} + tmpAdd;
+  if (stage <= kTopHallStage) {
+    engine::log::info("DaTingUp");
+    writeInt(key(kHallStage), saturate(stage));
+  }
+  if (AllRoomMain::ins) AllRoomMain::ins->AllStartMe(ShowDaTingLeves());
+}
+
+// --- Mini-game progress ---
+
+int HuoAllData::ShowLeves() {
+  const int level = readInt(key(kLevel), -1);
+  return level > kLastLevel ? -1 : level;
+}
+
+void HuoAllData::ChangeLeve(int tmpAdd) {
+  const int stored = readInt(key(kLevel), 0);
+  // -1 (or anything past the last level) means every level is won; there is nothing to advance to.
+  const bool allWon = has(key(kLevel)) && (stored == -1 || stored > kLastLevel);
+  if (allWon && tmpAdd > 0) return;
+  const int64_t level = int64_t{stored} + tmpAdd;
+  writeInt(key(kLevel), level > kLastLevel ? -1 : saturate(level));
+}
+
+int HuoAllData::ShowLevess() { return readInt(key(kLevelShown), -1); }
+void HuoAllData::ChangeLeves(int tmpAdd) { addTo(key(kLevelShown), tmpAdd); }
+
+// --- Abilities and props ---
+
+int HuoAllData::ShowYISULevel() { return readInt(key(kMoveSpeed), 0); }
+int HuoAllData::ShowTreeLevel() { return readInt(key(kChopRange), 0); }
+int HuoAllData::ShowKanshuSuDuLevel() { return readInt(key(kChopSpeed), 0); }
+int HuoAllData::ShowYanWuLevel() { return readInt(key(kSmokeBomb), 0); }
+int HuoAllData::ShowDaoLevel() { return readInt(key(kKnife), 0); }
+int HuoAllData::ShowMuBangLevel() { return readInt(key(kStick), 0); }
+int HuoAllData::ShowWuYunLevel() { return readInt(key(kDarkCloud), 0); }
+int HuoAllData::ShowBoolLevel() { return readInt(key(kBomb), 0); }
+void HuoAllData::ChangeYISULevel(int level) { writeInt(key(kMoveSpeed), level); }
+void HuoAllData::ChangeTreeLevel(int level) { writeInt(key(kChopRange), level); }
+void HuoAllData::ChangeKanshuSuDuLevel(int level) { writeInt(key(kChopSpeed), level); }
+void HuoAllData::ChangeYanWuLevel(int level) { writeInt(key(kSmokeBomb), level); }
+void HuoAllData::ChangeDaoLevel(int level) { writeInt(key(kKnife), level); }
+void HuoAllData::ChangeMuBangLevel(int level) { writeInt(key(kStick), level); }
+void HuoAllData::ChangeWuYunLevel(int level) { writeInt(key(kDarkCloud), level); }
+void HuoAllData::ChangeBoolLevel(int level) { writeInt(key(kBomb), level); }
+int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
+
+// --- Fragments ---
+
+int HuoAllData::ShowjueseSui() { return readInt(key(kCharacterFragments), 0); }
+int HuoAllData::ShowPjinengSui() { return readInt(key(kBasicFragments), 0); }
+int HuoAllData::ShowGjinengSui() { return readInt(key(kAdvancedFragments), 0); }
+void HuoAllData::ChangejueseSui(int n) { addTo(key(kCharacterFragments), n); }
+void HuoAllData::ChangePjinengSui(int n) { addTo(key(kBasicFragments), n); }
+void HuoAllData::ChangeGjinengSui(int n) { addTo(key(kAdvancedFragments), n); }
+
+void HuoAllData::StartAllSuiPian() {
+  writeInt(key(kCharacterFragments), 0);
+  writeInt(key(kBasicFragments), 0);
+  writeInt(key(kAdvancedFragments), 0);
+}
+
+// --- Skins ---
+
+int HuoAllData::ShowPlayer(int ID) { return readInt(indexed(kPlayerSkin, ID), -1); }
+int HuoAllData::ShowTarin(int ID) { return readInt(indexed(kTrainSkin, ID), -1); }
+int HuoAllData::ShowWuqi(int ID) { return readInt(indexed(kAxeSkin, ID), -1); }
+void HuoAllData::ChangeShowPlayer(int ID) { writeInt(indexed(kPlayerSkin, ID), 1); }
+void HuoAllData::ChangeShowTarin(int ID) { writeInt(indexed(kTrainSkin, ID), 1); }
+void HuoAllData::ChangeShowWuQi(int ID) { writeInt(indexed(kAxeSkin, ID), 1); }
+int HuoAllData::ShowPlayerID() { return readInt(key(kPlayerSkinChosen), -1); }
+int HuoAllData::ShowTrainID() { return readInt(key(kTrainSkinChosen), -1); }
+int HuoAllData::ShowWuQIID() { return readInt(key(kAxeSkinChosen), -1); }
+void HuoAllData::ChangePlayerID(int id) { writeInt(key(kPlayerSkinChosen), id); }
+void HuoAllData::ChangeTarinID(int id) { writeInt(key(kTrainSkinChosen), id); }
+void HuoAllData::ChangeWuQIID(int id) { writeInt(key(kAxeSkinChosen), id); }
+void HuoAllData::StartShowPlayer(int slots) { startSkins(kPlayerSkin, slots); }
+void HuoAllData::StartShowTarin(int slots) { startSkins(kTrainSkin, slots); }
+void HuoAllData::StartShowWuQi(int slots) { startSkins(kAxeSkin, slots); }
+
+// --- Sign-in and lottery ---
+
+int HuoAllData::ShowQDLevel() {
+  if (!has(key(kSignInDays))) return 0;
+  if (readInt(key(kSignInDays), 0) == kSignInCycle) writeInt(key(kSignInDays), 0);
+  return readInt(key(kSignInDays), 0);
+}
+
+void HuoAllData::ChangeQDLevel() {
+  const int days = readInt(key(kSignInDays), 0);
+  if (days < kSignInCycle) writeInt(key(kSignInDays), days + 1);
+}
+
+int HuoAllData::ShowQDData(int ID) { return readInt(indexed(kSignInDay, ID), -1); }
+void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, ID), tmpQ); }
+std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
+void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
+int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0); }
+void HuoAllData::ChangeChouJiangNumber() { addTo(key(kSpins), -1); }
+void HuoAllData::StartChouJiangNumber() { writeInt(key(kSpins), kSpinsPerDay); }
+
+// --- Tasks ---
+
+void HuoAllData::StartRenWU(int id) { writeInt(indexed(kTask, id), 0); }
+int HuoAllData::ShowRenWU(int ID) { return showTaskState(kTask, ID); }
+void HuoAllData::ChangeRenWU(int id, int zhuangtai) { changeTaskState(kTask, id, zhuangtai); }
+void HuoAllData::StartChengJiu(int id) { writeInt(indexed(kAchievement, id), 0); }
+int HuoAllData::ShowChengJiu(int ID) { return showTaskState(kAchievement, ID); }
+void HuoAllData::ChangeChengJiu(int id, int zhuangtai) { changeTaskState(kAchievement, id, zhuangtai); }
+void HuoAllData::StartOneDayRenWU(int id) { writeInt(indexed(kDaily, id), 0); }
+int HuoAllData::ShowOneDayRenWU(int ID) { return showTaskState(kDaily, ID); }
+void HuoAllData::ChangeOneDayRenWU(int id, int zhuangtai) { changeTaskState(kDaily, id, zhuangtai); }
+void HuoAllData::ClearOneDayRenWU(int id) { erase(indexed(kDaily, id)); }
+
+std::optional<std::string> HuoAllData::ShowMeShowMeiRiID() { return storedString(key(kDailyList)); }
+
+void HuoAllData::SetIDRenwu(int ID) {
+  auto list = storedString(key(kDailyList));
+  writeString(key(kDailyList), list ? fmt::format("{}|{}", *list, ID) : std::to_string(ID));
+}
+
+void HuoAllData::ClearRenWuID() { erase(key(kDailyList)); }
+std::optional<std::string> HuoAllData::ShowDisTimeRenWu() { return storedString(key(kTaskResetTime)); }
+void HuoAllData::AddDisTimeRenWu(const std::string& Distime) { writeString(key(kTaskResetTime), Distime); }
+
+// --- Task counters ---
+
+int HuoAllData::ShowMERenWu1() { return readInt(indexed(kCounter, 1), -1); }
+int HuoAllData::ShowMERenWu2() { return readInt(indexed(kCounter, 2), -1); }
+int HuoAllData::ShowMERenWu3() { return readInt(indexed(kCounter, 3), -1); }
+void HuoAllData::ChangeRenwu1(int nUMBER) { addTo(indexed(kCounter, 1), nUMBER); }
+void HuoAllData::ChangeRenwu2() { addTo(indexed(kCounter, 2), 1); }
+void HuoAllData::ChangeRenwu3() { addTo(indexed(kCounter, 3), 1); }
+int HuoAllData::ShowRenwU19_33(int ID) { return readInt(indexed(kCounter, ID), -1); }
+
+void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
+  if (ID < 19 || ID > 33) {
+    engine::log::warning(fmt::format("save data: no task counter {}", ID));
+    return;
+  }
+  const std::string k = indexed(kCounter, ID);
+  if (has(k) && (ID == 20 || ID == 33))
+    addTo(k, TMPq);
+  else
+    writeInt(k, 1);
+}
+
+void HuoAllData::StartRenwu1() { writeInt(indexed(kCounter, 1), 0); }
+void HuoAllData::StartRenwu2() { writeInt(indexed(kCounter, 2), 0); }
+void HuoAllData::StartRenwu3() { writeInt(indexed(kCounter, 3), 0); }
+
+void HuoAllData::StartRenwu19_33() {
+  for (int id = 19; id <= 33; ++id) writeInt(indexed(kCounter, id), 0);
+}
+
+void HuoAllData::AllStartRenWuNumber() {
+  StartChouJiangNumber();
+  StartRenwu1();
+  StartRenwu2();
+  StartRenwu3();
+  StartRenwu19_33();
+}
+
+// --- Comic and tutorial ---
+
+int HuoAllData::ShowManHua() { return readInt(key(kComic), -1); }
+void HuoAllData::ChangeManHua() { writeInt(key(kComic), 1); }
+int HuoAllData::ShowXinShou(int id) { return readInt(indexed(kTutorial, id), -1); }
+void HuoAllData::ChangeXinShou(int id, int zhuangTai) { writeInt(indexed(kTutorial, id), id == 1 ? 1 : zhuangTai); }
+
+void HuoAllData::StartXinShou(int TMpq) {
+  for (int step = 1; step <= TMpq; ++step) writeInt(indexed(kTutorial, step), step == 1 ? 0 : -1);
+}
+
+void HuoAllData::StartXinShou() {
+  writeInt(key(kComic), 0);
+  StartXinShou(kTutorialSteps);
+}
+
+void HuoAllData::GetCanShowXinShow() {
+  for (int step = 2; step <= kTutorialSteps; ++step)
+    if (storedInt(indexed(kTutorial, step)) == 0) writeInt(indexed(kTutorial, step), -1);
+}
+
+// --- Time stamps and the countdown ---
+
+std::optional<std::string> HuoAllData::ShowDisTime2() { return storedString(key(kLastSeen)); }
+void HuoAllData::AddDisTime2(const std::string& Distime) { writeString(key(kLastSeen), Distime); }
+int HuoAllData::ShowTimeOne() { return readInt(key(kCountdownHours), 0); }
+int HuoAllData::ShowTimeOne2() { return readInt(key(kCountdownMinutes), 0); }
+int HuoAllData::ShowTimeOne3() { return readInt(key(kCountdownSeconds), 0); }
+void HuoAllData::TimeOneShowStart(int Time) { writeInt(key(kCountdownHours), Time); }
+void HuoAllData::TimeOneShowStart2(int Time) { writeInt(key(kCountdownMinutes), Time); }
+void HuoAllData::TimeOneShowStart3(int Time) { writeInt(key(kCountdownSeconds), Time); }
+
+std::chrono::seconds HuoAllData::GetSubSeconds(TimePoint startTimer, TimePoint endTimer) {
+  auto span = endTimer > startTimer ? endTimer - startTimer : startTimer - endTimer;
+  return std::chrono::duration_cast<std::chrono::seconds>(span);
+}
+
+int HuoAllData::GetSubHours(TimePoint startTimer, TimePoint endTimer) {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::hours>(GetSubSeconds(startTimer, endTimer)).count());
+}

@@ -1,0 +1,118 @@
+#include "core/TimeToShowAdd.h"
+
+#include <fmt/format.h>
+
+#include "core/HuoAllData.h"
+#include "core/NetTime.h"
+#include "core/StoredTime.h"
+#include "engine/component_registry.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+TimeToShowAdd* TimeToShowAdd::ins = nullptr;
+
+ENGINE_COMPONENT(TimeToShowAdd);
+
+namespace {
+
+constexpr float kHeartbeatSeconds = 0.15f;
+constexpr std::chrono::seconds kDay = std::chrono::hours(24);
+constexpr int kDayOrMore = 100000000;
+
+std::optional<std::chrono::system_clock::time_point> lastSeen() {
+  auto text = HuoAllData::ShowDisTime2();
+  if (!text) return std::nullopt;
+  auto when = StoredTime::parse(*text);
+  if (!when) engine::log::warning(fmt::format("save data: unreadable last-seen time '{}' in EndTime2_", *text));
+  return when;
+}
+
+}  // namespace
+
+void TimeToShowAdd::awake() { ins = this; }
+
+void TimeToShowAdd::onDestroy() {
+  if (ins == this) ins = nullptr;
+}
+
+std::chrono::system_clock::time_point TimeToShowAdd::localNow() const {
+  auto& sources = world().sources();
+  return sources.now ? sources.now() : std::chrono::system_clock::now();
+}
+
+int TimeToShowAdd::OutTime() {
+  auto seen = lastSeen();
+  if (!seen) return 0;
+  auto now = world().service<NetTime>().now();
+  // A last-seen time ahead of now (a clock set back, or one clock ahead of the other) measures
+  // no time away.
+  tmpOneNew = now > *seen ? HuoAllData::GetSubSeconds(*seen, now) : std::chrono::seconds(0);
+  if (tmpOneNew >= kDay) return kDayOrMore;
+  return static_cast<int>(tmpOneNew.count());
+}
+
+void TimeToShowAdd::start() {
+  One = HuoAllData::ShowTimeOne();
+  Two = HuoAllData::ShowTimeOne2();
+  three = HuoAllData::ShowTimeOne3();
+  const auto now = localNow();
+  const int64_t full = int64_t{One} * 3600 + int64_t{Two} * 60 + three;
+  if (auto seen = lastSeen()) {
+    tmpOne = HuoAllData::GetSubSeconds(*seen, now);
+    if (tmpOne >= kDay) tmpQ = true;
+    auto signIn = HuoAllData::ShowDisTime();
+    auto signedIn = signIn ? StoredTime::parse(*signIn) : std::nullopt;
+    tmpOne2 = signedIn ? HuoAllData::GetSubSeconds(*signedIn, now) : std::chrono::seconds(0);
+    if (tmpOne2 >= kDay) {
+      engine::log::info("True");
+      tmpQ = true;
+      return;
+    }
+    const int64_t left = full - tmpOne.count();
+    if (left <= 0) {
+      tmpQ = true;
+      return;
+    }
+    if (tmpQ) return;
+    tmpAllTime = static_cast<int>(left);
+  } else {
+    tmpAllTime = static_cast<int>(std::min<int64_t>(full, INT32_MAX));
+  }
+  startRoutine(countdown());
+}
+
+void TimeToShowAdd::update() {
+  time += world().deltaTime();
+  if (time >= kHeartbeatSeconds) {
+    HuoAllData::AddDisTime2(StoredTime::format(localNow()));
+    time = 0;
+  }
+}
+
+void TimeToShowAdd::againstaTime() {
+  stopAllRoutines();
+  tmpQ = false;
+  HuoAllData::TimeOneShowStart(24);
+  HuoAllData::TimeOneShowStart2(0);
+  HuoAllData::TimeOneShowStart3(0);
+  One = HuoAllData::ShowTimeOne();
+  Two = HuoAllData::ShowTimeOne2();
+  three = HuoAllData::ShowTimeOne3();
+  tmpAllTime = 86400;
+  startRoutine(countdown());
+}
+
+engine::Routine TimeToShowAdd::countdown() {
+  while (tmpAllTime >= 0) {
+    One = tmpAllTime / 3600;
+    Two = tmpAllTime % 3600 / 60;
+    three = tmpAllTime % 60;
+    if (tmpAllTime != 0) tmpMe = fmt::format("{}:{}:{}", One, Two, three);
+    co_await engine::waitSeconds(1);
+    --tmpAllTime;
+    if (tmpAllTime == 0) {
+      tmpQ = true;
+      tmpMe = "已开启";
+    }
+  }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The publisher SDK on the desktop. New objects of "com.example.palluzentra.PalluZtrUtils" are
+// served by a simulation: callbacks come from a thread of the SDK object's own, as on a phone;
+// ads "play" for a set number of real seconds and then report a verified reward or not, or fail,
+// as the settings say; analytics events are appended, one JSON line each, to analytics.jsonl in
+// the data folder. The game's credentials (configuration blob, app id, ad slot codes) are taken
+// and never logged or written anywhere.
+//
+// Callback sequences (all on the SDK object's thread):
+//   ZtrInit           onUserAgree (if the player agrees), then onSDKInitSuccess (or onError)
+//   showReardAd       onRewardVideoAdLoad, onRewardVideoCached, onRewardedAdShow; after adSeconds
+//                     onVideoComplete, onRewardVerify(rewardVerified, amount, name),
+//                     onRewardedAdClosed.  With `fail`: onVideoError only.
+//   loadRewardAd      onRewardVideoAdLoad, onRewardVideoCached  (fail: onRewardError)
+//   loadFullScreenAd  onFullVideoAdLoad, onFullVideoCached      (fail: onFullScreenError)
+//   showFullScreenAd  onFullVideoAdShow; after adSeconds onFullVideoAdClosed
+//                     (not loaded: onFullScreenError)
+//   loadBannerAd      onNativeAdLoad                            (fail: onNativeBanError)
+//   showAd            onNativeAdShow                            (not loaded: onNativeBanError)
+//   onDestroy         drops everything pending; nothing more is called back
+// A rewarded or full-screen ad asked for while one is playing is refused with a warning: the
+// playing one goes on, as it would on a phone where it covers the screen. Releasing the last
+// reference to the SDK object waits for a callback that is running; none comes after that.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+struct DesktopSdkSettings {
+  bool rewardVerified = true;  // rewarded ads report an earned reward
+  double adSeconds = 2.0;      // real seconds an ad plays before it closes
+  bool fail = false;           // every ad reports an error instead of playing
+  bool initSucceeds = true;    // ZtrInit reports success, else onError
+  bool userAgrees = true;      // the player accepts the consent request (onUserAgree)
+
+  // The keys above, all optional. Throws std::runtime_error naming `where` and the key for a
+  // value of the wrong type or out of range; unknown keys are logged and ignored.
+  static DesktopSdkSettings parse(std::string_view jsonText, std::string_view where);
+  // A missing file gives the defaults; an unreadable or malformed one gives the defaults and a
+  // logged error naming the file.
+  static DesktopSdkSettings load(const std::filesystem::path& file);
+};
+
+struct DesktopSdkSetup {
+  std::filesystem::path dataFolder;             // empty: engine::dataDir()
+  std::optional<DesktopSdkSettings> settings;   // set: used instead of <dataFolder>/sdk.json
+  std::function<std::chrono::system_clock::time_point()> wallClock;  // empty: the system clock
+};
+
+namespace desktop_sdk {
+inline constexpr std::string_view kSettingsFile = "sdk.json";
+inline constexpr std::string_view kAnalyticsFile = "analytics.jsonl";
+
+// Process-wide; SDK objects read it (and sdk.json) when they are created.
+void setup(DesktopSdkSetup setup);
+DesktopSdkSetup currentSetup();
+}  // namespace desktop_sdk
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// A line or block of text.
+//
+// Template fields: the graphic's ("color", "raycastTarget") and "text", "fontSize" (int),
+// "alignment" ("UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+// "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"), "outline" (bool), "outlineColor",
+// "outlineDistance" [x, y].
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return fontSize_; }
+  void setFontSize(int size) { fontSize_ = size; }
+  TextAnchor alignment() const { return alignment_; }
+  void setAlignment(TextAnchor a) { alignment_ = a; }
+
+  bool outlineEnabled() const { return outline_; }
+  void setOutlineEnabled(bool on) { outline_ = on; }
+  Color outlineColor() const { return outlineColor_; }
+  void setOutlineColor(Color c) { outlineColor_ = c; }
+  Vec2 outlineDistance() const { return outlineDistance_; }
+  void setOutlineDistance(Vec2 d) { outlineDistance_ = d; }
+
+ protected:
+  void readFields(const TemplateFields& fields) override;
+
+ private:
+  std::string text_;
+  int fontSize_ = 14;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool outline_ = false;
+  Color outlineColor_ = Color::black();
+  Vec2 outlineDistance_{1, -1};
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// HTTP requests whose completion is noticed by polling once per frame, so every callback runs on
+// the main thread inside OnUpdate.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/http_client.h"
+#include "framework/json_message.h"
+
+namespace VURovev::Common {
+
+class WebChannel {
+ public:
+  // An empty error means success; the body is then the response's bytes.
+  using Completion = std::function<void(const std::string& error, std::optional<Bytes> data)>;
+
+  static constexpr int kSendTimeoutMs = 30000;   // fire and forget
+  static constexpr int kQuestTimeoutMs = 15000;  // a reply is awaited
+  static constexpr int kGetTimeoutMs = 600000;
+
+  struct SendStruct {
+    std::unique_ptr<engine::HttpAsync> request;
+    Completion callback;
+    void Dispose();
+  };
+
+  WebChannel() = default;
+  ~WebChannel();
+  WebChannel(const WebChannel&) = delete;
+  WebChannel& operator=(const WebChannel&) = delete;
+
+  // POSTs the bytes raw. With a callback the reply is awaited (15 s); without one the outcome is
+  // never looked at (30 s).
+  void Send(const std::string& url, const Bytes& data, Completion callback);
+  void Get(const std::string& url, Completion callback);
+  // Completes the finished requests in the order they were started.
+  void OnUpdate();
+  // Drops every awaited request; their callbacks are never called.
+  void Clear();
+
+  size_t PendingCount() const { return ssPool.size(); }
+
+ private:
+  std::vector<SendStruct> ssPool;
+  // Fire-and-forget transfers, held only so that they are not cancelled before they finish.
+  std::vector<std::unique_ptr<engine::HttpAsync>> unwatched_;
+};
+
+}  // namespace VURovev::Common

@@ -1,0 +1,95 @@
+#pragma once
+// The security check: one queue of fixed spots (front first) in front of one scanner, with a
+// waiting list for passengers beyond the last spot. A passenger puts its bag on the belt, stands
+// at the scanner for the row's scan time, collects the bag at the belt's end and walks on to the
+// elevator. A thief sets off the alarm but is let through.
+#include <functional>
+#include <vector>
+
+#include "core/config/facility_rows.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+
+class AnJianData;
+class NPCgo_2D;
+
+class JInZhanRoom : public engine::Component {
+ public:
+  static JInZhanRoom* ins;
+
+  engine::Ref<AnJianData> tmpMeData;
+  std::vector<engine::ObjectRef> tmpALLDian;  // queue spots, each with a JinZhanDianWei
+  engine::ObjectRef AnJianDian;               // the scanner spot
+  engine::ObjectRef ChuShengDian;             // the development key's spawn point
+  engine::Vec3 bag1, bag2;                    // belt start and end, local to the room
+  int CanShowTmpallDianID = 0;
+  engine::ObjectRef tmpNpcV3;    // where the officer stands
+  engine::ObjectRef tmpBagDian;  // the bag pickup spot
+  std::vector<engine::Ref<NPCgo_2D>> allNpcNo;
+  engine::ObjectRef One, Two, Three;
+  engine::ObjectRef Deng1, Deng2H, Deng2L, Deng3h, Deng3L;
+  int tmpLeveID = 0;
+  engine::ObjectRef NpcToMe;  // the officer
+  int tmpQsss = 0;
+
+  // A queue spot for the passenger (which walks to it), or null when it joins the waiting list.
+  engine::GameObject* GetOutDian(NPCgo_2D& NPC, bool CanAgain);
+  void AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC);
+  void AnJianNpc(std::function<void()> tmpNext, int ID);
+  void showMeImageToLeve(int figure);
+  void SteatMe(int figure);
+  void ShowDeng(bool CANrED);
+  void CloseDeng();
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  engine::TweenRef scan_;
+};
+
+// The room's data holder: the security row of the saved level.
+class AnJianData : public engine::Component {
+ public:
+  Item tmpAnJianData;
+  engine::Ref<JInZhanRoom> tmpMe;
+
+  void StartMe();
+
+ protected:
+  void start() override { StartMe(); }
+};
+
+// A queue spot, the scanner spot or the spawn point of the security check.
+class JinZhanDianWei : public engine::Component {
+ public:
+  bool CanPlay = false;
+  engine::Ref<JInZhanRoom> myFather;
+  engine::Ref<NPCgo_2D> Npc;
+  int ID = 0;
+
+  // On a queue spot just vacated: moves the queue up behind it.
+  void CanNext();
+  // On the scanner spot once it is free: calls the front passenger to the scanner.
+  void CanGoAnJian();
+};
+
+// A passenger's bag riding the belt.
+class JinZhanaoGuo : public engine::Component {
+ public:
+  engine::Ref<NPCgo_2D> Npc;
+  bool CanShow = false;
+  float speed2 = 0;
+  engine::Vec3 bag22;
+
+  void CanShows(float speed, engine::Vec3 bag2);
+  void CloseBoxGo();
+
+ protected:
+  void update() override;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The passenger manager: fills the hall with people on a random timer up to the cap of the
+// level-progress table, creates promotion bursts, schedules the three special visitors (wealthy
+// visitor, gift-box visitor, thief), holds the hall-wide double speed and double income, and
+// keeps the lists the hall shares: the people in the hall, the coins on the floor and the trains.
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/tween.h"
+#include "framework/delay.h"
+
+class NPCgo_2D;
+class OutMoney;
+
+class NpcGetOutToShow : public engine::Component {
+ public:
+  engine::ObjectRef tmpPeopleFather;
+  std::vector<engine::ObjectRef> DaijiDian;  // the thief's waiting spot per floor
+  bool CanOutNPC = false;
+  bool CanOutNPC2 = true;
+  bool CanOutNPC3 = true;
+  engine::ObjectRef tmpGetOutDian;   // the entrance
+  engine::ObjectRef tmpGetOutDian2;  // where train passengers appear
+  std::vector<engine::ObjectRef> AllcANgO;  // entrance waypoints
+  std::vector<engine::ObjectRef> AllcANg1;  // train exit waypoints
+  engine::ObjectRef Train, Train2, Train3, Train4;
+  engine::Vec3 One, Two;
+  std::vector<engine::Ref<NPCgo_2D>> AllNpc;
+  std::vector<engine::Ref<OutMoney>> tmpAllMoney;
+  engine::TweenRef tmpD;
+  int tmpQS = 0, tmpQS2 = 0;
+  int tmpQww = 0, tmpQww2 = 0;
+  bool CanShow = false;
+  int DoubeNumber = 0;
+  bool CanDoubeBool = false;
+  VURovev::Common::DelayHandle tmpNumber;
+  int TimeTwoDown = 0;
+  engine::RoutineRef tmpQ;
+  bool DubeSpeed = false;
+  engine::Ref<NPCgo_2D> tmpTuHao;
+  engine::ObjectRef GoDian, BickDian;
+  engine::Ref<NPCgo_2D> tmpLiHeNpc;
+  engine::Ref<NPCgo_2D> tmpXiaoTouNpc;
+  bool CANgOREE = true;
+
+  // The hall's own tallies, for its summary and checks.
+  long long peopleSpawned = 0;
+  long long peopleOut = 0;
+  long long coinsStolen = 0;
+
+  void CanGo();
+  void ButtonLoadNpc(int ButtonOne);
+  void ButtonLoadNpc2(int ButtonTWO);
+  // Arms the wealthy visitor's timer.
+  virtual void GetOutTuHao();
+  void GetOutLiHe();
+  // Arms the thief's timer.
+  virtual void GetOutXiaoTou();
+  void DoubeSpeedOpen() { DubeSpeed = true; }
+  void DoubeSpeedClose() { DubeSpeed = false; }
+  void CanGoDoubeToGetShow();
+  void TreeShow(int stage);
+
+  // The passenger cap of the saved mini-game level.
+  int cap() const;
+  // Drops people who left the game from the counted list.
+  void prune();
+  // Takes a person off the counted list.
+  void forget(const NPCgo_2D& person);
+  // 5 s after a capture the thief's slot is cleared and the next thief is due.
+  void releaseThiefLater();
+  // Seconds of double income still to run.
+  float doubleIncomeLeft() const;
+  // Pending timers of the three special visitors (for the hall's checks).
+  bool wealthyPending() const { return tuHaoTimer_.isActive(); }
+  bool giftBoxPending() const { return liHeTimer_.isActive(); }
+  bool thiefPending() const { return xiaoTouTimer_.isActive(); }
+
+ protected:
+  void start() override;
+  void update() override;
+
+ private:
+  void GetOutNumber();
+  NPCgo_2D* createPerson(std::string_view templatePath);
+  engine::Routine burst(int kind);
+  engine::Routine TimessShuangBei(int TotalTime);
+  engine::TweenRef tuHaoTimer_, liHeTimer_, xiaoTouTimer_, thiefRelease_;
+  double doubleIncomeEnds_ = 0;
+  engine::RoutineRef burst1_, burst2_;
+};

@@ -1,0 +1,183 @@
+// What the save data asks of the HUD, the hall and the panel manager when values change, and that
+// those calls are skipped while the objects do not exist.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/HuoAllData.h"
+#include "core/SaveDataLinks.h"
+#include "core/save_world.h"
+#include "engine/log.h"
+
+namespace {
+using core_test::HallScene;
+using core_test::HudScene;
+using core_test::MemorySave;
+using H = HuoAllData;
+using Labels = std::vector<std::pair<int, int>>;
+
+constexpr engine::ObjectRef NewUI_Start::* kButtons[] = {&NewUI_Start::QianDao, &NewUI_Start::ChouJiang,
+                                                       &NewUI_Start::ShuangBei, &NewUI_Start::Renwu,
+                                                       &NewUI_Start::SuiPian};
+
+const char* kTutorial5 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao5.prefab";
+const char* kTutorial6 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao6.prefab";
+
+// The panel manager's stand-in: the paths asked to open.
+std::vector<std::string>& linkPanels(engine::World& world) {
+  auto& links = world.service<SaveDataLinks>();
+  static std::vector<std::string> opened;
+  opened.clear();
+  links.openPanel = [](std::string_view path) { opened.emplace_back(path); };
+  return opened;
+}
+
+TEST(SaveCalls, CurrencyChangesRefreshTheCountersAndFloatTheirGains) {
+  MemorySave save;
+  HudScene hud(save.world());
+  hud.hud->refreshes = 0;
+  H::ChangeGard(40, false);
+  H::ChangeGard(-40, false);
+  H::ChangeGard(7, true);
+  H::ChangeWood(3, false);
+  H::ChangeZuanShi(2, false);
+  H::ChangeZuanShi(-2, false);
+  H::ChangeChePiao(1, false);
+  H::ChangeChePiao(1, true);
+  H::ChangeSuiPian(1);
+  EXPECT_EQ(hud.labels->shown, (Labels{{0, 40}, {1, 3}, {2, 2}, {3, 1}}));
+  EXPECT_EQ(hud.hud->refreshes, 9);
+}
+
+TEST(SaveCalls, TicketTotalsUnlockButtonsAndSendVisitorsOnlyWhenReachedExactly) {
+  MemorySave save;
+  HudScene hud(save.world());
+  HallScene hall(save.world());
+  struct Step {
+    int from, add;
+    const char* shows;  // button objects active afterwards, by name
+    int wealthy, thieves;
+  };
+  const std::vector<Step> steps = {
+      {0, 1, "Renwu", 0, 0},     {9, 1, "ShuangBei", 0, 0}, {14, 1, "SuiPian", 0, 0},
+      {24, 1, "QianDao ChouJiang", 0, 0}, {29, 1, "", 1, 0},  {30, 1, "", 0, 0},
+      {29, 2, "", 0, 0},         {39, 1, "", 0, 1},         {8, 3, "", 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.from << " + " << s.add);
+    for (auto button : kButtons) (hud.hud->*button)->setActive(false);
+    hall.passengers->wealthyVisitors = hall.passengers->thieves = 0;
+    save.store->setInt("M_ShowChePiao_", s.from);
+    H::ChangeChePiao(s.add, false);
+    std::string shown;
+    for (auto button : kButtons)
+      if ((hud.hud->*button)->activeSelf()) shown += (shown.empty() ? "" : " ") + (hud.hud->*button)->name();
+    EXPECT_EQ(shown, s.shows);
+    EXPECT_EQ(hall.passengers->wealthyVisitors, s.wealthy);
+    EXPECT_EQ(hall.passengers->thieves, s.thieves);
+  }
+}
+
+TEST(SaveCalls, ChangesWithoutTheHudOrTheHallStillSave) {
+  MemorySave save;
+  save.store->setInt("M_ShowChePiao_", 29);
+  save.store->setInt("A_DaTingLevesGo_", 1);
+  H::ChangeChePiao(1, false);
+  H::ChangeChePiao(10, false);
+  H::ChangeGard(5, false);
+  H::ChangeDatingLeve(1);
+  H::ChangeATMGold(3, false);
+  EXPECT_EQ(H::ShowChePiao(), 40);
+  EXPECT_EQ(H::ShowDaTingLeves(), 2);
+  EXPECT_EQ(H::ShowATMGold(), 3);
+
+  // Once the HUD is destroyed its static instance is gone with it.
+  HudScene hud(save.world());
+  EXPECT_EQ(NewUI_Start::Ins, hud.hud);
+  save.world().destroy(&hud.hud->gameObject());
+  save.world().step();
+  EXPECT_EQ(NewUI_Start::Ins, nullptr);
+  H::ChangeGard(5, false);
+  EXPECT_EQ(H::ShowGard(), 10);
+}
+
+TEST(SaveCalls, TheHallAlwaysShowsTheSavedStage) {
+  MemorySave save;
+  save.store->setInt("A_DaTingLevesGo_", 1);
+  HallScene hall(save.world());
+  hall.hall->stagesShown.clear();  // what the hall root showed of itself when it was made
+  engine::LogCapture log;
+  H::ChangeDatingLeve(1);
+  H::ChangeDatingLeve(1);
+  EXPECT_EQ(log.count("DaTingUp"), 2u);
+  H::ChangeDatingLeve(1);
+  EXPECT_EQ(log.count("DaTingUp"), 2u) << "nothing is raised past stage 3";
+  EXPECT_EQ(hall.hall->stagesShown, (std::vector<int>{2, 3, 3}));
+}
+
+TEST(SaveCalls, EveryAtmGoldChangeRedrawsTheAtm) {
+  MemorySave save;
+  HallScene hall(save.world());
+  hall.display->redraws = 0;
+  H::ChangeATMGold(10, false);
+  H::ChangeATMGold(50, true);
+  EXPECT_EQ(hall.display->redraws, 2);
+}
+
+TEST(SaveCalls, TheSnackShopsFirstFitOutOpensTheStaffTutorial) {
+  struct Case {
+    int level, step6;
+    bool opens;
+  };
+  for (const Case& c : {Case{0, -1, true}, Case{1, -1, false}, Case{0, 0, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", step 6 " << c.step6);
+    MemorySave save;
+    auto& opened = linkPanels(save.world());
+    save.store->setInt("R_ShowXMDPuLevel_", c.level);
+    save.store->setInt("X_StartXinShou16", c.step6);
+    H::ChangeXMDLevel();
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{kTutorial6} : std::vector<std::string>{});
+  }
+}
+
+TEST(SaveCalls, ATicketOpensTheTicketHallTutorialOnceItsFirstUpgradeIsAffordable) {
+  struct Case {
+    const char* name;
+    int level = 2, step4 = 1, step5 = -1, gold = 300, wood = 20, tickets = 9;
+    bool hudShown = true, rowKnown = true;
+    bool opens = true;
+  };
+  const std::vector<Case> cases = {
+      {.name = "all met"},
+      {.name = "level 1", .level = 1, .opens = false},
+      {.name = "step 4 not done", .step4 = 0, .opens = false},
+      {.name = "step 5 begun", .step5 = 0, .opens = false},
+      {.name = "short of gold", .gold = 299, .opens = false},
+      {.name = "short of wood", .wood = 19, .opens = false},
+      {.name = "short of tickets", .tickets = 8, .opens = false},
+      {.name = "HUD hidden", .hudShown = false, .opens = false},
+      {.name = "no table row", .rowKnown = false, .opens = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySave save;
+    HudScene hud(save.world());
+    hud.hud->gameObject().setActive(c.hudShown);
+    auto& opened = linkPanels(save.world());
+    save.world().service<SaveDataLinks>().ticketOfficeFirstRow = [&]() -> std::optional<SaveDataLinks::EntryCost> {
+      if (!c.rowKnown) return std::nullopt;
+      return SaveDataLinks::EntryCost{.Ticket = 10, .Gold = 300, .Wood = 20};
+    };
+    save.store->setInt("LevesGo_", c.level);
+    save.store->setInt("X_StartXinShou14", c.step4);
+    save.store->setInt("X_StartXinShou15", c.step5);
+    save.store->setInt("M_ShowGard_", c.gold);
+    save.store->setInt("M_ShowWood_", c.wood);
+    save.store->setInt("M_ShowChePiao_", c.tickets);
+    H::ChangeChePiao(1, false);
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{kTutorial5} : std::vector<std::string>{});
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The game starts: the composition root's order, the first interface, the configuration and the
+// SDK's start.
+#include <gtest/gtest.h>
+
+#include "core/HuoAllData.h"
+#include "engine/log.h"
+#include "framework/event_dispatch.h"
+#include "game/game_world.h"
+
+namespace {
+
+TEST(StartUp, FirstLaunchOpensTheComicWithTheHallCameraLockedAndLoadsEverything) {
+  GameWorld game;
+  std::vector<bool> cameraFree;
+  VURovev::Common::Callback<bool> onCamera = [&](bool free) { cameraFree.push_back(free); };
+  EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, onCamera);
+  engine::LogCapture log;
+  game.launch();
+  EventDispatchSync::EventDispatch::UnRegisterReceiver<bool>(7, onCamera);
+
+  ASSERT_NE(GameMain::Ins, nullptr);
+  EXPECT_TRUE(log.contains("首次运行"));
+  EXPECT_EQ(GameMain::Ins->IDtOpLAYING, 0);
+  EXPECT_TRUE(game.prefs->hasKey("PlayerGoCanSee"));
+  EXPECT_EQ(HuoAllData::ShowManHua(), 0);
+  EXPECT_EQ(cameraFree, std::vector<bool>{false});
+  EXPECT_TRUE(log.contains("NewUI/UI_ManHua")) << "the comic is opened (its template comes with the HUD)";
+  EXPECT_FALSE(log.contains("NewUI/UIStrot"));
+  EXPECT_TRUE(GameMain::Ins->configLoaded);
+  EXPECT_EQ(GameMain::Ins->tmpATMData.dataArray.size(), 31u);
+  EXPECT_EQ(GameMain::Ins->tmpDaoJuConfig.yiSu.TMPLEVEs.size(), 11u);
+  // The first frame's writes, defaults included, are on disk together.
+  EXPECT_FALSE(game.prefs->hasPendingChanges());
+
+  // The SDK was started with the bridge's proxy and the user header.
+  ASSERT_EQ(game.sdk.count("ZtrInit"), 1u);
+  EXPECT_EQ(game.sdk.last("ZtrInit")->args.size(), 7u);
+  auto header = game.sdk.last("putUserHeard");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->args[0].as<std::string>(), "app_id");
+  EXPECT_EQ(header->args[1].as<std::string>(), "531960");
+}
+
+TEST(StartUp, TheSdksStartArrivesFromItsThreadAndIsHandledOnTheMainThread) {
+  GameWorld game;
+  game.launch();
+  ASSERT_TRUE(game.sdk.deliverFromThread("onSDKInitSuccess"));
+  EXPECT_FALSE(GameMain::Ins->ADInitReady);  // nothing touched game state off the main thread
+  game.step();
+  EXPECT_TRUE(GameMain::Ins->ADInitReady);
+  auto methods = game.sdk.methods();
+  std::vector<std::string> tail(methods.end() - 3, methods.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"snedUserHeard", "putCustomeEvent", "sendCustomeEvent"}));
+  EXPECT_EQ(game.sdk.last("sendCustomeEvent")->args[0].as<std::string>(), "gt_init_info");
+}
+
+TEST(StartUp, LaterLaunchesOpenTheHallHudAndCountLaunches) {
+  GameWorld game;
+  game.launch();
+  HuoAllData::ChangeManHua();  // the comic has been seen
+  game.step();
+  engine::LogCapture log;
+  game.launch();
+  EXPECT_EQ(GameMain::Ins->IDtOpLAYING, 1);
+  EXPECT_FALSE(log.contains("首次运行"));
+  EXPECT_TRUE(log.contains("NewUI/UIStrot"));
+  EXPECT_FALSE(log.contains("NewUI/UI_ManHua"));
+}
+
+TEST(StartUp, LevelAssetIndexFollowsTheSavedLevel) {
+  GameWorld game;
+  game.launch();
+  struct Case {
+    int saved;
+    const char* asset;
+  };
+  for (Case c : {Case{1, "Config/Level_0"}, Case{21, "Config/Level_20"}, Case{-1, "Config/Level_0"}}) {
+    engine::LogCapture log;
+    GameMain::Ins->LoadAwakeConfig(c.saved);
+    EXPECT_TRUE(log.contains(c.asset)) << c.saved;
+  }
+}
+
+TEST(StartUp, CameraChangeSwitchesBetweenHallAndMiniGame) {
+  GameWorld game;
+  game.launch();
+  auto* hall = GameMain::Ins->One.get();
+  auto* mini = GameMain::Ins->tWO.get();
+  ASSERT_TRUE(hall && mini);
+  EXPECT_TRUE(hall->activeSelf());
+  EXPECT_FALSE(mini->activeSelf());
+  EXPECT_FALSE(GameMain::Ins->Three->activeSelf());  // the staff preview camera starts hidden
+  for (int q : {2, 0}) {
+    GameMain::Ins->CameraChange(q);
+    EXPECT_FALSE(hall->activeSelf()) << q;
+    EXPECT_TRUE(mini->activeSelf()) << q;
+  }
+  GameMain::Ins->CameraChange(1);
+  EXPECT_TRUE(hall->activeSelf());
+  EXPECT_FALSE(mini->activeSelf());
+}
+
+}  // namespace

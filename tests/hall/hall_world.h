@@ -1,0 +1,130 @@
+#pragma once
+// A headless world holding the station hall: an in-memory save after its first launch, the
+// shipped layout and templates, and small tables whose numbers the tests can reason about.
+#include <memory>
+#include <vector>
+
+#include "core/HuoAllData.h"
+#include "core/config/config_load.h"
+#include "engine/assets.h"
+#include "engine/prefs_store.h"
+#include "engine/template.h"
+#include "engine/time_sources.h"
+#include "engine/world.h"
+#include "hall/AllRoomMain.h"
+#include "hall/DianTiJiao.h"
+#include "hall/HallConfig.h"
+#include "hall/HallScene.h"
+#include "hall/JInZhanRoom.h"
+#include "hall/NPCgo_2D.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hall/OutMoney.h"
+#include "hall/RoomToShouPiao.h"
+#include "hall/Room_JianPiao.h"
+
+namespace hall_test {
+
+// Tables with round numbers: scans of 2 s, ticket windows of 3 s, a gate of 1 s.
+inline config::ConfigSet smallTables(engine::Assets& assets) {
+  config::ConfigSet s;
+  AllOutDataConfig& t = s.tmpALLDataTOConfig;
+  t.TimeOutNpc = {4.0f, 6.0f};
+  t.SpeedToNpc2 = 0.08f;
+  t.SpeedToNpc = 0.06f;
+  t.SpeedToXiaoTou = 0.09f;
+  t.TimeOutNumberOne = 5;
+  t.TimeOutNumberTwo = 10;
+  t.Money = "Hall/Money";
+  t.Speed = 1.0f;
+  t.ShowXiaoTouTime = 20;
+  t.GetMoney = 0.5f;
+  for (int level = 1; level <= 3; ++level) {
+    Item scan;
+    scan.Level = level;
+    scan.Speed = 2.0f;
+    scan.figure = level;
+    s.tmpAnJianData.dataArray.push_back(scan);
+    ItemToShouPiao office;
+    office.Level = level;
+    office.Price = 10 * level;
+    office.Speed = {3.0f, 3.0f, 3.0f};
+    office.LeveNumbewr = level;
+    s.tmpShowPiaoConfig.dataArray.push_back(office);
+  }
+  for (int level = 1; level <= 21; ++level) {
+    ItemGKJinDu row;
+    row.Level = level;
+    row.PeoNumber = 5 + level;
+    s.tmpShowGKJinDu.dataArray.push_back(row);
+  }
+  s.tmpShowGG.dataArray.resize(7);
+  s.tmpShowGG.dataArray[1].intervaltime = 60;  // wealthy visitor
+  s.tmpShowGG.dataArray[2].intervaltime = 90;  // gift-box visitor
+  s.tmpShowGG.dataArray[2].time = 20;
+  s.tmpShowGG.dataArray[4].time = 300;  // double income
+  s.tmpShowGG.dataArray[4].ceiling = 600;
+  s.tmpShowGG.dataArray[6].intervaltime = 30;  // promotion cooldown
+  s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
+  return s;
+}
+
+struct HallWorld {
+  engine::ManualTime clock;
+  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
+  engine::Assets assets;
+  std::unique_ptr<engine::World> world;
+  AllRoomMain* root = nullptr;
+
+  // Builds the hall; `tweak` may change the tables first.
+  template <class Tweak>
+  explicit HallWorld(Tweak&& tweak, uint32_t seed = 7) {
+    engine::WorldOptions o;
+    o.sources = clock.sources();
+    o.seed = seed;
+    world = std::make_unique<engine::World>(o);
+    world->setPrefs(store.get());
+    world->setAssets(&assets);
+    HuoAllData::GoCanSeeOne();
+    HallConfig& cfg = world->service<HallConfig>();
+    cfg.set = smallTables(assets);
+    tweak(cfg.set);
+    cfg.loaded = true;
+    root = &buildHallScene(*world);
+  }
+  HallWorld() : HallWorld([](config::ConfigSet&) {}) {}
+
+  NpcGetOutToShow& manager() const { return *root->tmpMeShowNPC.get(); }
+  DianTiJiao& elevator() const { return *root->tmpDainTi.get(); }
+  JInZhanRoom& security() const { return *root->tmpJinZhan.get(); }
+  RoomToShouPiao& office() const { return *root->tmpShowPiaoMain.get(); }
+  Room_JianPiao& gate() const { return *root->tmpJianPiao.get(); }
+
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world->step();
+  }
+  void seconds(double s) { world->runSeconds(s); }
+  // Steps until the condition holds (true) or the time runs out (false).
+  template <class Cond>
+  bool until(Cond&& cond, double maxSeconds) {
+    int frames = static_cast<int>(maxSeconds * 60);
+    for (int i = 0; i < frames; ++i) {
+      if (cond()) return true;
+      world->step();
+    }
+    return cond();
+  }
+  // One ordinary passenger made the way the manager makes them.
+  NPCgo_2D& spawn(const std::string& templatePath = "Hall/People/ChengKe0") {
+    NpcGetOutToShow& m = manager();
+    engine::GameObject* o = engine::instantiate(templatePath, m.tmpPeopleFather.get());
+    o->transform().setPosition(m.tmpGetOutDian->transform().position());
+    NPCgo_2D& p = o->addComponent<NPCgo_2D>();
+    p.allDianWei = m.AllcANgO;
+    p.GoRoom();
+    m.AllNpc.push_back(&p);
+    return p;
+  }
+  int tickets() const { return HuoAllData::ShowChePiao(); }
+};
+
+}  // namespace hall_test
