@@ -7,6 +7,7 @@
 #include "core/GameConst.h"
 #include "core/NetTime.h"
 #include "core/SaveDataLinks.h"
+#include "core/UICanGoShowGuangGao.h"
 #include "core/config/config_load.h"
 #include "core/config/lookups.h"
 #include "engine/assets.h"
@@ -166,10 +167,7 @@ void GameMain::LoadJueSeConfig() {
 }
 
 void GameMain::ShowGuangGaoTime() {
-  if (!ADInitReady) {
-    // The toast comes with the panel base; until it exists the message goes to the log.
-    engine::log::info("您的手机未联网，请连接网络");
-  }
+  if (!ADInitReady && UICanGoShowGuangGao::ins) UICanGoShowGuangGao::ins->CanGoShow("您的手机未联网，请连接网络");
 }
 
 int GameMain::GetOutShowNumber() {
