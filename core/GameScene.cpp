@@ -4,6 +4,10 @@
 
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
+#include "hall/AllRoomMain.h"
+#include "hall/HallScene.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hud/NewUI_Start.h"
 #include "engine/log.h"
 #include "engine/scene_registry.h"
 #include "engine/template.h"
@@ -12,12 +16,24 @@
 namespace {
 
 void buildGameScene(engine::World& world) {
-  if (!engine::instantiate("Scenes/Game")) engine::log::error("the game scene could not be built");
+  if (!engine::instantiate("Scenes/Game")) {
+    engine::log::error("the game scene could not be built");
+    return;
+  }
+  try {
+    AllRoomMain& hall = buildHallScene(world);
+    // The hall HUD starts the passenger flow from its first frame; while no HUD opens (its
+    // templates come with it), the scene starts the flow itself.
+    if (!NewUI_Start::Ins)
+      if (NpcGetOutToShow* flow = hall.tmpMeShowNPC.get()) flow->CanGo();
+  } catch (const std::exception& e) {
+    engine::log::error(std::string("the hall could not be built: ") + e.what());
+  }
 }
 
-std::string summary(engine::World&) {
+std::string summary(engine::World& world) {
   if (!GameMain::Ins) return "no game";
-  return fmt::format("launch {}, tickets {}, gold {}, wood {}", GameMain::Ins->IDtOpLAYING, HuoAllData::ShowChePiao(),
+  return fmt::format("launch {}; {}; gold {}, wood {}", GameMain::Ins->IDtOpLAYING, hallSummary(world),
                      HuoAllData::ShowGard(), HuoAllData::ShowWood());
 }
 

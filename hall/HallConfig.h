@@ -1,6 +1,7 @@
 #pragma once
-// The configuration the hall reads: the composition root's tables when it runs, otherwise the
-// copy the hall scene loaded for itself (tests and the headless program before the root exists).
+// The configuration the hall reads: the composition root's tables once it has loaded them,
+// otherwise the copy the hall scene loaded for itself (tests, and the headless program while the
+// root does not build the scene).
 #include "core/config/config_set.h"
 
 namespace engine {

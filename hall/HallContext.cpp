@@ -1,6 +1,8 @@
 #include "hall/HallContext.h"
 
+#include "core/GameMain.h"
 #include "engine/skeleton.h"
+#include "framework/audio_mgr.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
@@ -18,6 +20,7 @@ bool doubleSpeed() {
 }
 
 const config::ConfigSet& config() {
+  if (GameMain::Ins && GameMain::Ins->configLoaded) return *GameMain::Ins;
   return engine::world().service<HallConfig>().active();
 }
 
@@ -38,7 +41,9 @@ void playClip(engine::GameObject* object, std::string_view clip) {
 }
 
 void playAlarm() {
-  // The button-sound player of the audio manager rings the alarm once it is part of the game.
+  if (GameMain::Ins)
+    if (VURovev::Common::AudioMgr* audio = GameMain::Ins->AudioMgr.get())
+      audio->PlayBtnEffect(VURovev::Common::BtnAudioType::JinBao);
 }
 
 engine::GameObject* instantiate(std::string_view path, engine::GameObject* parent) {

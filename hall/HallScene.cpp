@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
 #include "engine/assets.h"
@@ -294,7 +295,8 @@ class Builder {
 AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   engine::Assets* assets = world.assets();
   HallConfig& cfg = world.service<HallConfig>();
-  if (!cfg.external && !cfg.loaded) {
+  const bool rootHasTables = GameMain::Ins && GameMain::Ins->configLoaded;
+  if (!rootHasTables && !cfg.external && !cfg.loaded) {
     if (!assets) throw engine::AssetError("the hall needs the world's assets to load its configuration");
     cfg.set = config::loadConfigSet(*assets);
     cfg.loaded = true;
@@ -322,33 +324,3 @@ std::string hallSummary(engine::World& world) {
                      gate ? gate->passes : 0, run ? tickets - run->ticketsAtStart : 0, tickets,
                      m ? m->AllNpc.size() : 0);
 }
-
-namespace {
-
-// What the station program runs until the composition root takes the scene over: the save's
-// launch step, the hall, and its passenger flow started as the HUD would start it.
-struct ProgramHall {
-  explicit ProgramHall(engine::World&) {}
-  std::string failure;
-};
-
-void buildForProgram(engine::World& world) {
-  HuoAllData::GoCanSeeOne();
-  try {
-    AllRoomMain& root = buildHallScene(world);
-    if (NpcGetOutToShow* m = root.tmpMeShowNPC.get()) m->CanGo();
-  } catch (const std::exception& e) {
-    world.service<ProgramHall>().failure = e.what();
-    engine::log::error(e.what());
-  }
-}
-
-std::string summaryForProgram(engine::World& world) {
-  if (ProgramHall* p = world.findService<ProgramHall>(); p && !p->failure.empty())
-    return "hall not built: " + p->failure.substr(0, p->failure.find('\n'));
-  return hallSummary(world);
-}
-
-const bool kRegistered = engine::SceneRegistry::set({buildForProgram, summaryForProgram});
-
-}  // namespace

@@ -158,7 +158,6 @@ void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, int tmpTeID) {
 
 void NPCgo_2D::GoNext() {
   walkAnimation(false);
-  NpcGetOutToShow* mgr = hall::manager();
   switch (TeShuID) {
     case -1:
       break;
@@ -313,7 +312,6 @@ void NPCgo_2D::GoNext() {
       break;
     }
   }
-  (void)mgr;
 }
 
 void NPCgo_2D::GoRoom() {
