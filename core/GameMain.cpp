@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/core.h>
+
 #include "core/EventConst.h"
 #include "core/HuoAllData.h"
 #include "core/GameConst.h"
 #include "core/NetTime.h"
+#include "core/SDKToZentry.h"
 #include "core/SaveDataLinks.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "core/config/config_load.h"
@@ -198,4 +201,21 @@ void GameMain::LoadErrorCDStart() {
   if (CanShowJili) return;
   TotalTime = 30;
   CanShowJili = true;
+  startRoutine(errorCountdown());
+}
+
+engine::Routine GameMain::errorCountdown() {
+  while (TotalTime >= 0) {
+    engine::log::info(fmt::format("{}", TotalTime));
+    co_await engine::waitSeconds(1);
+    TotalTime -= 1;
+    if (TotalTime == 0) {
+      bool sdkDown = !ADInitReady || (SDKToZentry::ins && SDKToZentry::ins->CanShowRewardAd);
+      if (sdkDown) {
+        if (UICanGoShowGuangGao::ins) UICanGoShowGuangGao::ins->CanGoShow("您的手机未联网，请连接网络");
+      } else {
+        CanShowJili = false;
+      }
+    }
+  }
 }

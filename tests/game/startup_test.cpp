@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/HuoAllData.h"
+#include "core/UICanGoShowGuangGao.h"
 #include "engine/log.h"
 #include "framework/event_dispatch.h"
 #include "game/game_world.h"
@@ -98,6 +99,27 @@ TEST(StartUp, CameraChangeSwitchesBetweenHallAndMiniGame) {
   GameMain::Ins->CameraChange(1);
   EXPECT_TRUE(hall->activeSelf());
   EXPECT_FALSE(mini->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, TheThirtySecondCountdownWarnsOnlyWhileTheSdkHasNotStarted) {
+  for (bool sdkReady : {false, true}) {
+    GameWorld game;
+    game.launch();
+    game.step();
+    GameMain::Ins->ADInitReady = sdkReady;
+    GameMain::Ins->LoadErrorCDStart();
+    EXPECT_TRUE(GameMain::Ins->CanShowJili);
+    game.runSeconds(30.05);
+    auto* toast = UICanGoShowGuangGao::ins;
+    EXPECT_EQ(toast->gameObject().activeInHierarchy(), !sdkReady) << sdkReady;
+    EXPECT_EQ(GameMain::Ins->CanShowJili, !sdkReady) << sdkReady;
+    game.runSeconds(2);
+    EXPECT_LT(GameMain::Ins->TotalTime, 0) << "the countdown ends after about 31 s";
+  }
 }
 
 }  // namespace
