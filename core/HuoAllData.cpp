@@ -10,6 +10,7 @@
 #include "core/Define.h"
 #include "core/SaveDataLinks.h"
 #include "core/StoredTime.h"
+#include "core/config/lookups.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/world.h"
@@ -159,13 +160,14 @@ constexpr std::string_view kCountdownSeconds = "T_TimeOne3";
 
 std::string key(std::string_view k) { return std::string(k); }
 
-constexpr int kLevelCap = 30;
-constexpr int kLastLevel = 21;
+// The game's sizes are the configuration's.
+constexpr int kLevelCap = config::kFacilityLevelCap;
+constexpr int kLastLevel = config::kMiniGameLevels;
 constexpr int kTopHallStage = 3;
-constexpr int kSkinSlots = 9;
-constexpr int kSpecialties = 21;
+constexpr int kSkinSlots = config::kSkinsPerKind;
+constexpr int kSpecialties = config::kSpecialtyGoods;
 constexpr int kTutorialSteps = 7;
-constexpr int kSignInCycle = 7;
+constexpr int kSignInCycle = config::kSignInDays;
 constexpr int kSpinsPerDay = 3;
 
 // A facility level and the task counter its raise marks (0: none).

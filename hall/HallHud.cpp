@@ -1,6 +1,6 @@
 #include "hall/HallHud.h"
 
-#include "core/SDKToZentry.h"
+#include "core/RewardedAdGate.h"
 
 // The HUD's widgets for these calls (the visitor buttons, countdown texts, thief bar and the
 // promotion button) come with the HUD; until it offers them the hall's calls change nothing.
@@ -16,9 +16,7 @@ void promotionTime(const std::string&) {}
 void promotionReady() {}
 
 void analytics(const std::string& event, const std::string& key, const std::string& value) {
-  if (!SDKToZentry::ins) return;
-  SDKToZentry::ins->AddputCustomeEvent(key, value);
-  SDKToZentry::ins->CanGosendCustomeEvent(event);
+  SendGameEvent(event, key, value);
 }
 
 }  // namespace hall::hud

@@ -56,43 +56,34 @@ class Reader {
     for (size_t i = 0; i < v->size(); ++i) out.push_back(point(&(*v)[i], fmt::format("{}[{}]", at, i)));
     return out;
   }
-  float number(const json& parent, const std::string& where, const char* key, float fallback, bool required = true) {
+  // The member of that kind, or the fallback with a problem noted when it is missing (and
+  // required) or of another kind.
+  const json* typed(const json& parent, const std::string& where, const char* key, bool (json::*isKind)() const noexcept,
+                    const char* wanted, bool required = true) {
     const json* v = member(parent, where, key, required);
-    if (!v) return fallback;
-    if (!v->is_number()) {
-      problem(join(where, key), "a number is wanted");
-      return fallback;
+    if (v && !((*v).*isKind)()) {
+      problem(join(where, key), std::string(wanted) + " is wanted");
+      return nullptr;
     }
-    return v->get<float>();
+    return v;
+  }
+  float number(const json& parent, const std::string& where, const char* key, float fallback, bool required = true) {
+    const json* v = typed(parent, where, key, &json::is_number, "a number", required);
+    return v ? v->get<float>() : fallback;
   }
   int integer(const json& parent, const std::string& where, const char* key, int fallback, bool required = true) {
-    const json* v = member(parent, where, key, required);
-    if (!v) return fallback;
-    if (!v->is_number_integer()) {
-      problem(join(where, key), "a whole number is wanted");
-      return fallback;
-    }
-    return v->get<int>();
+    const json* v = typed(parent, where, key, &json::is_number_integer, "a whole number", required);
+    return v ? v->get<int>() : fallback;
   }
   const json& object(const json& parent, const std::string& where, const char* key) {
     static const json empty = json::object();
-    const json* v = member(parent, where, key);
-    if (!v) return empty;
-    if (!v->is_object()) {
-      problem(join(where, key), "an object is wanted");
-      return empty;
-    }
-    return *v;
+    const json* v = typed(parent, where, key, &json::is_object, "an object");
+    return v ? *v : empty;
   }
   const json& array(const json& parent, const std::string& where, const char* key) {
     static const json empty = json::array();
-    const json* v = member(parent, where, key);
-    if (!v) return empty;
-    if (!v->is_array()) {
-      problem(join(where, key), "a list is wanted");
-      return empty;
-    }
-    return *v;
+    const json* v = typed(parent, where, key, &json::is_array, "a list");
+    return v ? *v : empty;
   }
   void atLeastOne(const HallLayout::Points& p, const std::string& where, const char* what) {
     if (p.empty()) problem(where, fmt::format("{} needs at least one spot", what));
