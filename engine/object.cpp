@@ -30,6 +30,8 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { detail::objectSlots().remove(id_); }
 
+void GameObject::placementWatched() {}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -44,6 +46,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.changed();
   if (keepWorld) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
@@ -102,9 +105,10 @@ std::string GameObject::path() const {
   return p;
 }
 
-Component& GameObject::attach(std::unique_ptr<Component> component) {
+Component& GameObject::attach(std::unique_ptr<Component> component, const ComponentKind* kind) {
   Component& c = *component;
   c.owner_ = this;
+  c.kind_ = kind ? kind : &ComponentKind::forType(typeid(c));
   components_.push_back(std::move(component));
   world_->registerComponent(c);
   return c;
@@ -116,7 +120,7 @@ Component* GameObject::addComponent(std::string_view typeName) {
     log::error("no component type named '" + std::string(typeName) + "'");
     return nullptr;
   }
-  return &attach(std::move(made));
+  return &attach(std::move(made), ComponentRegistry::kindOf(typeName));
 }
 
 }  // namespace engine

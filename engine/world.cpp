@@ -16,6 +16,7 @@ SlotTable<Component>& componentSlots();
 
 namespace {
 World* g_current = nullptr;
+uint64_t g_nextSequence = 0;
 }
 
 World* World::current() { return g_current; }
@@ -59,6 +60,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 void World::registerComponent(Component& c) {
   c.id_ = detail::componentSlots().add(&c);
   c.createdFrame_ = clock_.frame;
+  c.sequence_ = ++g_nextSequence;
   components_.push_back(&c);
   if (c.owner_->activeInHierarchy_ && !c.owner_->destroying_) {
     if (batchDepth_ > 0)
@@ -68,10 +70,35 @@ void World::registerComponent(Component& c) {
   }
 }
 
+void World::relist(Component& c) {
+  uint8_t want = 0;
+  const uint8_t steps = c.kind().steps();
+  if (steps && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_) {
+    if (!c.started_)
+      want = c.awoken_ ? ComponentKind::kStart : 0;
+    else
+      want = steps & (ComponentKind::kUpdate | ComponentKind::kLateUpdate);
+  }
+  const uint8_t change = want ^ c.listed_;
+  if (!change) return;
+  c.listed_ = want;
+  auto apply = [&](uint8_t bit, StepList<Component>& list) {
+    if (!(change & bit)) return;
+    if (want & bit)
+      list.add(&c);
+    else
+      list.remove(&c);
+  };
+  apply(ComponentKind::kStart, starts_);
+  apply(ComponentKind::kUpdate, updates_);
+  apply(ComponentKind::kLateUpdate, lates_);
+}
+
 void World::activate(Component& c) {
   Ref<Component> ref(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
+    relist(c);
     c.awake();
     if (!ref) return;
   }
@@ -109,6 +136,7 @@ void World::hierarchyChanged(GameObject& root) {
     bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (active != o.activeInHierarchy_) {
       o.activeInHierarchy_ = active;
+      for (auto& c : o.components_) relist(*c);
       (active ? woke : slept).push_back(o.ref());
     }
     for (GameObject* child : o.children_) self(self, *child);
@@ -140,7 +168,10 @@ void World::hierarchyChanged(GameObject& root) {
 
 void World::markDestroying(GameObject& o) {
   o.destroying_ = true;
-  for (auto& c : o.components_) c->destroying_ = true;
+  for (auto& c : o.components_) {
+    c->destroying_ = true;
+    relist(*c);
+  }
   for (GameObject* child : o.children_) markDestroying(*child);
 }
 
@@ -153,6 +184,7 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  relist(*component);
   pendingComponents_.push_back(component);
 }
 
@@ -236,19 +268,35 @@ std::vector<GameObject*> World::roots() const {
 }
 
 int World::addHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, phase, std::move(hook)}));
   return nextHook_++;
 }
 
 void World::removeHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  if (runningHooks_ == 0) {
+    std::erase_if(hooks_, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+    return;
+  }
+  // A hook may remove itself or another while the hooks run.
+  for (auto& h : hooks_)
+    if (h->id == id) {
+      h->removed = true;
+      hooksRemoved_ = true;
+    }
 }
 
 void World::runHooks(FramePhase phase) {
-  std::vector<std::function<void()>> run;
-  for (auto& h : hooks_)
-    if (h.phase == phase) run.push_back(h.fn);
-  for (auto& f : run) f();
+  // Hooks added meanwhile wait for the next run.
+  ++runningHooks_;
+  const size_t count = hooks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Hook* h = hooks_[i].get();
+    if (h->phase == phase && !h->removed) h->fn();
+  }
+  if (--runningHooks_ == 0 && hooksRemoved_) {
+    hooksRemoved_ = false;
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+  }
 }
 
 void World::step() {
@@ -265,28 +313,20 @@ void World::step() {
 
   const int64_t frame = clock_.frame;
   // First-frame steps of components that have not had one; those created during this frame wait
-  // for the next.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->createdFrame_ < frame && c->isActiveAndEnabled()) {
+  // for the next. The lists hold only components that step (see relist), in creation order.
+  if (!starts_.empty())
+    starts_.each([&](Component* c) {
+      if (c->createdFrame_ >= frame) return;
       c->started_ = true;
-      c->start();
-    }
-  }
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->update();
-  }
+      relist(*c);
+      if (c->kind().has(ComponentKind::kStart)) c->start();
+    });
+  updates_.each([](Component* c) { c->update(); });
   runHooks(FramePhase::AfterUpdate);
   scheduler_->runDelayedCalls();
   scheduler_->resumeRoutines();
   tweens_->update();
-  const size_t lateCount = components_.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  }
+  lates_.each([](Component* c) { c->lateUpdate(); });
   scheduler_->resumeEndOfFrame();
   flushDestroyed();
   runHooks(FramePhase::EndFrame);

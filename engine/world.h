@@ -14,6 +14,7 @@
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/step_list.h"
 #include "engine/time_sources.h"
 
 namespace engine {
@@ -122,6 +123,9 @@ class World {
   friend class GameObject;
   friend class Component;
   void registerComponent(Component& c);
+  // Puts the component in the step lists its state calls for (after any change of its enabled,
+  // awoken, started or destroying flags, or of its object's activeInHierarchy).
+  void relist(Component& c);
   void activate(Component& c);    // awake if needed, then onEnable if enabled
   void deactivate(Component& c);  // onDisable if enabled
   void hierarchyChanged(GameObject& root);
@@ -144,6 +148,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;               // creation order
+  // Awoken, enabled components on active objects that have not started; started ones that update;
+  // started ones that have a late update.
+  StepList<Component> starts_, updates_, lates_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> batchQueue_;
@@ -155,9 +162,14 @@ class World {
     int id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks_;
+  // Held by pointer, so a hook that adds another runs on from where it stands; a removed one is
+  // dropped once no phase is running.
+  std::vector<std::unique_ptr<Hook>> hooks_;
   int nextHook_ = 1;
+  int runningHooks_ = 0;
+  bool hooksRemoved_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::type_index> serviceOrder_;
 };
@@ -184,7 +196,7 @@ template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (Component* c : components_)
     if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = c->kind().template as<T>(c)) return t;
   return nullptr;
 }
 
@@ -193,7 +205,7 @@ std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
     if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = c->kind().template as<T>(c)) out.push_back(t);
   return out;
 }
 
