@@ -4,6 +4,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { detail::objectSlots().remove(id_); }
 
-void GameObject::placementWatched() {}
+void GameObject::collidersChanged(bool moved) {
+  if (Physics* p = world_->physics_) p->objectChanged(*this, moved ? Physics::kMoved : Physics::kChanged);
+}
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -111,6 +114,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const Compon
   c.kind_ = kind ? kind : &ComponentKind::forType(typeid(c));
   components_.push_back(std::move(component));
   world_->registerComponent(c);
+  if (colliders_) collidersChanged(false);  // it may listen for collisions
   return c;
 }
 

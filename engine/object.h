@@ -95,15 +95,17 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Collider;
   GameObject(World& world, std::string name);
   Component& attach(std::unique_ptr<Component> component, const ComponentKind* kind);
   template <class T, class F>
   void visit(bool includeInactive, F&& f) const;
   // The world placement of this object went stale (Transform calls it).
   void placementChanged() {
-    if (colliders_) placementWatched();
+    if (colliders_) collidersChanged(true);
   }
-  void placementWatched();
+  // Tells the physics that this object's colliders moved, or changed otherwise.
+  void collidersChanged(bool moved);
 
   World* world_;
   SlotId id_;

@@ -185,6 +185,7 @@ void World::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
   relist(*component);
+  if (component->owner_->colliders_) component->owner_->collidersChanged(false);
   pendingComponents_.push_back(component);
 }
 

@@ -23,6 +23,7 @@ class PrefsStore;
 class Assets;
 class TweenManager;
 class Scheduler;
+class Physics;
 
 struct FrameClock {
   float fixedStep = 1.0f / 60.0f;
@@ -122,6 +123,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Physics;
   void registerComponent(Component& c);
   // Puts the component in the step lists its state calls for (after any change of its enabled,
   // awoken, started or destroying flags, or of its object's activeInHierarchy).
@@ -144,6 +146,7 @@ class World {
   std::unique_ptr<TweenManager> tweens_;
   PrefsStore* prefs_ = nullptr;
   Assets* assets_ = nullptr;
+  Physics* physics_ = nullptr;  // the physics service, once made
   World* previous_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
