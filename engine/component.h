@@ -85,6 +85,8 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *owner_; }
+  // Whether it belongs to an object yet (a component made on its own does not).
+  bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
   World& world() const;
   bool enabled() const { return enabled_; }
@@ -133,6 +135,7 @@ class Component {
   const ComponentKind* kind_ = nullptr;
   SlotId id_;
   uint64_t sequence_ = 0;  // creation order
+  size_t worldIndex_ = 0;  // in the world's list of components
   uint8_t listed_ = 0;     // the world's step lists holding it (ComponentKind::Step bits)
   int64_t createdFrame_ = 0;
   bool enabled_ = true;

@@ -50,6 +50,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   transform_.changed();
+  ++world_->hierarchyVersion_;
   if (keepWorld) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

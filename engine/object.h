@@ -117,6 +117,7 @@ class GameObject {
   bool destroying_ = false;
   bool freeing_ = false;
   uint16_t colliders_ = 0;  // colliders on the object that the physics tracks
+  size_t worldIndex_ = 0;   // in the world's list of objects
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -39,8 +39,7 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
-  localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
-  changed();
+  setRotationValue((p ? p->rotation().inverse() * world : world).normalized());
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -20,24 +20,21 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
+  // Setting what is already there changes nothing (a tween of the scale to itself, a timer).
   void setLocalPosition(Vec3 p) {
+    bool same = p == localPosition_;
     localPosition_ = p;
-    changed();
+    if (!same) changed();
   }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) {
-    localRotation_ = q.normalized();
-    changed();
-  }
+  void setLocalRotation(Quat q) { setRotationValue(q.normalized()); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) {
-    localRotation_ = Quat::euler(e);
-    changed();
-  }
+  void setLocalEulerAngles(Vec3 e) { setRotationValue(Quat::euler(e)); }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
+    bool same = s == localScale_;
     localScale_ = s;
-    changed();
+    if (!same) changed();
   }
 
   Vec3 position() const {
@@ -85,6 +82,11 @@ class Transform {
   }
   void invalidate();
   void refresh() const;
+  void setRotationValue(Quat q) {
+    bool same = q == localRotation_;
+    localRotation_ = q;
+    if (!same) changed();
+  }
 
   GameObject* owner_;
   Vec3 localPosition_{};

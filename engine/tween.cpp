@@ -98,8 +98,10 @@ void TweenBase::goTo(double time, bool fire) {
     }
     return;
   }
-  const int loopIndex = duration > 0 ? static_cast<int>(std::floor(time / duration)) : 0;
-  const double local = time - static_cast<double>(loopIndex) * duration;
+  // Within the first loop (nearly always) the loop index is 0 without a division.
+  const bool firstLoop = time >= 0 && time < duration;
+  const int loopIndex = firstLoop || !(duration > 0) ? 0 : static_cast<int>(std::floor(time / duration));
+  const double local = firstLoop ? time : time - static_cast<double>(loopIndex) * duration;
   if (fire)
     for (; loopsDone < loopIndex; ++loopsDone)
       if (onStepComplete) onStepComplete();

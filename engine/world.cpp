@@ -35,7 +35,7 @@ World::~World() {
   shuttingDown_ = true;
   for (GameObject* root : roots()) destroy(root);
   for (Component* c : components_)
-    if (!c->destroying_) destroy(c);
+    if (c && !c->destroying_) destroy(c);
   flushDestroyed();
   // Services go in reverse order of creation, after every object.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
@@ -49,6 +49,7 @@ World::~World() {
 GameObject& World::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& o = *objects_.back();
+  o.worldIndex_ = objects_.size() - 1;
   if (parent && !parent->destroying_) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -61,6 +62,7 @@ void World::registerComponent(Component& c) {
   c.id_ = detail::componentSlots().add(&c);
   c.createdFrame_ = clock_.frame;
   c.sequence_ = ++g_nextSequence;
+  c.worldIndex_ = components_.size();
   components_.push_back(&c);
   if (c.owner_->activeInHierarchy_ && !c.owner_->destroying_) {
     if (batchDepth_ > 0)
@@ -189,6 +191,20 @@ void World::destroy(Component* component) {
   pendingComponents_.push_back(component);
 }
 
+void World::compact() {
+  // The lists keep holes where things were freed until holes make up a good part of them.
+  if (objectHoles_ > 32 && objectHoles_ * 4 > objects_.size()) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+    objectHoles_ = 0;
+  }
+  if (componentHoles_ > 32 && componentHoles_ * 4 > components_.size()) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    componentHoles_ = 0;
+  }
+}
+
 void World::flushDestroyed() {
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
     std::vector<GameObject*> objs;
@@ -218,12 +234,13 @@ void World::flushDestroyed() {
       }
     for (Component* c : dying)
       if (c->awoken_) c->onDestroy();
-    for (Component* c : dying) {
-      scheduler_->stopAll(*c);
-      scheduler_->cancelInvoke(*c);
-    }
+    // Their routines end and their delayed calls are cancelled (their handles read as gone).
+    scheduler_->dropDead();
 
-    std::erase_if(components_, [](Component* c) { return c->freeing_; });
+    for (Component* c : dying) {
+      components_[c->worldIndex_] = nullptr;
+      ++componentHoles_;
+    }
     std::erase_if(batchQueue_, [](Component* c) { return c->freeing_; });
     for (Component* c : dying) {
       if (c->owner_->freeing_) continue;  // goes with its object
@@ -233,14 +250,19 @@ void World::flushDestroyed() {
     for (GameObject* o : objs) {
       if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     }
-    // Free children before parents; the objects_ list drops them all at once.
-    for (auto& owned : objects_)
-      if (owned && owned->freeing_) {
-        owned->children_.clear();
-        owned->components_.clear();
-      }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+    // Components go first, then the objects, each in creation order.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (GameObject* o : doomed) {
+      o->children_.clear();
+      o->components_.clear();
+    }
+    for (GameObject* o : doomed) {
+      objects_[o->worldIndex_].reset();
+      ++objectHoles_;
+    }
   }
+  compact();
   scheduler_->dropDead();
 }
 
@@ -250,21 +272,21 @@ GameObject* World::find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view rootName = nameOrPath.substr(0, slash);
     for (auto& o : objects_)
-      if (!o->parent_ && !o->destroying_ && o->name_ == rootName) {
+      if (o && !o->parent_ && !o->destroying_ && o->name_ == rootName) {
         GameObject* found = o->find(nameOrPath.substr(slash + 1));
         if (found && found->activeInHierarchy_) return found;
       }
     return nullptr;
   }
   for (auto& o : objects_)
-    if (!o->destroying_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
+    if (o && !o->destroying_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::roots() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->parent_ && !o->destroying_) out.push_back(o.get());
+    if (o && !o->parent_ && !o->destroying_) out.push_back(o.get());
   return out;
 }
 

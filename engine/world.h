@@ -116,8 +116,10 @@ class World {
   void beginCreationBatch();
   void endCreationBatch();
 
-  size_t objectCount() const { return objects_.size(); }
-  size_t componentCount() const { return components_.size(); }
+  // Counts re-parentings: differs from an earlier reading when any object moved to another parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
+  size_t componentCount() const { return components_.size() - componentHoles_; }
   bool inFrame() const { return inFrame_; }
 
  private:
@@ -149,8 +151,11 @@ class World {
   Physics* physics_ = nullptr;  // the physics service, once made
   World* previous_ = nullptr;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Component*> components_;               // creation order
+  // Both in creation order, with holes (null) where things were freed until compact() drops them.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  size_t objectHoles_ = 0, componentHoles_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   // Awoken, enabled components on active objects that have not started; started ones that update;
   // started ones that have a late update.
   StepList<Component> starts_, updates_, lates_;
@@ -198,7 +203,7 @@ T* World::findService() const {
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (Component* c : components_)
-    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+    if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
       if (auto* t = c->kind().template as<T>(c)) return t;
   return nullptr;
 }
@@ -207,7 +212,7 @@ template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
-    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+    if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
       if (auto* t = c->kind().template as<T>(c)) out.push_back(t);
   return out;
 }
