@@ -132,8 +132,20 @@ void World::endCreationBatch() {
 
 void World::hierarchyChanged(GameObject& root) {
   // Set the flags of the whole subtree first, then run the callbacks, so a callback sees a
-  // consistent hierarchy.
-  std::vector<ObjectRef> woke, slept;
+  // consistent hierarchy. A callback may change the hierarchy again: each level of that has its
+  // own scratch lists, kept for the next time.
+  if (activationScratch_.size() <= static_cast<size_t>(activationDepth_))
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& scratch = *activationScratch_[activationDepth_];
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(activationDepth_);
+  std::vector<ObjectRef>& woke = scratch.woke;
+  std::vector<ObjectRef>& slept = scratch.slept;
+  woke.clear();
+  slept.clear();
   auto walk = [&](auto& self, GameObject& o) -> void {
     bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (active != o.activeInHierarchy_) {
@@ -148,7 +160,8 @@ void World::hierarchyChanged(GameObject& root) {
     for (auto& r : list) {
       GameObject* o = r.get();
       if (!o || o->activeInHierarchy_ != active) continue;
-      std::vector<Ref<Component>> comps;
+      std::vector<Ref<Component>>& comps = scratch.comps;
+      comps.clear();
       for (auto& c : o->components_) comps.emplace_back(c.get());
       for (auto& cr : comps) {
         Component* c = cr.get();
@@ -206,13 +219,23 @@ void World::compact() {
 }
 
 void World::flushDestroyed() {
+  // A destroy requested by onDisable or onDestroy is taken by the loop below.
+  if (flushing_) return;
+  struct Flushing {
+    bool& f;
+    explicit Flushing(bool& x) : f(x) { f = true; }
+    ~Flushing() { f = false; }
+  } flushing(flushing_);
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-    std::vector<GameObject*> objs;
-    std::vector<Component*> comps;
+    std::vector<GameObject*>& objs = flushObjects_;
+    std::vector<Component*>& comps = flushComponents_;
+    objs.clear();
+    comps.clear();
     objs.swap(pendingObjects_);
     comps.swap(pendingComponents_);
     // Everything that goes: lone components, and every object below a destroyed root.
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = flushDoomed_;
+    doomed.clear();
     auto collect = [&](auto& self, GameObject* o) -> void {
       if (o->freeing_) return;
       o->freeing_ = true;
@@ -220,7 +243,8 @@ void World::flushDestroyed() {
       for (GameObject* c : o->children_) self(self, c);
     };
     for (GameObject* o : objs) collect(collect, o);
-    std::vector<Component*> dying;
+    std::vector<Component*>& dying = flushDying_;
+    dying.clear();
     for (Component* c : comps)
       if (!c->freeing_ && !c->owner_->freeing_) dying.push_back(c);
     for (GameObject* o : doomed)

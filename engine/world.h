@@ -156,6 +156,16 @@ class World {
   std::vector<Component*> components_;
   size_t objectHoles_ = 0, componentHoles_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  // Scratch lists kept between frames, so frames that activate or free things need not allocate.
+  struct ActivationScratch {
+    std::vector<ObjectRef> woke, slept;
+    std::vector<Ref<Component>> comps;
+  };
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  int activationDepth_ = 0;
+  std::vector<GameObject*> flushObjects_, flushDoomed_;
+  std::vector<Component*> flushComponents_, flushDying_;
+  bool flushing_ = false;
   // Awoken, enabled components on active objects that have not started; started ones that update;
   // started ones that have a late update.
   StepList<Component> starts_, updates_, lates_;
