@@ -88,11 +88,10 @@ void StateMachine::CheckCurrentTransition() {
 void StateMachine::CheckAnyStateTransition() {
   std::vector<Transition*> list = anyStateTransitions;
   for (Transition* t : list) {
-    if (!t->To() || t->To() == _current) continue;
-    if (t->Holds()) {
-      switchTo(t->To());
-      return;
-    }
+    if (!t->To() || !t->Holds()) continue;
+    // The first that holds decides; one that leads to the current state keeps it, not re-entered.
+    if (t->To() != _current) switchTo(t->To());
+    return;
   }
 }
 

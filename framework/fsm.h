@@ -134,7 +134,8 @@ class StateMachine : public State {
   virtual void MachineStart();
   // The first of the current state's transitions whose condition holds is taken.
   virtual void CheckCurrentTransition();
-  // The first any-state transition whose condition holds and that leads elsewhere is taken.
+  // Every any-state transition is examined in order; the first whose condition holds is taken,
+  // unless it leads to the current state, which stays without being entered again.
   virtual void CheckAnyStateTransition();
   virtual const std::vector<Transition*>& AnyStateTransitions() const { return anyStateTransitions; }
   virtual void AddAnyStateTransition(Transition* t);
