@@ -14,6 +14,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCgo_2D.h"
@@ -89,6 +90,7 @@ struct HallWorld {
     cfg.set = smallTables(assets);
     tweak(cfg.set);
     cfg.loaded = true;
+    linkHallToSaveData(*world);
     root = &buildHallScene(*world);
   }
   HallWorld() : HallWorld([](config::ConfigSet&) {}) {}
