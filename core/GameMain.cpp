@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
+#include "framework/config_mgr.h"
 #include "framework/event_dispatch.h"
 #include "framework/net_mgr.h"
 #include "framework/ui_mgr.h"
@@ -59,6 +60,7 @@ void GameMain::awake() {
   UIMgr = std::make_unique<VURovev::UI::UIMgr>(*Assets);
   linkSaveData();
   NetMgr = std::make_unique<VURovev::Common::NetMgr>(GameConst::GameDataUrl());
+  ConfigMgr = std::make_unique<VURovev::Common::ConfigMgr>(*Assets);
   IDtOpLAYING = HuoAllData::GoCanSeeOne();
 #ifdef STATION_HAS_AUDIO_MGR
   AudioMgr = VURovev::Common::AudioMgr::Create(*Assets);
