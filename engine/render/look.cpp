@@ -216,7 +216,6 @@ LookTable LookTable::parse(const json& table, const std::string& source) {
   }
   for (const auto& [type, v] : section(table, "components", source).items()) {
     std::string look = rule("components", type, v);
-    if (!ComponentRegistry::has(type)) log::warning(source + ": components." + type + ": no component type of that name (yet)");
     t.componentRules_[type] = look;
   }
   for (const auto& [name, v] : section(table, "cameras", source).items())

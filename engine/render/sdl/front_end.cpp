@@ -47,7 +47,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(World& world, const Options& o, std::st
     }
     int w = o.width, h = o.height;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h * 0.95) {
+    if (o.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 100 && h > usable.h * 0.95) {
       // A portrait phone does not fit a laptop's screen: the same shape, smaller.
       float k = usable.h * 0.95f / h;
       w = static_cast<int>(w * k);

@@ -32,6 +32,7 @@ class FrontEnd {
     bool software = false;  // the software renderer even where a GPU is there
     std::filesystem::path font;  // empty: interfaceFont(world)
     std::string title = "Station";
+    bool fitToDisplay = true;  // a window taller than the screen is made smaller, the same shape
   };
   static constexpr int kMaxStepsPerFrame = 6;
 

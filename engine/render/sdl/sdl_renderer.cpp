@@ -81,6 +81,7 @@ bool SdlRenderer::init(const std::filesystem::path& font, std::string* error) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
   text_.reset();
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
@@ -101,7 +102,9 @@ void SdlRenderer::resize(int width, int height) {
   if (width == width_ && height == height_) return;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return;
-  // Textures belong to their renderer: the masks and the text cache are made again.
+  // Textures belong to their renderer: the masks and the caches are made again.
+  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  shapes_.clear();
   text_.reset();
   for (SDL_Texture*& t : circles_) {
     if (t) SDL_DestroyTexture(t);
@@ -243,6 +246,61 @@ void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o) {
   }
 }
 
+namespace {
+uint32_t pack(Color c) { return (uint32_t(byte(c.a)) << 24) | (uint32_t(byte(c.r)) << 16) | (uint32_t(byte(c.g)) << 8) | byte(c.b); }
+constexpr int kSpritePad = 4;      // room for the outline around the shape
+constexpr int kMaxSpriteSide = 400;
+}  // namespace
+
+bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
+  if (c.shape == Shape::Box || c.shape == Shape::Plank) return false;
+  int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
+  if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
+  uint32_t f = pack(c.fill), o = pack(c.outline);
+  uint64_t key = (uint64_t(f) * 1000003u) ^ (uint64_t(o) << 21) ^ (uint64_t(w) << 40) ^ (uint64_t(h) << 52) ^
+                 static_cast<uint64_t>(c.shape);
+  SDL_Texture* t = nullptr;
+  auto range = shapes_.equal_range(key);
+  for (auto it = range.first; it != range.second && !t; ++it) {
+    ShapeSprite& s = it->second;
+    if (s.shape == c.shape && s.w == w && s.h == h && s.fill == f && s.outline == o) {
+      s.lastUsed = frame_;
+      t = s.texture;
+    }
+  }
+  if (!t) {
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2 * kSpritePad, h + 2 * kSpritePad);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    shapes_.emplace(key, ShapeSprite{c.shape, w, h, f, o, t, frame_});
+    setClip(c.clip);
+  }
+  SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
+                float(h + 2 * kSpritePad)};
+  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  return true;
+}
+
+void SdlRenderer::evictShapes() {
+  if (++frame_ % 60 != 0) return;
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    if (frame_ - it->second.lastUsed > 600) {
+      SDL_DestroyTexture(it->second.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 void SdlRenderer::text(const DrawCmd& c) {
   int h = static_cast<int>(c.align) % 3, v = static_cast<int>(c.align) / 3;
   int px = static_cast<int>(std::lround(c.textPx));
@@ -292,7 +350,7 @@ void SdlRenderer::draw(const DrawList& list) {
     setClip(c.clip);
     switch (c.kind) {
       case CmdKind::Shape:
-        shape(c.shape, frect(c.rect), c.fill, c.outline);
+        if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
         ++stats_.shapes;
         break;
       case CmdKind::Text:
@@ -306,6 +364,7 @@ void SdlRenderer::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   text_->endFrame();
+  evictShapes();
   stats_.textsRasterised = text_->rasterised();
   stats_.textCacheSize = text_->size();
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/renderer.h"
 #include "engine/render/sdl/sdl_text.h"
@@ -49,6 +50,10 @@ class SdlRenderer final : public Renderer {
   void text(const DrawCmd& c);
   void pie(const DrawCmd& c);
   SDL_Texture* circleMask(float diameter);
+  // Small shapes other than boxes are drawn once into a texture of their own and then copied,
+  // which the software renderer does far faster than the pieces they are made of.
+  bool drawCachedShape(const DrawCmd& c);
+  void evictShapes();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen pictures own their surface
@@ -62,6 +67,15 @@ class SdlRenderer final : public Renderer {
   PixelRect clip_;
   bool clipOn_ = false;
   std::vector<SDL_Vertex> vertices_;
+  struct ShapeSprite {
+    Shape shape;
+    int w, h;
+    uint32_t fill, outline;
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+  std::unordered_multimap<uint64_t, ShapeSprite> shapes_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace engine::render
