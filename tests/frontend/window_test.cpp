@@ -1,6 +1,8 @@
-// The game in its window, without a display: SDL's offscreen video driver and the software
-// renderer draw real frames of the shipped scene; the tests read pixels where known things are
-// and push SDL's own mouse and keyboard events through the window's event path.
+// The game in its window, without a display: SDL's dummy video driver and the software renderer
+// draw real frames of the shipped scene into the window's own pixels (the offscreen driver would
+// do as well, but it loads EGL, whose allocations at exit the leak checker reports). The tests
+// read pixels where known things are and push SDL's own mouse and keyboard events through the
+// window's event path.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -41,7 +43,7 @@ bool near(Rgba p, engine::Color c, int tolerance = 10) {
 class Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
   }
 
@@ -64,7 +66,10 @@ class Window : public ::testing::Test {
     ASSERT_TRUE(scene && scene->build);
     scene->build(*world);
     std::string error;
-    fe = FrontEnd::open(*world, {.width = 540, .height = 960, .window = true, .software = true, .fitToDisplay = false}, &error);
+    FrontEnd::Options o;
+    o.software = true;
+    o.fitToDisplay = false;
+    fe = FrontEnd::open(*world, o, &error);
     ASSERT_TRUE(fe) << error;
     steps(2);
   }
@@ -304,7 +309,10 @@ TEST_F(Window, KeysDriveTheJoystickFingerAndResizingRefitsTheScreen) {
 
 TEST_F(Window, AMissingFontIsNamedWithThePackageToInstall) {
   std::string error;
-  auto none = FrontEnd::open(*world, {.window = false, .font = dir.path() / "no-such-font.ttc"}, &error);
+  FrontEnd::Options o;
+  o.window = false;
+  o.font = dir.path() / "no-such-font.ttc";
+  auto none = FrontEnd::open(*world, o, &error);
   EXPECT_FALSE(none);
   EXPECT_NE(error.find("fonts-wqy-microhei"), std::string::npos) << error;
   EXPECT_NE(error.find("no-such-font.ttc"), std::string::npos) << error;
