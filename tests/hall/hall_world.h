@@ -2,6 +2,7 @@
 // A headless world holding the station hall: an in-memory save after its first launch, the
 // shipped layout and templates, and small tables whose numbers the tests can reason about.
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/HuoAllData.h"
@@ -22,6 +23,9 @@
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
+
+// Failure messages show an arrival code as its number.
+inline void PrintTo(ArrivalCode c, std::ostream* os) { *os << code(c); }
 
 namespace hall_test {
 
