@@ -6,10 +6,14 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_testing.h"
 #include "engine/world.h"
 #include "framework/extend_fun.h"
 #include "framework/log_helper.h"
@@ -121,6 +125,30 @@ TEST(SizeToDragMode, ScrollsOnlyAlongTheAxesWhereTheContentIsLarger) {
   world.createObject("Loose").addComponent<SizeToDragMode>().Check();
   EXPECT_TRUE(log.contains(" scrollRect is null"));
   XDebug::SetLogActive(LogHelper::NOLOG);
+}
+
+TEST(Empty4Raycast, DrawsNothingAndKeepsTapsFromWhatLiesBehind) {
+  engine::World world;
+  engine::GameObject& canvas = world.createObject("Canvas");
+  canvas.addComponent<engine::CanvasScaler>();
+  canvas.addComponent<engine::Canvas>();
+  engine::GameObject& buy = world.createObject("Buy", &canvas);
+  engine::RectTransform::ensure(buy).setSizeDelta({200, 80});
+  buy.addComponent<engine::Image>();
+  int clicks = 0;
+  buy.addComponent<engine::Button>().onClick().add([&] { ++clicks; });
+  engine::clickAt(world, {960, 540});
+  EXPECT_EQ(clicks, 1);
+
+  engine::GameObject& cover = world.createObject("Cover", &canvas);
+  engine::RectTransform::ensure(cover).stretchToParent();
+  auto& mask = cover.addComponent<Empty4Raycast>();
+  EXPECT_EQ(mask.color().a, 0);
+  engine::clickAt(world, {960, 540});
+  EXPECT_EQ(clicks, 1);
+  cover.setActive(false);
+  engine::clickAt(world, {960, 540});
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST(ExtendFun, DelaysReparentingClonesAndGetOrAdd) {
