@@ -22,6 +22,13 @@ namespace VURovev::Common {
 class NetMgr;
 class AudioMgr;
 }
+namespace VURovev::AD {
+class ADCenter;
+}
+namespace InformationCollection {
+class ICMgr;
+}
+class RankConnect;
 class UIRockerPlay;
 namespace engine {
 class Assets;
@@ -36,6 +43,9 @@ class GameMain : public engine::Component, public config::ConfigSet {
   std::unique_ptr<VURovev::UI::UIMgr> UIMgr;
   std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
   engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
+  std::unique_ptr<::RankConnect> RankConnect;
+  engine::Ref<InformationCollection::ICMgr> ICMgr;  // a component on its own object
+  std::unique_ptr<VURovev::AD::ADCenter> ADCenter;
 
   float CanShowPlayering = 0;
   float CanShowPlayeringAI = 0;
@@ -87,4 +97,5 @@ class GameMain : public engine::Component, public config::ConfigSet {
   void linkSaveData();
   engine::Routine errorCountdown();
   void startNetTime();
+  void createServices();
 };
