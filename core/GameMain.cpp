@@ -21,6 +21,7 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "framework/ads/ad_center.h"
+#include "framework/config_mgr.h"
 #include "framework/event_dispatch.h"
 #include "framework/net_mgr.h"
 #include "framework/ui_mgr.h"
@@ -62,6 +63,7 @@ void GameMain::awake() {
   UIMgr = std::make_unique<VURovev::UI::UIMgr>(*Assets);
   linkSaveData();
   NetMgr = std::make_unique<VURovev::Common::NetMgr>(GameConst::GameDataUrl());
+  ConfigMgr = std::make_unique<VURovev::Common::ConfigMgr>(*Assets);
   IDtOpLAYING = HuoAllData::GoCanSeeOne();
   RankConnect = std::make_unique<::RankConnect>(*NetMgr, 1, "1");
 #ifdef STATION_HAS_AUDIO_MGR

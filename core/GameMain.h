@@ -21,6 +21,7 @@ class UIMgr;
 namespace VURovev::Common {
 class NetMgr;
 class AudioMgr;
+class ConfigMgr;
 }
 namespace VURovev::AD {
 class ADCenter;
@@ -42,6 +43,7 @@ class GameMain : public engine::Component, public config::ConfigSet {
   engine::Assets* Assets = nullptr;  // the world's asset store, kept for the whole run
   std::unique_ptr<VURovev::UI::UIMgr> UIMgr;
   std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
+  std::unique_ptr<VURovev::Common::ConfigMgr> ConfigMgr;  // nothing asks it for a configuration yet
   engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
   std::unique_ptr<::RankConnect> RankConnect;
   engine::Ref<InformationCollection::ICMgr> ICMgr;  // a component on its own object
