@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "framework/log_helper.h"
 #include "framework/template_handle.h"
+#include "framework/ui_widgets.h"
 #include "framework/xdebug.h"
 #include "support/temp_dir.h"
 
@@ -332,6 +333,7 @@ TEST_F(Panels, TheScreenMaskIsALastChildThatFollowsItsSetting) {
   engine::GameObject& obj = panel->gameObject();
   ASSERT_EQ(obj.childCount(), 2u);
   EXPECT_EQ(obj.child(1)->name(), "__screenmask");
+  EXPECT_NE(obj.child(1)->getComponent<VURovev::UI::Empty4Raycast>(), nullptr);
   world.createObject("Later", &obj);
   panel->SetScreenMask(false);
   EXPECT_FALSE(panel->ScreenMask());
