@@ -68,10 +68,19 @@ void StateMachine::MachineStart() {
   if (!_current) _current = _default;
   OnStateUpdate().add({this, &StateMachine::CheckCurrentTransition});
   OnStateUpdate().add({this, &StateMachine::CheckAnyStateTransition});
-  ticker->updateEvent.add(OnStateUpdate());
+  ownHooked_ = OnStateUpdate();
+  ticker->updateEvent.add(ownHooked_);
   if (_current) {
     _current->OnStateEnter()(nullptr);
-    ticker->updateEvent.add(_current->OnStateUpdate());
+    currentHooked_ = _current->OnStateUpdate();
+    ticker->updateEvent.add(currentHooked_);
+  }
+}
+
+StateMachine::~StateMachine() {
+  if (StateUpdate* ticker = StateUpdate::Instance()) {
+    ticker->updateEvent.remove(currentHooked_);
+    ticker->updateEvent.remove(ownHooked_);
   }
 }
 
@@ -109,12 +118,16 @@ void StateMachine::switchTo(State* to) {
   State* from = _current;
   StateUpdate* ticker = StateUpdate::Instance();
   if (from) {
-    if (ticker && !from->OnStateUpdate().empty()) ticker->updateEvent.remove(from->OnStateUpdate());
+    if (ticker && !currentHooked_.empty()) ticker->updateEvent.remove(currentHooked_);
+    currentHooked_.clear();
     from->OnStateExit()(to);
   }
   _current = to;
   to->OnStateEnter()(from);
-  if (ticker && !to->OnStateUpdate().empty()) ticker->updateEvent.add(to->OnStateUpdate());
+  if (ticker && !to->OnStateUpdate().empty()) {
+    currentHooked_ = to->OnStateUpdate();
+    ticker->updateEvent.add(currentHooked_);
+  }
 }
 
 ParameterManager& ParameterManager::Instance() {

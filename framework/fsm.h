@@ -117,6 +117,8 @@ class State {
 class StateMachine : public State {
  public:
   explicit StateMachine(std::string name) : State(std::move(name)) {}
+  // Takes what it hooked onto the ticks off them again.
+  ~StateMachine() override;
 
   virtual void SetCurrent(State* s) { _current = s; }
   virtual State* Current() const { return _current; }
@@ -146,6 +148,9 @@ class StateMachine : public State {
 
  private:
   void switchTo(State* to);
+  // Copies of the handler lists this machine appended to the ticks: its own, and its current
+  // state's (taken off again as they were added).
+  StateEmptyEventHandle ownHooked_, currentHooked_;
   State* _current = nullptr;
   State* _default = nullptr;
   std::vector<State*> allStates;

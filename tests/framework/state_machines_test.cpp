@@ -252,6 +252,28 @@ TEST_F(FsmWorld, WithATickLengthTheUpdatesRunEveryHalfSecond) {
   ticker->updateEvent.clear();
 }
 
+TEST_F(FsmWorld, AMachineThatIsGoneIsNoLongerTicked) {
+  State a("a"), b("b");
+  int updates = 0;
+  a.OnStateUpdate().add([&] { ++updates; });
+  b.OnStateUpdate().add([&] { ++updates; });
+  {
+    StateMachine m("short-lived");
+    Transition aToB(&a, &b, [] { return true; });
+    a.AddTransition(&aToB);
+    m.AddState(&a);
+    m.AddState(&b);
+    m.MachineStart();
+    world.step();
+    EXPECT_EQ(m.Current(), &b);
+    a.RemoveTransition(&aToB);
+  }
+  EXPECT_EQ(ticker->updateEvent.size(), 0u);
+  int before = updates;
+  world.step();
+  EXPECT_EQ(updates, before);
+}
+
 TEST(FsmStart, WithoutATickingComponentTheMachineSaysSo) {
   engine::World world;
   engine::LogCapture log;
