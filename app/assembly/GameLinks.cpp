@@ -5,5 +5,6 @@
 
 void connectGameLinks(engine::World& world) {
   linkHudToSaveData(world);
+  linkHudToHall(world);
   linkHallToSaveData(world);
 }
