@@ -23,6 +23,13 @@ class NetMgr;
 class AudioMgr;
 class ConfigMgr;
 }
+namespace VURovev::AD {
+class ADCenter;
+}
+namespace InformationCollection {
+class ICMgr;
+}
+class RankConnect;
 class UIRockerPlay;
 namespace engine {
 class Assets;
@@ -38,6 +45,9 @@ class GameMain : public engine::Component, public config::ConfigSet {
   std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
   std::unique_ptr<VURovev::Common::ConfigMgr> ConfigMgr;  // nothing asks it for a configuration yet
   engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
+  std::unique_ptr<::RankConnect> RankConnect;
+  engine::Ref<InformationCollection::ICMgr> ICMgr;  // a component on its own object
+  std::unique_ptr<VURovev::AD::ADCenter> ADCenter;
 
   float CanShowPlayering = 0;
   float CanShowPlayeringAI = 0;
@@ -89,4 +99,5 @@ class GameMain : public engine::Component, public config::ConfigSet {
   void linkSaveData();
   engine::Routine errorCountdown();
   void startNetTime();
+  void createServices();
 };

@@ -307,6 +307,7 @@ TEST_F(Panels, AnAsynchronousLoadThatFindsNothingDropsItsRequestsWithALogLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(log.contains("UIMgr: panel template Assets/Resources/UI/Nowhere.prefab could not be loaded"));
+  EXPECT_EQ(log.count("Nowhere.prefab"), 1u) << "the failure is reported once";
   world.step();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(manager().OpenCount(), 0u);
