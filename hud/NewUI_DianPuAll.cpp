@@ -6,6 +6,7 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
+#include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
 #include "hud/HudHooks.h"

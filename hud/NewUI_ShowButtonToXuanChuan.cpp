@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
+#include "core/config/config_set.h"
 #include "hall/HallContext.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudHooks.h"

@@ -14,6 +14,7 @@
 #include "framework/audio_mgr.h"
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
+#include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"

@@ -6,6 +6,7 @@
 #include "engine/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "core/config/config_set.h"
 #include "hall/HallContext.h"
 
 NewUI_TrainCome* NewUI_TrainCome::ins = nullptr;

@@ -6,6 +6,7 @@
 // Template fields: "tmpSuiPian", "tmpRenwu" (refs to HallPanel objects, each optional).
 #include "core/ALLenum.h"
 #include "engine/component.h"
+#include "engine/object.h"
 
 class HallPanel;
 

@@ -3,6 +3,7 @@
 #include "core/RewardedAdGate.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
+#include "hall/NPCgo_2D.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/PanelCalls.h"
 
