@@ -66,14 +66,14 @@ struct Checker {
   std::string level;
   std::vector<LevelIssue> issues;
 
-  void add(std::string object, std::string field, std::string message) {
-    issues.push_back({level, std::move(object), std::move(field), std::move(message)});
+  void add(std::string object, std::string field, std::string message, bool fatal = false) {
+    issues.push_back({level, std::move(object), std::move(field), std::move(message), fatal});
   }
 
   // The template's root, or null with a problem when it is missing or malformed.
   const json* root(const std::string& path, const std::string& object, const std::string& field, bool required = true) {
     if (path.empty()) {
-      if (required) add(object, field, "no template is set");
+      if (required) add(object, field, "no template is set", true);
       return nullptr;
     }
     try {
@@ -81,7 +81,7 @@ struct Checker {
       holds.push_back(tpl);
       return &tpl->root();
     } catch (const std::exception& e) {
-      add(object, field, "template " + path + " cannot be loaded (" + e.what() + ")");
+      add(object, field, "template " + path + " cannot be loaded (" + e.what() + ")", true);
       return nullptr;
     }
   }
@@ -118,7 +118,7 @@ struct Checker {
       shape.slotX.push_back(s.p.x);
       shape.slotZ.push_back(s.p.z);
     }
-    if (shape.slots() == 0) add(object, "TarinGoMao", "the track " + path + " has no slots");
+    if (shape.slots() == 0) add(object, "TarinGoMao", "the track " + path + " has no slots", true);
     return shape;
   }
 
@@ -138,17 +138,19 @@ struct Checker {
     if (!t) return -1;
     int n = t->slots();
     if (preLaid >= n)
-      add(object, "trainCanGoNumber", fmt::format("{} is not below the track's {} slots", preLaid, n));
-    if (preLaid < 1) add(object, "trainCanGoNumber", "at least one slot must be laid at the start");
+      add(object, "trainCanGoNumber", fmt::format("{} is not below the track's {} slots", preLaid, n), true);
+    if (preLaid < 1) add(object, "trainCanGoNumber", "at least one slot must be laid at the start", true);
     if (finish > n - 1) add("level", finishField, fmt::format("finish {} is past the track's last slot {}", finish, n - 1));
     if (!head) return -1;
     int start = startSlot(*t, *head);
     if (start < 0) {
-      add(object, "TarinObject", fmt::format("the train head at ({}, {}) is farther than 1.5 from every slot", head->x, head->z));
+      add(object, "TarinObject", fmt::format("the train head at ({}, {}) is farther than 1.5 from every slot", head->x, head->z),
+          true);
       return -1;
     }
     if (start >= preLaid)
-      add(object, "TarinObject", fmt::format("the train head starts on slot {}, which is not laid at the start", start));
+      add(object, "TarinObject", fmt::format("the train head starts on slot {}, which is not laid at the start", start),
+          true);
     if (start >= finish) add("level", finishField, fmt::format("finish {} is not beyond the start slot {}", finish, start));
     for (const auto& [first, later] : offsets) {
       int key = start;
@@ -178,14 +180,15 @@ std::vector<LevelIssue> checkLevel(const LeveConfig& L, engine::Assets& assets, 
   const json* scene = c.root(L.tmpOneToLeve, "level", "tmpOneToLeve");
   const json* marker = c.root(L.tmpCanPlayer, "level", "tmpCanPlayer");
   const json* rival = c.root(L.tmpCanShowAi, "rival", "tmpCanShowAi");
-  if (rival && !hasComponent(*rival, "AIGoScript")) c.add("rival", "tmpCanShowAi", "the rival template has no AIGoScript");
+  if (rival && !hasComponent(*rival, "AIGoScript"))
+    c.add("rival", "tmpCanShowAi", "the rival template has no AIGoScript", true);
   c.root(L.PlayToShowTrain.TarinObjectParent, "PlayToShowTrain", "TarinObjectParent");
   c.root(L.aIToShowTrain.TarinObjectParent, "aIToShowTrain", "TarinObjectParent");
   const json* headMark = c.root(L.PlayToShowTrain.TarinObject, "PlayToShowTrain", "TarinObject");
   const json* rivalHead = c.root(L.aIToShowTrain.TarinObject, "aIToShowTrain", "TarinObject");
   if (L.aIToShowTrain.IntToTrain > 0) c.root(L.aIToShowTrain.TarinBoxObject, "aIToShowTrain", "TarinBoxObject");
   if (rivalHead && !hasComponent(*rivalHead, "TrainHandAI"))
-    c.add("aIToShowTrain", "TarinObject", "the rival's train head has no TrainHandAI");
+    c.add("aIToShowTrain", "TarinObject", "the rival's train head has no TrainHandAI", true);
   if (L.PlayToShowTrain.trainSpeed <= 0) c.add("PlayToShowTrain", "trainSpeed", "must be above 0");
   if (L.aIToShowTrain.trainAddSpeed <= 0) c.add("aIToShowTrain", "trainAddSpeed", "must be above 0");
   if (L.tarinFloatToSpeed <= 0) c.add("level", "tarinFloatToSpeed", "must be above 0");

@@ -26,6 +26,10 @@ struct LevelIssue {
   std::string object;  // "aIToShowTrain", "tree Tree_4", "rival"
   std::string field;   // "trainCanGoNumber"
   std::string message;
+  // The match cannot even be built with it (a missing template, a train with no start slot, more
+  // pre-laid slots than the track has); the other problems make a level unfair or unwinnable
+  // but playable, and the match copes with them.
+  bool fatal = false;
   // "Config/Level_3: aIToShowTrain.trainCanGoNumber: 30 is not below the track's 25 slots"
   std::string text() const;
 };

@@ -123,7 +123,12 @@ bool LoadAllGameJevt::LoadLeveSences(const std::string& tmpChangJing) {
   const LeveConfig& L = *gm->tmpLevelConfig;
   std::string name = "level " + std::to_string(L.ID);
   std::vector<std::string> problems;
-  for (const auto& issue : minigame::checkLevel(L, *gm->Assets, name, &gm->tmpPiFuConfig)) problems.push_back(issue.text());
+  for (const auto& issue : minigame::checkLevel(L, *gm->Assets, name, &gm->tmpPiFuConfig)) {
+    if (issue.fatal)
+      problems.push_back(issue.text());
+    else
+      engine::log::warning("mini-game: " + issue.text());
+  }
   if (!gm->Assets->exists(tmpChangJing)) problems.push_back(name + ": scene: template " + tmpChangJing + " is missing");
   const TrainFbx* T = skinRow(gm->tmpPiFuConfig.TrainFbx, HuoAllData::ShowTrainID(), "train");
   const PlayerFbx* P = skinRow(gm->tmpPiFuConfig.PlayerFbx, HuoAllData::ShowPlayerID(), "character");

@@ -24,6 +24,7 @@
 
 ENGINE_COMPONENT(UIRockerPlay);
 ENGINE_COMPONENT(UIPlayingGOSeeUI);
+ENGINE_COMPONENT(UIRockerTouch);
 ENGINE_METHOD(UIRockerPlay, ButtonOne);
 
 using EventDispatchSync::EventDispatch;
@@ -52,6 +53,7 @@ void UIRockerPlay::readFields(const engine::TemplateFields& f) {
   NoPlayIng = f.component<engine::Button>("NoPlayIng");
   tmpCanGoplay = f.component<engine::Image>("tmpCanGoplay");
   selfTransform = f.component<engine::RectTransform>("selfTransform");
+  touchArea = f.component<engine::Image>("touchArea");
   f.read("JoyStickRadius", JoyStickRadius);
   f.read("tmp25", tmp25);
 }
@@ -98,7 +100,7 @@ void UIRockerPlay::start() {
   show(tmpBlueSuns.get(), false);
   show(tmpRedSuns.get(), false);
   if (engine::Text* t = LeveTmp.get()) t->setText(std::to_string(HuoAllData::ShowLevess()));
-  if (auto* own = getComponent<engine::Image>()) own->setRaycastTarget(false);
+  if (engine::Image* area = touchArea.get()) area->setRaycastTarget(false);
   if (engine::Image* base = tmpCanGoplay.get()) {
     base->gameObject().setActive(false);
     base->setEnabled(false);
@@ -194,7 +196,7 @@ void UIRockerPlay::onPointerUp(const engine::PointerEvent&) {
 }
 
 void UIRockerPlay::CloseMePlayer(bool on) {
-  if (auto* own = getComponent<engine::Image>()) own->setRaycastTarget(on);
+  if (engine::Image* area = touchArea.get()) area->setRaycastTarget(on);
   if (engine::Image* base = tmpCanGoplay.get()) base->gameObject().setActive(on);
 }
 
@@ -242,6 +244,17 @@ void UIRockerPlay::ButtonOne2() {
   if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->TearDownMatch(false);
   resetNumbers();
   if (GameMain::Ins) GameMain::Ins->Again();
+}
+
+UIRockerPlay* UIRockerTouch::screen() const { return gameObject().getComponentInParent<UIRockerPlay>(); }
+void UIRockerTouch::onPointerDown(const engine::PointerEvent& e) {
+  if (UIRockerPlay* s = screen()) s->onPointerDown(e);
+}
+void UIRockerTouch::onDrag(const engine::PointerEvent& e) {
+  if (UIRockerPlay* s = screen()) s->onDrag(e);
+}
+void UIRockerTouch::onPointerUp(const engine::PointerEvent& e) {
+  if (UIRockerPlay* s = screen()) s->onPointerUp(e);
 }
 
 // --- off-screen marker ---

@@ -16,10 +16,7 @@ class Button;
 class RectTransform;
 }  // namespace engine
 
-class UIRockerPlay : public UImain,
-                     public engine::PointerDownHandler,
-                     public engine::DragHandler,
-                     public engine::PointerUpHandler {
+class UIRockerPlay : public UImain {
  public:
   static constexpr const char* kPath = "Assets/Resources/UI/UIhandPlayer.prefab";
 
@@ -31,6 +28,9 @@ class UIRockerPlay : public UImain,
   engine::Ref<engine::Image> CanShowsGuangGaoAgain;
   engine::Ref<engine::Button> GuangGaoButtonGoAgAin, NoPlayIng;
   engine::Ref<engine::Image> tmpCanGoplay;
+  // The joystick's touch area: a full-screen image behind the other widgets, so that the
+  // buttons keep their own presses.
+  engine::Ref<engine::Image> touchArea;
   float JoyStickRadius = 50;
   float tmp25 = 25;
   engine::Ref<engine::RectTransform> selfTransform;  // the knob
@@ -52,9 +52,9 @@ class UIRockerPlay : public UImain,
   // The buttons that the match start makes clickable.
   void enableButtons();
 
-  void onPointerDown(const engine::PointerEvent& e) override;
-  void onDrag(const engine::PointerEvent& e) override;
-  void onPointerUp(const engine::PointerEvent& e) override;
+  void onPointerDown(const engine::PointerEvent& e);
+  void onDrag(const engine::PointerEvent& e);
+  void onPointerUp(const engine::PointerEvent& e);
 
  protected:
   void readFields(const engine::TemplateFields& fields) override;
@@ -68,6 +68,20 @@ class UIRockerPlay : public UImain,
   engine::Vec2 toCanvas(engine::Vec2 pixels) const;
   float canvasHeight() const;
   engine::Vec2 pressCanvas_;
+};
+
+// Hands the touch area's presses, drags and releases to the play screen.
+class UIRockerTouch : public engine::Component,
+                      public engine::PointerDownHandler,
+                      public engine::DragHandler,
+                      public engine::PointerUpHandler {
+ public:
+  void onPointerDown(const engine::PointerEvent& e) override;
+  void onDrag(const engine::PointerEvent& e) override;
+  void onPointerUp(const engine::PointerEvent& e) override;
+
+ private:
+  UIRockerPlay* screen() const;
 };
 
 // The marker that points at the rival while it is outside the game camera's view.

@@ -74,6 +74,10 @@ void CeShiPlay::onDisable() {
 }
 
 void CeShiPlay::update() {
+  if (!tmpALLCanDis.empty()) {
+    std::erase_if(tmpALLCanDis, [](const engine::Ref<NewTreeData>& r) { return !r.get(); });
+    if (tmpALLCanDis.empty()) sendState(MyAnimationZhu::daiji);
+  }
   if (engine::GameObject* crown = HunagGuan.get())
     if (GameMain::Ins) {
       bool lead = GameMain::Ins->CanShowPlayeringAI <= GameMain::Ins->CanShowPlayering;

@@ -106,6 +106,11 @@ void AIGoScript::CanGoGetWoodGoKillWood() {
 }
 
 void AIGoScript::update() {
+  // Trees destroyed while it chops them (not felled by the chop) end its chopping too.
+  if (!tmpALLCanDis.empty()) {
+    std::erase_if(tmpALLCanDis, [](const engine::Ref<NewTreeData>& r) { return !r.get(); });
+    if (tmpALLCanDis.empty()) sendState(MyAnimationZhuAI::daiji);
+  }
   if (CanGetV3) {
     NewTreeData* tree = tmpCanShow.get();
     if (!tree) {

@@ -257,9 +257,13 @@ def screens():
              "tmpOne": {"ref": "Leave"}, "tmpTwo": {"ref": "Again"}, "tmpPanel": {"ref": "RivalView"},
              "CanShowsGuangGaoAgain": {"ref": "AgainConfirm"},
              "GuangGaoButtonGoAgAin": {"ref": "AgainConfirm/Yes"}, "NoPlayIng": {"ref": "AgainConfirm/No"},
-             "tmpCanGoplay": {"ref": "Base"}, "selfTransform": {"ref": "Base/Knob"},
+             "tmpCanGoplay": {"ref": "Base"}, "selfTransform": {"ref": "Base/Knob"}, "touchArea": {"ref": "TouchArea"},
              "JoyStickRadius": 50, "tmp25": 25}],
         "children": [
+            {"name": "TouchArea", "layer": 5, "components": [
+                rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
+                {"type": "Image", "sprite": "", "color": [0, 0, 0, 0], "raycastTarget": False},
+                {"type": "UIRockerTouch"}]},
             bar("Red", -60, "UI/Playing/Red"),
             bar("Blue", -100, "UI/Playing/Blue"),
             text("Level", [0, -150], [300, 40], "", 30, anchor=(0.5, 1)),

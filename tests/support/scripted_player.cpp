@@ -56,10 +56,15 @@ bool enterMatch(engine::World& world) {
   return true;
 }
 
+// A thumb's place on the lower half of the screen, clear of the buttons.
+engine::Vec2 ScriptedPlayer::centre() const {
+  return {world_.screen().width * 0.5f, world_.screen().height * 0.3f};
+}
+
 void ScriptedPlayer::hold(engine::Vec3 toward) {
   engine::Input& in = world_.input();
   if (!pressing_) {
-    in.setMousePosition(centre_);
+    in.setMousePosition(centre());
     in.pressMouse(0);
     pressing_ = true;
     return;
@@ -67,12 +72,12 @@ void ScriptedPlayer::hold(engine::Vec3 toward) {
   engine::Vec2 d{toward.x, toward.z};
   float l = d.length();
   if (l < 1e-4f) return;
-  in.setMousePosition(centre_ + d / l * 150.0f);
+  in.setMousePosition(centre() + d / l * 150.0f);
 }
 
 void ScriptedPlayer::release() {
   if (!pressing_) return;
-  world_.input().setMousePosition(centre_);
+  world_.input().setMousePosition(centre());
   world_.input().releaseMouse(0);
   pressing_ = false;
 }
@@ -158,7 +163,8 @@ MatchResult playMatch(engine::World& world, const std::function<void()>& step, b
 }
 
 bool collectEndScreen(engine::World& world) {
-  for (const char* path : {"Canvas/Main/WindowUI/UIOverWin/Panel/Collect", "Canvas/Main/WindowUI/UIOverLose/Panel/Collect"})
+  for (const char* path : {"GameScene/Canvas/Main/WindowUI/UIOverWin/Panel/Collect",
+                           "GameScene/Canvas/Main/WindowUI/UIOverLose/Panel/Collect"})
     if (engine::findByPath(world, path)) return engine::pressButton(world, path);
   return false;
 }

@@ -45,7 +45,7 @@ class ScriptedPlayer {
   engine::World& world_;
   bool idle_;
   bool pressing_ = false;
-  engine::Vec2 centre_{960, 380};
+  engine::Vec2 centre() const;
 };
 
 struct MatchResult {
