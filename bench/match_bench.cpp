@@ -26,31 +26,30 @@ struct Match {
     testing_support::setAbilities(a[0], a[1], a[2]);
   }
   // Seconds of wall time from the build to the end screen.
+  int frames = 0;
   double play(bool& won) {
     auto t0 = std::chrono::steady_clock::now();
     testing_support::enterMatch(*game.world);
     auto r = testing_support::playMatch(*game.world, [this] { game.step(); }, false);
     won = r.won;
+    frames = r.frames;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
 };
 
 void BM_Match(benchmark::State& state) {
   int level = static_cast<int>(state.range(0));
-  bool won = false;
+  int wins = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     Match m(level);
-    state.ResumeTiming();
-    testing_support::enterMatch(*m.game.world);
-    auto r = testing_support::playMatch(*m.game.world, [&] { m.game.step(); }, false);
-    won = r.won;
-    state.counters["frames"] = r.frames;
-    state.PauseTiming();
+    bool won = false;
+    state.SetIterationTime(m.play(won));
+    wins += won ? 1 : 0;
+    state.counters["frames"] = m.frames;
   }
-  state.counters["won"] = won ? 1 : 0;
+  state.counters["wins"] = wins;
 }
-BENCHMARK(BM_Match)->DenseRange(1, 21)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Match)->DenseRange(1, 21)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The median over the 21 levels, reported as the iteration time.
 void BM_MedianMatch(benchmark::State& state) {

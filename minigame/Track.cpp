@@ -55,7 +55,7 @@ void TrackManagerBase::CanAddMyAllWoodWitherLittleGoShow(int ShowWoodNumber) {
   });
   for (size_t i = 0; i < found.size(); ++i) {
     found[i]->gameObject().setParent(&gameObject(), true);
-    found[i]->gameObject().setName("wood_" + std::to_string(i));
+    found[i]->setSlotId(static_cast<int>(i));
     allWoodCanGo.push_back(found[i]);
   }
   if (ShowWoodNumber >= static_cast<int>(found.size())) return;
@@ -128,7 +128,12 @@ void WoodMainBase::awake() {
   if (!CanWood && gameObject().childCount() > 0) CanWood = gameObject().child(0);
 }
 
-int WoodMainBase::slotId() const { return minigame::numberAfterUnderscore(gameObject().name()); }
+int WoodMainBase::slotId() const { return id_ >= 0 ? id_ : minigame::numberAfterUnderscore(gameObject().name()); }
+
+void WoodMainBase::setSlotId(int id) {
+  gameObject().setName("wood_" + std::to_string(id));
+  id_ = id;
+}
 
 bool WoodMainBase::plankShown() const {
   engine::GameObject* plank = CanWood.get();

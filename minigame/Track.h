@@ -67,7 +67,9 @@ class WoodMainBase : public engine::Component, public engine::TriggerListener {
   int orderKey = 0;           // CanShowsID / CanShowID: the editor order
   engine::Vec3 tmpMePos;      // position when created (the rival's train drives to it)
 
+  // The slot's id, read from its name ("wood_<id>"); kept once the track is prepared.
   int slotId() const;
+  void setSlotId(int id);
   bool plankShown() const;
   void CanShowMyAddPlayer(bool CanGo);
   void CanCloseMyPlayer();
@@ -80,6 +82,9 @@ class WoodMainBase : public engine::Component, public engine::TriggerListener {
   void onTriggerEnter(engine::Collider& other) override;
   TrackManagerBase* manager() const;
   void setColliderEnabled(bool on);
+
+ private:
+  int id_ = -1;
 };
 
 class WoodMain : public WoodMainBase {

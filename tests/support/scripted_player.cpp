@@ -70,9 +70,11 @@ void ScriptedPlayer::hold(engine::Vec3 toward) {
     return;
   }
   engine::Vec2 d{toward.x, toward.z};
-  float l = d.length();
-  if (l < 1e-4f) return;
-  in.setMousePosition(centre() + d / l * 150.0f);
+  if (d.length() < 1e-4f) return;
+  // A thumb holds a direction rather than following every frame: steps of 5 degrees.
+  float step = 5.0f * engine::kDeg2Rad;
+  float a = std::round(std::atan2(d.y, d.x) / step) * step;
+  in.setMousePosition(centre() + engine::Vec2{std::cos(a), std::sin(a)} * 150.0f);
 }
 
 void ScriptedPlayer::release() {
@@ -148,11 +150,13 @@ MatchResult playMatch(engine::World& world, const std::function<void()>& step, b
     player.act();
     step();
     ++r.frames;
-    if (world.findObjectOfType<UIOver>()) {
+    // The end screens are panels of the panel manager, looked up by path as it does.
+    VURovev::UI::UIMgr* panels = GameMain::Ins ? GameMain::Ins->UIMgr.get() : nullptr;
+    if (panels && panels->GetUIByPath(UIOver::kPath)) {
       r.won = true;
       break;
     }
-    if (world.findObjectOfType<UIOverLose>()) {
+    if (panels && panels->GetUIByPath(UIOverLose::kPath)) {
       r.lost = true;
       break;
     }
