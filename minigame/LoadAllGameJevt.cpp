@@ -16,7 +16,7 @@
 #include "minigame/Backpacks.h"
 #include "minigame/Cameras.h"
 #include "minigame/EndScreens.h"
-#include "minigame/LevelCheck.h"
+#include "core/config/level_check.h"
 #include "minigame/MatchCommon.h"
 #include "minigame/MatchLinks.h"
 #include "minigame/PlayScreen.h"
@@ -123,7 +123,7 @@ bool LoadAllGameJevt::LoadLeveSences(const std::string& tmpChangJing) {
   const LeveConfig& L = *gm->tmpLevelConfig;
   std::string name = "level " + std::to_string(L.ID);
   std::vector<std::string> problems;
-  for (const auto& issue : minigame::checkLevel(L, *gm->Assets, name, &gm->tmpPiFuConfig)) {
+  for (const auto& issue : config::checkLevel(L, *gm->Assets, name, &gm->tmpPiFuConfig)) {
     if (issue.fatal)
       problems.push_back(issue.text());
     else

@@ -8,7 +8,7 @@
 
 #include "core/config/config_set.h"
 #include "core/config/validator.h"
-#include "minigame/LevelCheck.h"
+#include "core/config/level_check.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "tools/lib/shipped_tables.h"
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   // import makes sure each one can still be played.
   if (!opt.job && !opt.only) {
     engine::Assets assets(root);
-    auto issues = minigame::checkShippedLevels(assets);
+    auto issues = config::checkShippedLevels(assets);
     for (const auto& issue : issues) std::fprintf(stderr, "import_tables: %s\n", issue.text().c_str());
     if (!issues.empty()) return 1;
   }

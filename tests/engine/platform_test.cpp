@@ -435,6 +435,16 @@ TEST_F(DesktopSdk, SettingsAreReadFromSdkJsonInTheDataFolder) {
   EXPECT_EQ(proxy->argsOf("onRewardVerify"), (JavaArgs{false, 0.0f, ""}));
 }
 
+TEST_F(DesktopSdk, TheSimulatedAdNetworksSettingsSitInTheSameFile) {
+  useSettings(std::nullopt);
+  std::ofstream(dir / "sdk.json") << R"({"fillRate": 0.25, "loadSeconds": 3, "adSeconds": 1})";
+  DesktopSdkSettings s = desktop_sdk::currentSettings();
+  EXPECT_DOUBLE_EQ(s.fillRate, 0.25);
+  EXPECT_DOUBLE_EQ(s.loadSeconds, 3);
+  EXPECT_DOUBLE_EQ(s.adSeconds, 1);
+  EXPECT_FALSE(log.contains("unknown setting"));
+}
+
 TEST_F(DesktopSdk, AnUnusableSettingsFileGivesTheDefaultsAndAClearError) {
   struct Case {
     const char* text;
@@ -444,6 +454,8 @@ TEST_F(DesktopSdk, AnUnusableSettingsFileGivesTheDefaultsAndAClearError) {
       {R"({"adSeconds": "two"})", "\"adSeconds\" must be a number of seconds"},
       {R"({"adSeconds": -1})", "\"adSeconds\" must be a number of seconds"},
       {R"({"fail": 1})", "\"fail\" must be true or false"},
+      {R"({"fillRate": 1.5})", "\"fillRate\" must be a number from 0 to 1"},
+      {R"({"loadSeconds": "soon"})", "\"loadSeconds\" must be a number of seconds"},
       {R"({"rewardVerified": false,)", "malformed JSON"},
       {R"([true])", "expected an object of settings"},
   };

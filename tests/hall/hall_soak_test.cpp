@@ -41,7 +41,7 @@ TEST(HallSoak, TenHoursAtTheCapKeepEveryInvariant) {
       v->TuHaoGo(minute % 2 == 0);
       m.GetOutTuHao();
     }
-    if (NPCgo_2D* t = m.tmpXiaoTouNpc.get(); t && t->GetOut != -100 && now - t->bornTime > 180) t->XiaoTouGetOut();
+    if (NPCgo_2D* t = m.tmpXiaoTouNpc.get(); t && t->GetOut != NPCgo_2D::kCaught && now - t->bornTime > 180) t->XiaoTouGetOut();
     for (auto& c : m.tmpAllMoney)
       if (c) h.world->destroy(&c->gameObject());
     m.tmpAllMoney.clear();
@@ -52,7 +52,7 @@ TEST(HallSoak, TenHoursAtTheCapKeepEveryInvariant) {
     ASSERT_LE(m.AllNpc.size(), static_cast<size_t>(kCap + 1 + 3)) << "minute " << minute;
     for (NPCgo_2D* p : people) {
       ASSERT_LT(now - p->lastMoveTime, kMaxStill)
-          << "minute " << minute << ": " << p->gameObject().name() << " stuck with code " << p->TeShuID;
+          << "minute " << minute << ": " << p->gameObject().name() << " stuck with code " << code(p->TeShuID);
       ASSERT_LT(now - p->bornTime, kMaxInHall) << "minute " << minute << ": " << p->gameObject().name();
     }
     ASSERT_EQ(h.tickets() - ticketsAtStart, h.gate().passes) << "minute " << minute;

@@ -8,14 +8,14 @@
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "minigame/LevelCheck.h"
+#include "core/config/level_check.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 TEST(LevelCheck, EveryShippedLevelPasses) {
   engine::Assets assets;
-  auto issues = minigame::checkShippedLevels(assets);
+  auto issues = config::checkShippedLevels(assets);
   for (const auto& i : issues) ADD_FAILURE() << i.text();
   EXPECT_TRUE(issues.empty());
 }
@@ -34,7 +34,7 @@ struct BrokenAssets {
     level = config::loadOrThrow<LeveConfig>(*assets, "Config/Level_0");
   }
   void write(const std::string& path, const std::string& json) { dir.write("Resources/" + path, json); }
-  std::vector<minigame::LevelIssue> check() { return minigame::checkLevel(level, *assets, "Config/Level_0"); }
+  std::vector<config::LevelIssue> check() { return config::checkLevel(level, *assets, "Config/Level_0"); }
 };
 
 std::string oneTree(const std::string& children) {
@@ -106,7 +106,7 @@ TEST(LevelCheck, AMissingOrUnreadableLevelAssetIsAProblemOfItsOwn) {
   b.write("Config/Level_7.asset", "{ \"ID\": 8 ");
   std::filesystem::remove(b.dir.path() / "Resources/Config/Level_12.asset");
   engine::log::setConsole(false);
-  auto issues = minigame::checkShippedLevels(*b.assets);
+  auto issues = config::checkShippedLevels(*b.assets);
   ASSERT_EQ(issues.size(), 2u);
   EXPECT_EQ(issues[0].level, "Config/Level_7");
   EXPECT_EQ(issues[1].level, "Config/Level_12");

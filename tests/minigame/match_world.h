@@ -9,7 +9,12 @@
 #include "engine/log.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
-#include "game/game_world.h"
+#include "engine/assets.h"
+#include "engine/platform/fake_sdk.h"
+#include "engine/prefs_store.h"
+#include "engine/template.h"
+#include "engine/time_sources.h"
+#include "engine/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "minigame/Backpacks.h"
@@ -22,6 +27,40 @@
 #include "minigame/Trains.h"
 #include "minigame/Trees.h"
 #include "support/scripted_player.h"
+
+// The shipped scene (interface root, cameras, composition root, the race's scene objects) on an
+// in-memory save, with the scripted publisher SDK and a hand-driven clock; the layers above the
+// race (the hall's interface) are not part of it.
+struct GameWorld {
+  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
+  engine::Assets assets{engine::Assets::defaultRoot()};
+  engine::FakePublisherSdk sdk;
+  engine::ManualTime clock;
+  std::unique_ptr<engine::World> world;
+
+  void launch() {
+    world.reset();
+    engine::WorldOptions options;
+    options.sources = clock.sources();
+    world = std::make_unique<engine::World>(options);
+    world->setPrefs(prefs.get());
+    world->setAssets(&assets);
+    GameMain::timeSite = "none";
+    engine::instantiate("Scenes/Game");
+    world->step();
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock.advance(world->clock().fixedStep);
+      world->step();
+    }
+  }
+  void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  ~GameWorld() {
+    world.reset();
+    GameMain::timeSite.clear();
+  }
+};
 
 struct MatchWorld : GameWorld {
   explicit MatchWorld(int level = 1, bool planned = false) {

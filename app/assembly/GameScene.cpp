@@ -2,13 +2,13 @@
 // the SDK bridge), then the hall.
 #include <fmt/core.h>
 
+#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "hall/AllRoomMain.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/NewUI_Start.h"
-#include "minigame/MatchLinks.h"
 #include "engine/log.h"
 #include "engine/scene_registry.h"
 #include "engine/template.h"
@@ -17,14 +17,11 @@
 namespace {
 
 void buildGameScene(engine::World& world) {
+  connectGameLinks(world);
   if (!engine::instantiate("Scenes/Game")) {
     engine::log::error("the game scene could not be built");
     return;
   }
-  // The mini-game shows the hall HUD again when a match ends.
-  world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {
-    if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(shown);
-  };
   try {
     AllRoomMain& hall = buildHallScene(world);
     // The hall HUD starts the passenger flow from its first frame; while no HUD opens (its

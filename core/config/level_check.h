@@ -19,7 +19,7 @@ namespace engine {
 class Assets;
 }
 
-namespace minigame {
+namespace config {
 
 struct LevelIssue {
   std::string level;   // "Config/Level_3"
@@ -50,4 +50,4 @@ inline constexpr int kShippedLevels = 21;
 // problem too), with the shipped skins.
 std::vector<LevelIssue> checkShippedLevels(engine::Assets& assets);
 
-}  // namespace minigame
+}  // namespace config

@@ -1,4 +1,4 @@
-#include "minigame/LevelCheck.h"
+#include "core/config/level_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,8 @@
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/template.h"
-#include "minigame/MatchCommon.h"
 
-namespace minigame {
+namespace config {
 
 std::string LevelIssue::text() const {
   std::string out = level + ": " + object;
@@ -22,6 +21,11 @@ std::string LevelIssue::text() const {
 namespace {
 
 using nlohmann::json;
+
+// The tags and the start rule the match uses.
+constexpr const char* kTagSlot = "DownWood";
+constexpr const char* kTagSlotAI = "DownWoodAI";
+constexpr float kStartSlotReach = 1.5f;
 
 struct Node {
   const json* j;
@@ -265,4 +269,4 @@ std::vector<LevelIssue> checkShippedLevels(engine::Assets& assets) {
   return all;
 }
 
-}  // namespace minigame
+}  // namespace config
