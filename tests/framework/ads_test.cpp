@@ -312,6 +312,13 @@ TEST(AdPlayHelper, MainRuleLoadErrorDetachesBeforeTellingTheCaller) {
   EXPECT_FALSE(attachedWhenTold);
   // The center's own handlers are still in place.
   EXPECT_EQ(w.loads, (std::vector<Result>{{10, "no fill"}, {11, "no rule"}}));
+
+  // A helper that outlives its center does nothing.
+  auto late = std::make_unique<ADPlayHelper>(*w.center, std::vector<int>{10});
+  late->Load();
+  w.center.reset();
+  late->Play();
+  late.reset();
 }
 
 TEST(AdCenter, ResultsFromAnotherThreadArriveOnTheMainThread) {
