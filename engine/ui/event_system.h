@@ -61,6 +61,8 @@ class EventSystem {
   void registerCanvas(Canvas& canvas);
   // A canvas went, or a scaler changed: the canvases are fitted again at the next frame start.
   void layoutChanged() { layoutDirty_ = true; }
+  // Every canvas registered so far (some may be gone).
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
  private:
   static constexpr int kTapPointer = -2;
