@@ -40,6 +40,15 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 // Labels on scene objects and placeholder sprites: whole pixels, never unreadably small.
 constexpr float kMinLabelPx = 8;
 
+// Scene labels change size as their objects move through a perspective camera; sizes on a ladder
+// keep a moving label from being laid out again every frame.
+float labelLadder(float px) {
+  static const float steps[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 27, 30, 34, 38, 43, 48, 54, 60, 68, 76, 86, 96};
+  for (float s : steps)
+    if (px <= s * 1.05f) return s;
+  return 96;
+}
+
 }  // namespace
 
 void DrawListBuilder::build(World& world, DrawList& out) {
@@ -101,11 +110,9 @@ void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
     out.cmds.push_back(cmd);
     std::string_view label = stateName ? std::string_view(*stateName) : std::string_view(s.label);
     if (label.empty()) continue;
-    float px = std::round(s.labelSize * it.pixelsPerUnit);
-    if (px < kMinLabelPx) {
-      if (s.labelSize * it.pixelsPerUnit < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
-      px = kMinLabelPx;
-    }
+    float raw = s.labelSize * it.pixelsPerUnit;
+    if (raw < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
+    float px = labelLadder(raw);
     DrawCmd text;
     text.kind = CmdKind::Text;
     text.fromScene = true;

@@ -133,12 +133,6 @@ const json& section(const json& table, const char* name, const std::string& sour
   return j;
 }
 
-// The shared palette for overrides made by Look components.
-Palette& sharedPalette() {
-  static Palette p;
-  return p;
-}
-
 std::string lastPart(std::string_view name) {
   size_t slash = name.find_last_of('/');
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
@@ -220,7 +214,7 @@ LookTable LookTable::parse(const json& table, const std::string& source) {
   }
   for (const auto& [name, v] : section(table, "cameras", source).items())
     t.cameras_[name] = parseColor(v, palette, source + ": cameras." + name);
-  sharedPalette() = palette;
+  t.palette_ = std::move(palette);
   t.loaded_ = true;
   return t;
 }
@@ -333,7 +327,7 @@ void Look::resolve() const {
     if (overrides_.empty()) style_.label = gameObject().name();
   }
   try {
-    render::applyStyle(overrides_, render::sharedPalette(), gameObject().path() + ": Look", style_);
+    render::applyStyle(overrides_, table.palette(), gameObject().path() + ": Look", style_);
   } catch (const std::exception& e) {
     log::error(e.what());
   }

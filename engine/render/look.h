@@ -82,6 +82,8 @@ class LookTable {
   // every object then takes the fallback looks.
   void ensureLoaded();
   size_t spriteCount() const { return sprites_.size(); }
+  // The palette's colours, for the overrides of Look components.
+  const std::map<std::string, Color, std::less<>>& palette() const { return palette_; }
 
  private:
   World* world_ = nullptr;
@@ -91,6 +93,7 @@ class LookTable {
   std::vector<std::pair<std::string, std::string>> prefixes_;
   std::map<std::string, std::string, std::less<>> componentRules_;
   std::map<std::string, Color, std::less<>> cameras_;
+  std::map<std::string, Color, std::less<>> palette_;
   std::unordered_map<std::type_index, const LookStyle*> byType_;  // resolved component rules
   std::map<std::string, std::unique_ptr<LookStyle>, std::less<>> madeUp_;
   std::map<std::string, std::unique_ptr<LookStyle>, std::less<>> fallbacks_;

@@ -208,6 +208,11 @@ TEST_F(Window, AClickOnAButtonReachesTheGameAndTheSave) {
     if (near(pixel(at.x + x, at.y), engine::Color::white(), 40)) ++white;
   EXPECT_GT(white, 5) << "the label is drawn";
 
+  // Steady frames lay out no text again: the label comes from the cache.
+  const uint64_t made = fe->renderer().stats().textsRasterised;
+  steps(30);
+  EXPECT_EQ(fe->renderer().stats().textsRasterised, made);
+
   click(at.x, at.y);
   steps(3);
   EXPECT_EQ(HuoAllData::ShowGard(), gold + 100);
