@@ -56,14 +56,25 @@ void DrawListBuilder::build(World& world, DrawList& out) {
   out.width = world.screen().width;
   out.height = world.screen().height;
   out.background = Color::black();
-  if (Camera* cam = Camera::main(world)) addScene(world, *cam, out);
+  roots_ = world.roots();
+  if (Camera* cam = Camera::main(world)) buildScene(world, *cam, out);
   out.sceneCommands = out.cmds.size();
-  addInterface(world, out);
+  buildInterface(world, out);
+}
+
+void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
+  roots_ = world.roots();
+  buildScene(world, camera, out);
+}
+
+void DrawListBuilder::addInterface(World& world, DrawList& out) {
+  roots_ = world.roots();
+  buildInterface(world, out);
 }
 
 // --- the scene ---------------------------------------------------------------------------------
 
-void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
+void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
   LookTable& looks = world.service<LookTable>();
   looks.ensureLoaded();
   const Color* bg = looks.cameraBackground(camera.gameObject().name());
@@ -71,10 +82,12 @@ void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
   scene_.clear();
-  for (GameObject* root : world.roots()) walkScene(*root, world, camera, looks);
-  std::stable_sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
+  for (GameObject* root : roots_) walkScene(*root, world, camera, looks);
+  // By layer, then farther first, then in hierarchy order (a plain sort: it needs no buffer).
+  std::sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
     if (a.style->layer != b.style->layer) return a.style->layer < b.style->layer;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
   });
   for (const SceneItem& it : scene_) {
     const LookStyle& s = *it.style;
@@ -165,7 +178,7 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
       // Off-screen objects are left out; the margin keeps labels of objects at the edge.
       float reach = std::max(style->size.x, style->size.y) * ppu * 2 + 40;
       if (sp.x > -reach && sp.x < screen_.w + reach && sp.y > -reach && sp.y < screen_.h + reach)
-        scene_.push_back({&o, style, sp.z, sp, ppu});
+        scene_.push_back({&o, style, sp.z, sp, ppu, static_cast<uint32_t>(scene_.size())});
     }
   }
   for (GameObject* child : o.children()) walkScene(*child, world, camera, looks);
@@ -173,15 +186,16 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
 
 // --- the interface -----------------------------------------------------------------------------
 
-void DrawListBuilder::addInterface(World& world, DrawList& out) {
+void DrawListBuilder::buildInterface(World& world, DrawList& out) {
   LookTable& looks = world.service<LookTable>();
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
   items_.clear();
   scratch_.clear();
   int depth = 0;
-  for (GameObject* root : world.roots()) walkInterface(*root, 0, false, 1.0f, screen_, depth, world, looks);
-  std::stable_sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
+  for (GameObject* root : roots_) walkInterface(*root, 0, false, 1.0f, screen_, depth, world, looks);
+  // Depths are unique, so a plain sort keeps the hierarchy order.
+  std::sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
     return a.order != b.order ? a.order < b.order : a.depth < b.depth;
   });
   for (const UiItem& it : items_)

@@ -9,7 +9,8 @@
 // down; a hole mask is drawn around its hole; filled images are cut by their fill amount.
 //
 // Texts are handed over as views of the components' own strings, valid until the next step.
-// The builder keeps its storage from frame to frame, so a steady frame allocates nothing.
+// The builder keeps its storage from frame to frame; a steady frame allocates only the world's
+// list of root objects.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -83,16 +84,20 @@ class DrawListBuilder {
     float depth;
     Vec3 screen;
     float pixelsPerUnit;
+    uint32_t order;
   };
   struct UiItem {
     int order;
     int depth;
     uint32_t first, count;  // the commands in scratch_
   };
+  void buildScene(World& world, Camera& camera, DrawList& out);
+  void buildInterface(World& world, DrawList& out);
   void walkScene(GameObject& o, World& world, Camera& camera, LookTable& looks);
   void walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth, World& world, LookTable& looks);
   void emitGraphic(const GameObject& o, float alpha, const PixelRect& clip, World& world, LookTable& looks);
 
+  std::vector<GameObject*> roots_;
   std::vector<SceneItem> scene_;
   std::vector<UiItem> items_;
   std::vector<DrawCmd> scratch_;
