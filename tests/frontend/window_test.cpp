@@ -306,6 +306,21 @@ TEST_F(Window, KeysDriveTheJoystickFingerAndResizingRefitsTheScreen) {
   steps(2);
   EXPECT_TRUE(world->input().touches().empty());
 
+  // With a joystick on the interface the drag starts at its centre.
+  engine::GameObject& stick = world->createObject("Joystick", world->find("Canvas")->find("Main"));
+  auto& rt = stick.addComponent<engine::RectTransform>();
+  rt.setSizeDelta({160, 160});
+  rt.setAnchoredPosition({-150, -350});
+  steps(1);
+  key(SDLK_LEFT);
+  steps(1);
+  ASSERT_EQ(world->input().touches().size(), 1u);
+  engine::Rect r = rt.screenRect();
+  EXPECT_NEAR(world->input().touches()[0].position.x, r.x + r.width / 2, 0.5f);
+  EXPECT_NEAR(world->input().touches()[0].position.y, r.y + r.height / 2, 0.5f);
+  key(SDLK_LEFT, SDL_KEYUP);
+  steps(2);
+
   SDL_SetWindowSize(fe->window(), 600, 800);
   steps(2);
   EXPECT_EQ(world->screen().width, fe->renderer().width());
