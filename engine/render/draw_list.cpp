@@ -51,13 +51,21 @@ float labelLadder(float px) {
 
 }  // namespace
 
+Camera* DrawListBuilder::sceneCamera(World& world) {
+  if (Camera* main = Camera::main(world)) return main;
+  // The race's camera is tagged "MainCamera2"; any camera tagged that way is a main view.
+  for (Camera* c : Camera::allCameras(world))
+    if (c->gameObject().tag().rfind("MainCamera", 0) == 0) return c;
+  return nullptr;
+}
+
 void DrawListBuilder::build(World& world, DrawList& out) {
   out.clear();
   out.width = world.screen().width;
   out.height = world.screen().height;
   out.background = Color::black();
   roots_ = world.roots();
-  if (Camera* cam = Camera::main(world)) buildScene(world, *cam, out);
+  if (Camera* cam = sceneCamera(world)) buildScene(world, *cam, out);
   out.sceneCommands = out.cmds.size();
   buildInterface(world, out);
 }
@@ -82,7 +90,9 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
   scene_.clear();
-  for (GameObject* root : roots_) walkScene(*root, world, camera, looks);
+  const std::string& view = camera.gameObject().name();
+  for (GameObject* root : roots_)
+    if (!looks.cameraHides(view, root->name())) walkScene(*root, world, camera, looks);
   // By layer, then farther first, then in hierarchy order (a plain sort: it needs no buffer).
   std::sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
     if (a.style->layer != b.style->layer) return a.style->layer < b.style->layer;
@@ -375,7 +385,9 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
       }
     }
     scratch_.push_back(cmd);
-    if (!s.label.empty() && cmd.kind != CmdKind::Pie) {
+    // A placeholder's name label gives way to the widget's own text (a button's caption).
+    bool captioned = !looks.hasSprite(image->sprite()) && o.getComponentInChildren<Text>() != nullptr;
+    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned) {
       DrawCmd label;
       label.kind = CmdKind::Text;
       label.rect = r;

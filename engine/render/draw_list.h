@@ -2,7 +2,7 @@
 // The draw list: what one presented frame shows, built from the world after a step and handed to a
 // renderer. Pixels have their origin at the top-left (y down), the way pictures are stored.
 //
-// Order: the camera's background, the scene through the main camera (objects that have a look,
+// Order: the camera's background, the scene through the active main view (objects that have a look,
 // by layer, then farthest first), then the interface: every graphic under an enabled canvas,
 // canvases by sorting order, widgets in hierarchy order. Masks and scroll views clip what lies
 // below them (the clip rectangle travels with each command); canvas groups multiply their alpha
@@ -76,6 +76,9 @@ class DrawListBuilder {
   void build(World& world, DrawList& out);
   void addScene(World& world, Camera& camera, DrawList& out);
   void addInterface(World& world, DrawList& out);
+  // The camera the scene is seen through: the main camera, else one whose tag starts with
+  // "MainCamera" (the race's); null when neither is active.
+  static Camera* sceneCamera(World& world);
 
  private:
   struct SceneItem {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/animator.h"
@@ -212,8 +213,23 @@ LookTable LookTable::parse(const json& table, const std::string& source) {
     std::string look = rule("components", type, v);
     t.componentRules_[type] = look;
   }
-  for (const auto& [name, v] : section(table, "cameras", source).items())
-    t.cameras_[name] = parseColor(v, palette, source + ": cameras." + name);
+  for (const auto& [name, v] : section(table, "cameras", source).items()) {
+    std::string at = source + ": cameras." + name;
+    if (!v.is_object()) {
+      t.cameras_[name] = parseColor(v, palette, at);
+      continue;
+    }
+    for (const auto& [key, field] : v.items()) {
+      if (key == "background") {
+        t.cameras_[name] = parseColor(field, palette, at + ".background");
+      } else if (key == "hide") {
+        if (!field.is_array()) bad(at + ".hide", "must be a list of root object names");
+        for (const auto& n : field) t.hidden_[name].push_back(get<std::string>(n, at + ".hide", "a name"));
+      } else {
+        bad(at + "." + key, "unknown field (background, hide)");
+      }
+    }
+  }
   t.palette_ = std::move(palette);
   t.loaded_ = true;
   return t;
@@ -261,6 +277,11 @@ const LookStyle* LookTable::scene(std::string_view name) const {
 const Color* LookTable::cameraBackground(std::string_view cameraName) const {
   auto it = cameras_.find(cameraName);
   return it == cameras_.end() ? nullptr : &it->second;
+}
+
+bool LookTable::cameraHides(std::string_view cameraName, std::string_view rootName) const {
+  auto it = hidden_.find(cameraName);
+  return it != hidden_.end() && std::find(it->second.begin(), it->second.end(), rootName) != it->second.end();
 }
 
 const LookStyle* LookTable::ruleFor(const GameObject& o) {

@@ -8,7 +8,8 @@
 //   "scene"      look name -> look, for scene objects (sizes in world units)
 //   "names"      object name (or "Prefix*") -> scene look name
 //   "components" component type name -> scene look name
-//   "cameras"    camera object name -> background colour
+//   "cameras"    camera object name -> background colour, or { "background": colour,
+//                "hide": [root object names that camera does not show] }
 //
 // A scene object is drawn when it carries an enabled Look, else when its name or one of its
 // components' types has a rule, else (the fallback that keeps new content visible) when it carries
@@ -74,6 +75,9 @@ class LookTable {
   const LookStyle* ruleFor(const GameObject& object);
   // The background colour for a camera object, or null to use the camera's own.
   const Color* cameraBackground(std::string_view cameraName) const;
+  // Whether the camera leaves out the scene under a root object of that name (the race's camera
+  // does not show the hall that shares its space).
+  bool cameraHides(std::string_view cameraName, std::string_view rootName) const;
   // A stable, readable colour for a name.
   static Color colorFor(std::string_view name);
   static Shape parseShape(std::string_view name, const std::string& where);
@@ -93,6 +97,7 @@ class LookTable {
   std::vector<std::pair<std::string, std::string>> prefixes_;
   std::map<std::string, std::string, std::less<>> componentRules_;
   std::map<std::string, Color, std::less<>> cameras_;
+  std::map<std::string, std::vector<std::string>, std::less<>> hidden_;
   std::map<std::string, Color, std::less<>> palette_;
   std::unordered_map<std::type_index, const LookStyle*> byType_;  // resolved component rules
   std::map<std::string, std::unique_ptr<LookStyle>, std::less<>> madeUp_;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "core/GameMain.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
+#include "minigame/LoadAllGameJevt.h"
+#include "minigame/Player.h"
+#include "support/scripted_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -325,6 +329,30 @@ TEST_F(Window, KeysDriveTheJoystickFingerAndResizingRefitsTheScreen) {
   steps(2);
   EXPECT_EQ(world->screen().width, fe->renderer().width());
   EXPECT_EQ(fe->drawList().width, fe->renderer().width());
+}
+
+TEST_F(Window, TheRaceIsDrawnAndTheKeysWalkTheCharacter) {
+  testing_support::setSavedLevel(1);
+  ASSERT_TRUE(testing_support::enterMatch(*world));
+  ASSERT_TRUE(stepUntil([] { return LoadAllGameJevt::ins && LoadAllGameJevt::ins->matchStarted(); }));
+  steps(1);
+  // The field through the game camera: trees, the two tracks, both characters and both trains.
+  std::set<std::string> kinds;
+  for (size_t i = 0; i < fe->drawList().sceneCommands; ++i)
+    if (const auto* o = fe->drawList().cmds[i].source)
+      for (const auto& c : o->components()) kinds.insert(c->typeName());
+  fe->renderer().savePng("/tmp/i15race.png", nullptr);
+  for (const char* k : {"NewWoodData", "WoodMain", "WoodMainAI", "CeShiPlay", "AIGoScript", "TrainHand", "TrainHandAI"})
+    EXPECT_TRUE(kinds.count(k)) << k << " is not drawn";
+
+  // W held: the joystick drags up, and the character walks.
+  CeShiPlay& player = *LoadAllGameJevt::ins->tmpCshOW.get();
+  engine::Vec3 before = player.transform().position();
+  key(SDLK_w);
+  steps(30);
+  key(SDLK_w, SDL_KEYUP);
+  steps(2);
+  EXPECT_GT(distance(player.transform().position(), before), 0.5f);
 }
 
 TEST_F(Window, AMissingFontIsNamedWithThePackageToInstall) {
