@@ -295,6 +295,9 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged) {
   // NORMAL still keeps every commit all-or-nothing across a crash; a power cut may lose the last
   // few frames but never splits one. FULL would add a disk flush to every frame's commit.
   sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  // Keep the write-ahead log small next to a save of a few pages: fold it into the store every
+  // 64 pages (instead of 1,000) and cut it back to 256 KiB after each fold. Commits stay as safe.
+  sqlite3_exec(db_, "PRAGMA wal_autocheckpoint = 64; PRAGMA journal_size_limit = 262144", nullptr, nullptr, nullptr);
   if (!hasTable && (rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "cannot create the table");
 
