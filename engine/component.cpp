@@ -12,14 +12,8 @@
 namespace engine {
 
 namespace detail {
-SlotTable<Component>& componentSlots() {
-  static SlotTable<Component> table;
-  return table;
-}
-Component* componentAt(SlotId id) {
-  Component* c = componentSlots().get(id);
-  return c && !c->destroyed() ? c : nullptr;
-}
+constinit Immortal<SlotTable<Component>> g_componentSlots;
+SlotTable<Component>& componentSlots() { return g_componentSlots.value; }
 }  // namespace detail
 
 const ComponentKind& ComponentKind::forType(const std::type_info& type) {

@@ -40,6 +40,7 @@ class Ref {
 
 namespace detail {
 Component* componentAt(SlotId id);  // null when destroyed or reused
+extern Immortal<SlotTable<Component>> g_componentSlots;
 template <class T>
 struct StepProbe;
 template <class T>
@@ -206,6 +207,11 @@ template <class T>
 T* componentAs(const Component* c) {
   Component* m = const_cast<Component*>(c);
   return m->kind().template as<T>(m);
+}
+
+inline Component* detail::componentAt(SlotId id) {
+  Component* c = g_componentSlots.value.get(id);
+  return c && !c->destroyed() ? c : nullptr;
 }
 
 template <class T>

@@ -19,6 +19,7 @@ struct SlotId {
 template <class T>
 class SlotTable {
  public:
+  constexpr SlotTable() = default;
   SlotId add(T* item) {
     uint32_t index;
     if (!free_.empty()) {
@@ -52,6 +53,15 @@ class SlotTable {
   };
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+};
+
+// A value made before any other static and never destroyed, so it outlives every object that
+// may reach it while the program ends.
+template <class T>
+union Immortal {
+  constexpr Immortal() : value() {}
+  ~Immortal() {}
+  T value;
 };
 
 }  // namespace engine

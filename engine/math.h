@@ -74,6 +74,15 @@ struct Quat {
   Quat normalized() const;
   bool operator==(const Quat&) const = default;
 };
+inline Quat Quat::operator*(const Quat& o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+inline Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 u{x, y, z};
+  Vec3 t = cross(u, v) * 2.0f;
+  return v + t * w + cross(u, t);
+}
 Quat slerp(Quat a, Quat b, float t);
 float angleBetween(Quat a, Quat b);  // degrees
 

@@ -10,26 +10,17 @@
 namespace engine {
 
 namespace detail {
-SlotTable<GameObject>& objectSlots() {
-  static SlotTable<GameObject> table;
-  return table;
-}
+constinit Immortal<SlotTable<GameObject>> g_objectSlots;
 }  // namespace detail
 
 ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->id() : SlotId{}) {}
 
-GameObject* ObjectRef::get() const {
-  if (id_.isNull()) return nullptr;
-  GameObject* o = detail::objectSlots().get(id_);
-  return o && !o->destroyed() ? o : nullptr;
-}
-
 GameObject::GameObject(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {
-  id_ = detail::objectSlots().add(this);
+  id_ = detail::g_objectSlots.value.add(this);
 }
 
-GameObject::~GameObject() { detail::objectSlots().remove(id_); }
+GameObject::~GameObject() { detail::g_objectSlots.value.remove(id_); }
 
 void GameObject::collidersChanged(bool moved) {
   if (Physics* p = world_->physics_) p->objectChanged(*this, moved ? Physics::kMoved : Physics::kChanged);

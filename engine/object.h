@@ -130,6 +130,16 @@ class GameObject {
 
 namespace engine {
 
+namespace detail {
+extern Immortal<SlotTable<GameObject>> g_objectSlots;
+}
+
+inline GameObject* ObjectRef::get() const {
+  if (id_.isNull()) return nullptr;
+  GameObject* o = detail::g_objectSlots.value.get(id_);
+  return o && !o->destroyed() ? o : nullptr;
+}
+
 template <class T, class... Args>
 T& GameObject::addComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);

@@ -175,7 +175,15 @@ bool TweenBase::advance(double dt) {
     dt = delayElapsed - delay;
     delayElapsed = delay;
   }
-  goTo(elapsed + dt);
+  const double time = elapsed + dt;
+  if (started && loops == 1 && time >= 0 && time + 1e-6 < duration) {
+    // Inside a single loop, short of its end: what goTo does there, without its other cases.
+    apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
+    elapsed = time;
+    if (onUpdate) onUpdate();
+    return !completed;
+  }
+  goTo(time);
   return !completed;
 }
 
@@ -624,9 +632,13 @@ void TweenManager::update() {
   const double dt = world_.clock().deltaTime;
   const double udt = world_.clock().unscaledDeltaTime;
   const size_t count = active_.size();  // tweens made during this pass start next frame
+  bool ended = false;                   // some tween to drop below
   for (size_t i = 0; i < count; ++i) {
     detail::TweenBase* t = active_[i].get();
-    if (!t || t->killed) continue;
+    if (!t || t->killed) {
+      ended = true;
+      continue;
+    }
     bool alive = t->advance(t->unscaled ? udt : dt);
     if (!alive && t->completed && !t->autoKill) continue;  // kept until killed
     if (!alive && !t->killed) {
@@ -636,8 +648,10 @@ void TweenManager::update() {
         fn();
       }
     }
+    if (t->killed) ended = true;
   }
-  std::erase_if(active_, [](const std::unique_ptr<detail::TweenBase>& t) { return !t || t->killed; });
+  if (ended)
+    std::erase_if(active_, [](const std::unique_ptr<detail::TweenBase>& t) { return !t || t->killed; });
   updating_ = false;
 }
 
