@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameMain.h"
+#include "core/MiniGameLinks.h"
 #include "engine/component_registry.h"
 #include "engine/lighting.h"
 #include "engine/log.h"
@@ -55,6 +56,13 @@ void LightCanToMeClose::readFields(const engine::TemplateFields& f) {
   f.read("CanCange3", CanCange3);
   f.read("tmpMess", tmpMess);
   f.read("Ours", Ours);
+}
+
+void LightCanToMeClose::awake() {
+  // The composition root applies the hall's preset at the end of its own creation step; this
+  // component sits before it on the same object, so the link is there by then.
+  engine::World* w = &world();
+  world().service<MiniGameLinks>().lightingPreset = [w](int preset) { applyLightingPreset(*w, preset); };
 }
 
 void LightCanToMeClose::InsCanShows(int LevelId) {

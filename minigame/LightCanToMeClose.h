@@ -43,6 +43,7 @@ class LightCanToMeClose : public engine::Component {
   void InsCanShows(int LevelId);
 
  protected:
+  void awake() override;
   void readFields(const engine::TemplateFields& fields) override;
 };
 

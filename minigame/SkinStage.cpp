@@ -95,6 +95,15 @@ void LoadShowPeople::LoadOnChangeWuQi(int IDToPlayer) {
   replaceModel(row ? row->TMppIfU : std::string(), nullptr);
 }
 
+LoadShowPeople* openSkinStage(engine::World& world) {
+  // The stage stands beside the composition root in the game's scene.
+  engine::GameObject* scene = GameMain::Ins ? GameMain::Ins->gameObject().parent() : nullptr;
+  if (!LoadShowPeople::ins && scene)
+    if (engine::GameObject* stage = scene->find("SkinStage")) stage->setActive(true);
+  if (!LoadShowPeople::ins) engine::log::warning("skin stage: the scene has no stage");
+  return LoadShowPeople::ins;
+}
+
 void ShowCamera::readFields(const engine::TemplateFields& f) { TmpMe = f.object("TmpMe"); }
 
 void ShowCamera::awake() { ins = this; }

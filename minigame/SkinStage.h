@@ -13,6 +13,10 @@
 #include "engine/math.h"
 #include "engine/object.h"
 
+namespace engine {
+class World;
+}
+
 class LoadShowPeople : public engine::Component {
  public:
   static LoadShowPeople* ins;
@@ -40,6 +44,11 @@ class LoadShowPeople : public engine::Component {
  private:
   void replaceModel(const std::string& path, const engine::Vec3* placeAt);
 };
+
+// The stage waits hidden in the scene (so its first frame does not take the hall's lighting)
+// until the skin shop opens it; this shows it and answers its LoadShowPeople, or null when the
+// scene has no stage.
+LoadShowPeople* openSkinStage(engine::World& world);
 
 class ShowCamera : public engine::Component {
  public:

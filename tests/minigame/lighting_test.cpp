@@ -69,10 +69,41 @@ TEST(Lighting, AnUnknownPresetGivesTheDefaultAndLeavesLight15AsItWas) {
   EXPECT_EQ(w.lightsOn(), (std::vector<int>{12, 15}));
 }
 
+TEST(Lighting, TheHallIsLitAtStartUpAndGetsItsPresetBackAfterAMatch) {
+  const PresetCase& hall = kPresets[5];
+  for (bool win : {false, true}) {
+    OlderWorld w;
+    expectPreset(w, hall, "start-up");
+    ASSERT_TRUE(w.enter());
+    int id = w.level().tmpchangjingID;
+    const PresetCase* level = nullptr;
+    for (const PresetCase& c : kPresets)
+      if (c.id == id) level = &c;
+    ASSERT_NE(level, nullptr) << id;
+    expectPreset(w, *level, "in the match");
+    auto r = w.play(!win);
+    ASSERT_TRUE(win ? r.won : r.lost);
+    w.step();
+    ASSERT_TRUE(testing_support::collectEndScreen(*w.world));
+    expectPreset(w, hall, win ? "after a win" : "after a loss");
+  }
+  // Leaving from the play screen (offered from the third level on).
+  OlderWorld w(3);
+  w.startPlay();
+  w.step(2);
+  ASSERT_TRUE(w.press("GameScene/Canvas/Main/WindowUI/UIhandPlayer/Leave"));
+  w.runSeconds(0.3);
+  expectPreset(w, hall, "after leaving");
+}
+
 TEST(Lighting, TheSkinStageSwitchesSettingAndPresetTogether) {
   OlderWorld w;
-  LoadShowPeople* stage = LoadShowPeople::ins;
+  // The stage waits hidden, so the hall keeps its lighting until the skin shop opens it.
+  EXPECT_EQ(LoadShowPeople::ins, nullptr);
+  EXPECT_EQ(w.lightsOn(), (std::vector<int>{17}));
+  LoadShowPeople* stage = openSkinStage(*w.world);
   ASSERT_NE(stage, nullptr);
+  w.step();
   // Its first frame: the character's setting.
   EXPECT_EQ(w.lightsOn(), (std::vector<int>{12, 13, 16}));
   EXPECT_TRUE(w.shown("GameScene/SkinStage/CharacterSetting"));
@@ -100,6 +131,8 @@ TEST(Lighting, TheSkinStageSwitchesSettingAndPresetTogether) {
 
 TEST(SkinStage, OneModelAtATimeAndTheCameraFollowsTheKind) {
   OlderWorld w;
+  openSkinStage(*w.world);
+  w.step();
   LoadShowPeople& stage = *LoadShowPeople::ins;
   ShowCamera& camera = *ShowCamera::ins;
   engine::GameObject* cam = camera.TmpMe.get();

@@ -1,55 +1,20 @@
 #pragma once
-// The shipped scene for the lighting, the skin stage and the older screens: the composition root
-// with its lights and the skin stage, a fresh in-memory save, the scripted publisher SDK and a
-// hand-driven clock, on a phone held upright. Helpers read what a player would see.
+// The shipped game for the lighting, the skin stage, the older screens and the props: the match
+// world on a fresh save (a phone held upright) with helpers that read what a player would see.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameMain.h"
-#include "core/HuoAllData.h"
 #include "core/UICanGoShowGuangGao.h"
-#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/lighting.h"
-#include "engine/platform/fake_sdk.h"
-#include "engine/prefs_store.h"
-#include "engine/template.h"
-#include "engine/time_sources.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
-#include "engine/world.h"
 #include "minigame/LightCanToMeClose.h"
+#include "minigame/match_world.h"
 
-struct OlderWorld {
-  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
-  engine::Assets assets{engine::Assets::defaultRoot()};
-  engine::FakePublisherSdk sdk;
-  engine::ManualTime clock;
-  std::unique_ptr<engine::World> world;
-
-  OlderWorld() {
-    engine::WorldOptions options;
-    options.sources = clock.sources();
-    world = std::make_unique<engine::World>(options);
-    world->setPrefs(prefs.get());
-    world->setAssets(&assets);
-    GameMain::timeSite = "none";
-    engine::instantiate("Scenes/Game");
-    world->screen() = {1080, 1920};
-    step();
-  }
-  ~OlderWorld() {
-    world.reset();
-    GameMain::timeSite.clear();
-  }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      clock.advance(world->clock().fixedStep);
-      world->step();
-    }
-  }
-  void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+struct OlderWorld : MatchWorld {
+  explicit OlderWorld(int level = 1) : MatchWorld(level) {}
 
   LightCanToMeClose& lights() { return *GameMain::Ins->getComponent<LightCanToMeClose>(); }
   engine::Lighting& lighting() { return world->service<engine::Lighting>(); }

@@ -12,6 +12,7 @@ const std::string kShop = "GameScene/Canvas/Main/SkinShop";
 
 struct ShopWorld : OlderWorld {
   ShopWorld() {
+    openSkinStage(*world);
     engine::instantiate("UI/OlderStart/SkinShop", at("GameScene/Canvas/Main"));
     step();
   }
