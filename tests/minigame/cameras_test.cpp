@@ -74,3 +74,41 @@ TEST(RivalView, TheRivalOutOfTheCameraViewIsReportedEveryFrame) {
 }
 
 }  // namespace
+
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+TEST(GameCamera, TheTutorialsOverviewThenReturnFollowAgainAtSixtyDegrees) {
+  MatchWorld game(1);
+  game.startPlay();
+  engine::GameObject* cam = minigame::gameCamera();
+  auto* follow = cam->getComponent<CamerGoPlay>();
+  engine::Vec3 start = follow->tmpStart;
+  engine::Vec3 before = cam->transform().position();
+  follow->CanFlow(0);
+  follow->CanFlow(6);
+  EXPECT_TRUE(engine::approxEqual(cam->transform().position(), before)) << "steps outside 1 to 5 change nothing";
+  follow->CanFlow(4);
+  EXPECT_TRUE(engine::approxEqual(cam->transform().localPosition(), game.level().CameraPos));
+  EXPECT_FALSE(follow->tmpCanDShow);
+  follow->CanFlow(5);
+  EXPECT_TRUE(engine::approxEqual(cam->transform().position(), start));
+  EXPECT_TRUE(follow->tmpCanDShow);
+  EXPECT_FLOAT_EQ(cam->getComponent<engine::Camera>()->fieldOfView, 60.0f);
+}
+
+TEST(RivalView, TheMarkerOfARivalFarToTheRightStaysTenUnitsInsideTheCanvas) {
+  MatchWorld game(1);
+  game.startPlay();
+  game.rival().CanGo = true;
+  game.rival().transform().setPosition(game.player().transform().position() + engine::Vec3{60, 0, 10});
+  game.step(3);
+  auto* marker = GameMain::Ins->tmpS->CanSHows->getComponent<UIPlayingGOSeeUI>();
+  ASSERT_TRUE(marker->gameObject().activeInHierarchy());
+  auto& rt = engine::RectTransform::ensure(marker->gameObject());
+  EXPECT_NEAR(rt.anchoredPosition().x, 768.0f - marker->labelUI_HalfWidth - 10, 1e-3);
+  EXPECT_GT(marker->dot1, 0.0f) << "the rival lies to the right";
+}
+
+}  // namespace

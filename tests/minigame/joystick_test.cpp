@@ -83,3 +83,25 @@ TEST(Joystick, ATapWithoutMovingChopsTheTreesInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Joystick, ReleasingAfterInputWasSwitchedOffStillResetsTheKnobAndEndsTheTouch) {
+  MatchWorld game(1);
+  game.startPlay();
+  game.rival().CanGo = true;
+  Stick s{game};
+  int ends = 0;
+  s.screen().OnJoyStickTouchEnd.add([&] { ++ends; });
+  engine::Vec2 at{540, 500};
+  s.press(at);
+  s.dragBy(at, {40, 0});
+  game.player().getComponent<PlayerDao_D>()->WuYun_D();  // a stun turns input off mid-press
+  EXPECT_FALSE(s.screen().touchArea->raycastTarget());
+  s.release();
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(s.screen().isTouched);
+  EXPECT_EQ(s.knob().length(), 0.0f);
+}
+
+}  // namespace
