@@ -2,6 +2,7 @@
 // routers and the close-everything treat them, and the fly-ins that pay on landing.
 #include <gtest/gtest.h>
 
+#include "engine/camera.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUi_LaChaung.h"
 #include "hud/hud_game.h"
@@ -129,6 +130,26 @@ TEST(Overlays, TheHallShowsTheVisitorButtonsAndCountdowns) {
   EXPECT_TRUE(game.shown("Left/BaoXing"));
   links.showWealthyButton(true);
   EXPECT_TRUE(game.shown("Left/B_TuHao"));
+}
+
+TEST(Overlays, AScreenMarkerKeepsItsElementOverItsHallPoint) {
+  HudGame game;
+  game.launch();
+  engine::GameObject& marker = game.world->createObject("Marker", &game.hud().gameObject());
+  auto& follow = marker.addComponent<NewUI_CanFlow>();
+  engine::GameObject& point = game.world->createObject("Point");
+  point.transform().setPosition({1, 2, 3});
+  engine::Camera* cam = engine::Camera::main(*game.world);
+  follow.mainCam = &cam->gameObject();
+  follow.inPoint = &point;
+  game.step();
+  EXPECT_EQ(marker.transform().localPosition(), engine::Vec3{}) << "off until switched on";
+  follow.CanShow = true;
+  game.step();
+  engine::Vec3 s = cam->worldToScreenPoint({1, 2, 3});
+  engine::Vec3 at = marker.transform().localPosition();
+  EXPECT_NEAR(at.x, s.x - 540, 1e-3);
+  EXPECT_NEAR(at.y, s.y - 960, 1e-3);
 }
 
 }  // namespace
