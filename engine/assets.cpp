@@ -125,6 +125,9 @@ nlohmann::json Assets::parseJson(const std::string& text, const std::string& fil
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
     throw AssetError(fileForErrors + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" +
                      what + ")");
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any number type, and the like: no place is known, but the file is.
+    throw AssetError(fileForErrors + ": malformed JSON (" + e.what() + ")");
   }
 }
 

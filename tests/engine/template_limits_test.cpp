@@ -69,6 +69,8 @@ TEST_F(TemplateLimits, EveryKindMismatchIsTheTemplatesErrorNamingFileAndField) {
       {"Bad/Position", R"({ "name": "X", "position": [1e39, 0, 0] })", "\"position\" must be [x, y, z]"},
       {"Bad/Layer", R"({ "name": "X", "layer": 99999999999 })", "\"layer\" must be an integer"},
       {"Bad/Deep", "{ \"name\": \"X\", \"children\": " + nested(100000) + " }", "nest deeper than 100 levels"},
+      // Found by the template fuzz target: a number no number type holds ended the program.
+      {"Bad/HugeNumber", R"({ "name": "X", "layer": 777777777777777777E777777 })", "malformed JSON (" },
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
