@@ -577,24 +577,26 @@ void HuoAllData::ChangeDatingLeve(int tmpAdd) {
 
 // --- Mini-game progress ---
 
-// The saved level runs from 0 to the last, or -1 once all are won. Below -1 reads as -1 (the
-// nearest); past the last it reads as all won, which is what the raise past the last stores.
+// The saved level runs from 0 to the last, or -1 once all are won. Anything else reads as all
+// won: below -1 that is the nearest valid value, and past the last it is what a raise past the
+// last stores.
+namespace {
 constexpr Range kLevels{-1, kLastLevel};
-constexpr Range kLevelsAndPast{-1, std::numeric_limits<int32_t>::max()};
 
-int HuoAllData::ShowLeves() {
-  const int level = readInt(key(kLevel), -1, kLevelsAndPast);
-  if (level > kLastLevel) {
-    warnOutOfRange(key(kLevel), level, kLevels, -1);
-    return -1;
-  }
-  return level;
+int savedLevel(int32_t missing) {
+  const int32_t level = readInt(key(kLevel), missing);
+  if (level >= kLevels.lo && level <= kLevels.hi) return level;
+  warnOutOfRange(key(kLevel), level, kLevels, -1);
+  return -1;
 }
+}  // namespace
+
+int HuoAllData::ShowLeves() { return savedLevel(-1); }
 
 void HuoAllData::ChangeLeve(int tmpAdd) {
-  const int stored = readInt(key(kLevel), 0, kLevelsAndPast);
-  // -1 (or anything past the last level) means every level is won; there is nothing to advance to.
-  const bool allWon = has(key(kLevel)) && (stored == -1 || stored > kLastLevel);
+  const int stored = savedLevel(0);
+  // -1 means every level is won; there is nothing to advance to.
+  const bool allWon = has(key(kLevel)) && stored == -1;
   if (allWon && tmpAdd > 0) return;
   const int64_t level = int64_t{stored} + tmpAdd;
   writeInt(key(kLevel), level > kLastLevel ? -1 : saturate(level));
