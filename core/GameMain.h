@@ -22,7 +22,15 @@ class UIMgr;
 namespace VURovev::Common {
 class NetMgr;
 class AudioMgr;
+class ConfigMgr;
 }
+namespace VURovev::AD {
+class ADCenter;
+}
+namespace InformationCollection {
+class ICMgr;
+}
+class RankConnect;
 class UIRockerPlay;
 namespace engine {
 class Assets;
@@ -36,7 +44,11 @@ class GameMain : public engine::Component, public config::ConfigSet {
   engine::Assets* Assets = nullptr;  // the world's asset store, kept for the whole run
   std::unique_ptr<VURovev::UI::UIMgr> UIMgr;
   std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
+  std::unique_ptr<VURovev::Common::ConfigMgr> ConfigMgr;  // nothing asks it for a configuration yet
   engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
+  std::unique_ptr<::RankConnect> RankConnect;
+  engine::Ref<InformationCollection::ICMgr> ICMgr;  // a component on its own object
+  std::unique_ptr<VURovev::AD::ADCenter> ADCenter;
 
   float CanShowPlayering = 0;
   float CanShowPlayeringAI = 0;
@@ -92,4 +104,5 @@ class GameMain : public engine::Component, public config::ConfigSet {
   void linkSaveData();
   engine::Routine errorCountdown();
   void startNetTime();
+  void createServices();
 };

@@ -1,19 +1,30 @@
 #include "hall/HallHud.h"
 
+#include <utility>
+
 #include "core/RewardedAdGate.h"
+#include "engine/world.h"
 
-// The HUD's widgets for these calls (the visitor buttons, countdown texts, thief bar and the
-// promotion button) come with the HUD; until it offers them the hall's calls change nothing.
 namespace hall::hud {
+namespace {
 
-void showWealthyButton(bool) {}
-void showGiftBoxButton(bool) {}
-void giftBoxCountdown(const std::string&) {}
-void doubleIncomeCountdown(const std::string&) {}
-void attachThiefBar(NPCgo_2D&) {}
-void showThiefBar(bool) {}
-void promotionTime(const std::string&) {}
-void promotionReady() {}
+template <class Member, class... Args>
+void call(Member member, Args&&... args) {
+  engine::World* world = engine::World::current();
+  if (!world) return;
+  if (auto& link = world->service<HallHudLinks>().*member) link(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+void showWealthyButton(bool shown) { call(&HallHudLinks::showWealthyButton, shown); }
+void showGiftBoxButton(bool shown) { call(&HallHudLinks::showGiftBoxButton, shown); }
+void giftBoxCountdown(const std::string& text) { call(&HallHudLinks::giftBoxCountdown, text); }
+void doubleIncomeCountdown(const std::string& text) { call(&HallHudLinks::doubleIncomeCountdown, text); }
+void attachThiefBar(NPCgo_2D& thief) { call(&HallHudLinks::attachThiefBar, thief); }
+void showThiefBar(bool shown) { call(&HallHudLinks::showThiefBar, shown); }
+void promotionTime(const std::string& text) { call(&HallHudLinks::promotionTime, text); }
+void promotionReady() { call(&HallHudLinks::promotionReady); }
 
 void analytics(const std::string& event, const std::string& key, const std::string& value) {
   SendGameEvent(event, key, value);

@@ -14,6 +14,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallWiring.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
@@ -331,6 +332,7 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   world.beginCreationBatch();
   AllRoomMain& root = Builder(world, *layout).build();
   world.endCreationBatch();
+  checkHallWiring(root);
   return root;
 }
 

@@ -2,6 +2,7 @@
 // A headless world holding the station hall: an in-memory save after its first launch, the
 // shipped layout and templates, and small tables whose numbers the tests can reason about.
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/HuoAllData.h"
@@ -14,6 +15,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCgo_2D.h"
@@ -21,6 +23,9 @@
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
+
+// Failure messages show an arrival code as its number.
+inline void PrintTo(ArrivalCode c, std::ostream* os) { *os << code(c); }
 
 namespace hall_test {
 
@@ -89,6 +94,7 @@ struct HallWorld {
     cfg.set = smallTables(assets);
     tweak(cfg.set);
     cfg.loaded = true;
+    linkHallToSaveData(*world);
     root = &buildHallScene(*world);
   }
   HallWorld() : HallWorld([](config::ConfigSet&) {}) {}
