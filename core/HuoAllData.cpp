@@ -198,7 +198,6 @@ constexpr int kSpinsPerDay = 3;
 constexpr Range kHallStages{1, kTopHallStage};
 constexpr Range kAbilityLevels{0, config::kAbilityLevelCap};
 constexpr Range kOwned{0, 1};
-constexpr Range kSkinIds{1, kSkinSlots};
 constexpr Range kSignInDaysRange{0, kSignInCycle};
 constexpr Range kHours{0, 24};
 constexpr Range kSixty{0, 59};
@@ -630,9 +629,9 @@ int HuoAllData::ShowWuqi(int ID) { return readInt(indexed(kAxeSkin, ID), -1, kOw
 void HuoAllData::ChangeShowPlayer(int ID) { writeInt(indexed(kPlayerSkin, ID), 1); }
 void HuoAllData::ChangeShowTarin(int ID) { writeInt(indexed(kTrainSkin, ID), 1); }
 void HuoAllData::ChangeShowWuQi(int ID) { writeInt(indexed(kAxeSkin, ID), 1); }
-int HuoAllData::ShowPlayerID() { return readInt(key(kPlayerSkinChosen), -1, kSkinIds); }
-int HuoAllData::ShowTrainID() { return readInt(key(kTrainSkinChosen), -1, kSkinIds); }
-int HuoAllData::ShowWuQIID() { return readInt(key(kAxeSkinChosen), -1, kSkinIds); }
+int HuoAllData::ShowPlayerID() { return readInt(key(kPlayerSkinChosen), -1); }
+int HuoAllData::ShowTrainID() { return readInt(key(kTrainSkinChosen), -1); }
+int HuoAllData::ShowWuQIID() { return readInt(key(kAxeSkinChosen), -1); }
 void HuoAllData::ChangePlayerID(int id) { writeInt(key(kPlayerSkinChosen), id); }
 void HuoAllData::ChangeTarinID(int id) { writeInt(key(kTrainSkinChosen), id); }
 void HuoAllData::ChangeWuQIID(int id) { writeInt(key(kAxeSkinChosen), id); }

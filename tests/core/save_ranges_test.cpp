@@ -36,7 +36,6 @@ TEST(SaveRanges, ValuesPlayCannotProduceReadAsTheNearestValidOneWithOneWarningEa
       {"LevesGo_", INT_MIN, H::ShowLeves, -1},
       {"LevesGo_", 22, H::ShowLeves, -1},  // past the last level: all won
       {"StartYISULevel_", 400, H::ShowYISULevel, 10},
-      {"ShowPlayerPiFu_", 12, H::ShowPlayerID, 9},
       {"ShowTarin_3", 5, [] { return H::ShowTarin(3); }, 1},
       {"Q_ShowQDDay_", 40, H::ShowQDLevel, 0, true},  // 7 at most, and a finished cycle reads as a new one
       {"L_StartRenWU_ID_4", 9, [] { return H::ShowRenWU(4); }, 1},
@@ -51,10 +50,14 @@ TEST(SaveRanges, ValuesPlayCannotProduceReadAsTheNearestValidOneWithOneWarningEa
     engine::LogCapture log;
     save.store->setInt(c.key, c.stored);
     EXPECT_EQ(c.read(), c.readsAs);
-    if (!c.getterWrites) EXPECT_EQ(c.read(), c.readsAs);
+    if (!c.getterWrites) {
+      EXPECT_EQ(c.read(), c.readsAs);
+    }
     EXPECT_EQ(log.count(std::string("'") + c.key + "' holds " + std::to_string(c.stored)), 1u);
     // Reading never rewrites the save.
-    if (!c.getterWrites) EXPECT_EQ(save.store->getInt(c.key), c.stored);
+    if (!c.getterWrites) {
+      EXPECT_EQ(save.store->getInt(c.key), c.stored);
+    }
   }
 }
 
