@@ -11,6 +11,7 @@
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RenWuMain.h"
 #include "engine/log.h"
 #include "engine/scene_registry.h"
 #include "engine/template.h"
@@ -26,6 +27,7 @@ void buildGameScene(engine::World& world) {
     throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
   try {
     AllRoomMain& hall = buildHallScene(world);
+    addTaskGoals(world);
     // The hall HUD starts the passenger flow from its first frame; while no HUD opens (its
     // templates come with it), the scene starts the flow itself.
     if (!NewUI_Start::Ins)
