@@ -28,6 +28,7 @@
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudLinks.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RenWuMain.h"
 
 namespace hud_test {
 
@@ -69,6 +70,7 @@ struct HudGame {
     linkHudToMatch(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
+    addTaskGoals(*world);
     cameraEvents.clear();
     EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
   }
