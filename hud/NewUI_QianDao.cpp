@@ -41,12 +41,6 @@ const ItemToQD* signInRow(size_t i) {
   return i < rows.size() ? &rows[i] : nullptr;
 }
 
-std::string itemIcon(int itemId) {
-  if (!GameMain::Ins) return {};
-  for (const auto& row : GameMain::Ins->tmpShowWP.dataArray)
-    if (row.WPID == itemId) return row.ImagHand;
-  return {};
-}
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 //   any other id pays nothing.
 // With `withGoldIcon`, a gold reward also flies a gold icon from `from` (a hall point) to the
 // HUD's gold counter; the icon adds nothing when it lands.
+#include <string>
+
 #include "engine/math.h"
 
 struct RewardOptions {
@@ -20,3 +22,17 @@ struct RewardOptions {
 // Pays the reward; false when the id pays nothing.
 bool payRewardItem(int itemId, int amount, bool withGoldIcon);
 bool payRewardItem(int itemId, int amount, const RewardOptions& options);
+
+// A prize drawn from a row of the ad tuning table ("Release/ToGuangGao"): an item id drawn evenly
+// from the row's `WuPiNBiaoID`; gold is the hall's income figure times `number`, wood the income
+// figure divided by `Wood`, diamonds `diamond`, anything else 1. A row that is missing, has no
+// ids, or a zero wood divisor for a wood prize gives item 0 (which pays nothing), logged naming
+// `who` and the row.
+struct RolledPrize {
+  int itemId = 0;
+  int amount = 0;
+};
+RolledPrize rollPrize(int tuningRow, const char* who);
+// The icon of an item (`ImagHand`, or the gift box's `ImagHand2`); empty when the item table
+// has no such row.
+std::string itemIcon(int itemId, bool giftBoxIcon = false);
