@@ -1,6 +1,7 @@
 #include "panels/FacilityPages.h"
 
 #include "core/HuoAllData.h"
+#include "core/config/config_set.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"

@@ -3,6 +3,7 @@
 #include "core/HuoAllData.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
+#include "engine/ui/button.h"
 #include "hall/Shops.h"
 #include "panels/PageParts.h"
 #include "panels/PanelServices.h"
