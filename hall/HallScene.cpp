@@ -14,6 +14,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallLooks.h"
 #include "hall/HallWiring.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NpcGetOutToShow.h"
@@ -311,6 +312,7 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   world.service<HallRun>().ticketsAtStart = HuoAllData::ShowChePiao();
   world.beginCreationBatch();
   AllRoomMain& root = Builder(world, *layout).build();
+  dressHall(root.gameObject(), *layout);
   world.endCreationBatch();
   checkHallWiring(root);
   return root;
