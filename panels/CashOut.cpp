@@ -51,12 +51,12 @@ void Newui_ATM2::ShowME() {
 }
 
 void Newui_ATM2::AddMange() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   collect(1);
 }
 
 void Newui_ATM2::CanPlaying() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   if (!ad_.begin()) return;
   engine::Ref<Newui_ATM2> self(this);
   RequestRewardedAd(RewardedAdRequest{}, [self] {

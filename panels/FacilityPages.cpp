@@ -96,7 +96,7 @@ void FacilityPage::StartMeData() {
 
 void FacilityPage::AddLeve() {
   beforeBuy();
-  playButton(BtnAudioType::Normal);
+  buttonSound(BtnAudioType::Normal);
   Row row;
   if (!currentRow(row)) return;
   // The marks are decided again: gold that arrived while the panel was open counts.

@@ -2,6 +2,7 @@
 
 #include "engine/template.h"
 #include "engine/ui/button.h"
+#include "hud/NewUI_DianPuAll.h"
 #include "panels/PageParts.h"
 #include "panels/PanelServices.h"
 
@@ -15,6 +16,7 @@ constexpr float kMoment = 0.01f;
 void FacilityPanel::readFields(const engine::TemplateFields& f) {
   tmpClose = panels::opt<engine::Button>(f, *this, "tmpClose", "Panel/Close");
   Panel = panels::optObject(f, *this, "Panel", "Panel");
+  tmpMeFather = f.component<NewUI_DianPuAll>("tmpMeFather");
   f.read("ToShowTime", ToShowTime);
   if (!tmpClose) f.fail("tmpClose", "a facility panel needs its close button");
   if (!Panel) f.fail("Panel", "a facility panel needs the panel that slides");
@@ -22,6 +24,7 @@ void FacilityPanel::readFields(const engine::TemplateFields& f) {
 }
 
 void FacilityPanel::awake() {
+  if (!tmpMeFather) tmpMeFather = gameObject().getComponentInParent<NewUI_DianPuAll>();
   if (engine::Button* close = tmpClose.get()) close->onClick().add([this] { CloseME(); });
   if (style_ == Style::Facility) {
     // The home is where the panel object itself stands; the slide only ever moves `Panel`.
@@ -31,7 +34,10 @@ void FacilityPanel::awake() {
   }
 }
 
-float FacilityPanel::slideTime() const { return ToShowTime; }
+float FacilityPanel::slideTime() const {
+  if (NewUI_DianPuAll* router = tmpMeFather.get()) return router->ToShowTime;
+  return ToShowTime;
+}
 
 bool FacilityPanel::settled() const {
   engine::Button* close = tmpClose.get();
@@ -60,7 +66,7 @@ void FacilityPanel::ShowME() {
     homeKnown_ = true;
   }
   panel->setActive(false);
-  panels::sendHallCamera(false);
+  panels::hallCamera(false);
   slide_ = engine::tween::localMove(*panel, kParked, kMoment).onComplete([this, run] {
     engine::GameObject* p = Panel.get();
     if (run != run_ || !p) return;
@@ -90,15 +96,15 @@ void FacilityPanel::CloseME() {
     if (panel) panel->setActive(false);
     gameObject().setActive(false);
   }
-  panels::playButton(BtnAudioType::Close);
+  panels::buttonSound(BtnAudioType::Close);
   if (!panel) return;
   slide_ = engine::tween::localMove(*panel, kParked, slideTime()).onComplete([this, run] {
     engine::GameObject* p = Panel.get();
     if (run != run_ || !p) return;
-    panels::sendHallCamera(true);
+    panels::hallCamera(true);
     slide_ = engine::tween::localMove(*p, tmpMEShow, kMoment).onComplete([this, run] {
       if (run != run_) return;
-      panels::restoreHudEffects();
+      panels::showHudEffects();
       setCloseUsable(false);
     });
   });

@@ -13,9 +13,9 @@
 // earlier one are dropped (their tweens killed, their completions ignored), so a panel reopened
 // while it slides out is driven by one set of tweens only.
 //
-// Template fields: "tmpClose" (button), "Panel" (the sliding object), "tmpMeFather" (the router
-// whose ToShowTime is the slide time; optional) and "ToShowTime" (seconds, used without a
-// router).
+// Template fields: "tmpClose" (button; by default "Panel/Close"), "Panel" (the sliding object; by
+// default the child "Panel"), "tmpMeFather" (the router whose ToShowTime is the slide time; by
+// default the router the panel sits under) and "ToShowTime" (seconds, used without a router).
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/tween.h"
@@ -25,12 +25,14 @@
 namespace engine {
 class Button;
 }
+class NewUI_DianPuAll;
 
 class FacilityPanel : public HallPanel {
  public:
   engine::Ref<engine::Button> tmpClose;
   engine::Vec3 tmpMEShow;  // the sliding panel's home
   engine::ObjectRef Panel;
+  engine::Ref<NewUI_DianPuAll> tmpMeFather;  // the router; found above the panel when not given
   float ToShowTime = 0.3f;
 
   void ShowME() override;

@@ -1,29 +1,15 @@
 #include "panels/PanelServices.h"
 
-#include "core/EventConst.h"
 #include "core/GameMain.h"
 #include "core/RewardedAdGate.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "engine/object.h"
-#include "framework/audio_mgr.h"
-#include "framework/event_dispatch.h"
+#include "engine/ui/hole_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "hall/CameraCanGo.h"
 #include "hud/NewUI_Start.h"
 
 namespace panels {
-
-void playButton(VURovev::Common::BtnAudioType type) {
-  if (GameMain::Ins)
-    if (VURovev::Common::AudioMgr* audio = GameMain::Ins->AudioMgr.get()) audio->PlayBtnEffect(type);
-}
-
-void sendHallCamera(bool free) {
-  EventDispatchSync::EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, free);
-}
-
-void restoreHudEffects() {
-  // The HUD's effects belong to the HUD; until it has them there is nothing to bring back.
-}
 
 void toast(const std::string& text) {
   if (UICanGoShowGuangGao::ins) UICanGoShowGuangGao::ins->CanGoShow(text);
@@ -54,8 +40,22 @@ bool previewShown() {
   return s && s->tmpNpcs.get() != nullptr;
 }
 
-void hideTutorialMask(int) {}
+namespace {
+engine::GameObject* mask(int step) {
+  NewUI_Start* hud = NewUI_Start::Ins;
+  if (!hud) return nullptr;
+  return step == 5 ? hud->NewXinShow5.get() : step == 6 ? hud->NewXinShow6.get() : nullptr;
+}
+}  // namespace
 
-void aimTutorialMask(int, engine::GameObject&) {}
+void hideTutorialMask(int step) {
+  if (engine::GameObject* m = mask(step)) m->setActive(false);
+}
+
+void aimTutorialMask(int step, engine::GameObject& target) {
+  engine::GameObject* m = mask(step);
+  engine::HoleMask* hole = m ? m->getComponent<engine::HoleMask>() : nullptr;
+  if (hole) hole->setTarget(engine::RectTransform::of(target));
+}
 
 }  // namespace panels

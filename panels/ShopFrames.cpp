@@ -48,7 +48,7 @@ int ShopFrame::shopLevel() const {
 void ShopFrame::onClose() { panels::closePreview(); }
 
 void ShopFrame::DianPuShow() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   if (ShopFitOutPage* page = tmpDianPu.get()) {
     page->StartHand(shopLevel());
     page->gameObject().setActive(true);
@@ -60,7 +60,7 @@ void ShopFrame::DianPuShow() {
 }
 
 void ShopFrame::DianYuanShow() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   if (shopLevel() <= 0) {
     panels::toast(kBuildFirst);
     return;
@@ -77,7 +77,7 @@ void ShopFrame::DianYuanShow() {
 }
 
 void ShopFrame::CangKuShow() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   if (shopLevel() <= 0) {
     panels::toast(kBuildFirst);
   } else {
@@ -95,6 +95,6 @@ void NewUI_JianPiaoTIng::readFields(const engine::TemplateFields& f) {
 }
 
 void NewUI_JianPiaoTIng::DianPuShow() {
-  panels::playButton(BtnAudioType::Normal);
+  panels::buttonSound(BtnAudioType::Normal);
   if (engine::GameObject* tab = tmpDianPu.get()) tab->setActive(true);
 }

@@ -120,7 +120,7 @@ void ShopPageBase::showJobGroups(bool running) {
 }
 
 void ShopPageBase::addLevess() {
-  playButton(BtnAudioType::Normal);
+  buttonSound(BtnAudioType::Normal);
   if (jobSeconds() == 0) return;
   // One request at a time: a second press while the first ad is out would replace its reward.
   if (!ad_.begin()) return;
@@ -136,7 +136,7 @@ void ShopPageBase::addLevess() {
 }
 
 void ShopPageBase::addLevessMone() {
-  playButton(BtnAudioType::Normal);
+  buttonSound(BtnAudioType::Normal);
   if (jobSeconds() == 0) {
     ShowME();
     return;
@@ -220,7 +220,7 @@ void ShopFitOutPage::ShowME() {
 }
 
 void ShopFitOutPage::AddLeve() {
-  if (!traits_.snack) playButton(BtnAudioType::Normal);
+  if (!traits_.snack) buttonSound(BtnAudioType::Normal);
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
   if (!d || jobSeconds() != 0) return;
@@ -235,7 +235,7 @@ void ShopFitOutPage::AddLeve() {
     costs.shake(s);
     return;
   }
-  if (traits_.snack) playButton(BtnAudioType::Normal);
+  if (traits_.snack) buttonSound(BtnAudioType::Normal);
   const int saved = h.level();
   analytics(traits_.event, "lev", std::to_string(saved));
   if (saved >= levelCap()) return;
@@ -365,7 +365,7 @@ void ShopStaffPage::ShowME() {
 }
 
 void ShopStaffPage::AddLeve() {
-  playButton(BtnAudioType::Normal);
+  buttonSound(BtnAudioType::Normal);
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
   if (!d || jobSeconds() != 0) return;
@@ -398,7 +398,7 @@ void ShopStaffPage::AddLeve() {
 }
 
 void ShopStaffPage::AddLeve2() {
-  playButton(BtnAudioType::Normal);
+  buttonSound(BtnAudioType::Normal);
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
   if (!d) return;

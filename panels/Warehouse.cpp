@@ -115,7 +115,7 @@ void NewUI_ZiLiaoTanChuang::readFields(const engine::TemplateFields& f) {
 
 void NewUI_ZiLiaoTanChuang::awake() {
   GoBick->onClick().add([this] {
-    panels::playButton(VURovev::Common::BtnAudioType::Close);
+    panels::buttonSound(VURovev::Common::BtnAudioType::Close);
     GetDown();
   });
 }

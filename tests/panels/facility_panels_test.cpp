@@ -30,18 +30,18 @@ TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   const float before = data.tmpAnJianData.Speed;
   ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
   EXPECT_EQ(g.cameraEvents, std::vector<bool>{false});
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Level"), "10");
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Speed"), "1.91S");
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Band/Big"), "10 / 20");
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Band/Hint"), "20级解锁新的安检站");
+  EXPECT_EQ(g.text("AnJian/Panel/Level"), "10");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.91S");
+  EXPECT_EQ(g.text("AnJian/Panel/Band/Big"), "10 / 20");
+  EXPECT_EQ(g.text("AnJian/Panel/Band/Hint"), "20级解锁新的安检站");
   const size_t m = g.mark();
-  ASSERT_EQ(g.press("AnJian/Frame/Panel/Buy"), "");
+  ASSERT_EQ(g.press("AnJian/Panel/Buy"), "");
   EXPECT_EQ(HuoAllData::ShowAnJianLevel(), 11);
   EXPECT_LT(data.tmpAnJianData.Speed, before) << "the scanner works faster";
   EXPECT_EQ(data.tmpAnJianData.figure, 2) << "the hall shows the next security tier";
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Speed"), "1.84S");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.84S");
   EXPECT_EQ(g.eventsSince(m), std::vector<std::string>{"gt_Lobby_inspect:lev=10"});
-  EXPECT_TRUE(g.shown("AnJian/Frame/Panel/Effect1"));
+  EXPECT_TRUE(g.shown("AnJian/Panel/Effect1"));
 }
 
 TEST(FacilityPanels, TheTicketHallOpensItsSecondWindowAndLabelsEachWindow) {
@@ -52,7 +52,7 @@ TEST(FacilityPanels, TheTicketHallOpensItsSecondWindowAndLabelsEachWindow) {
   });
   ASSERT_EQ(HuoAllData::ShowShouPiaoLevel(), 10);
   ASSERT_EQ(g.tapHall(AllDFianji::购票厅), "");
-  const std::string p = "GouPiaoTing/Frame/Panel/";
+  const std::string p = "GouPiaoTing/Panel/";
   EXPECT_EQ(g.text(p + "Window1"), "2.38");
   EXPECT_EQ(g.text(p + "Window2"), "未解锁");
   EXPECT_EQ(g.text(p + "Window3"), "未解锁");
@@ -71,10 +71,9 @@ TEST(FacilityPanels, TheTicketHallsBuyEndsTutorialStepFiveEvenWhenShort) {
     setBalances(0, 0, 0);
     HuoAllData::ChangeXinShou(5, 0);
   });
-  HallPanel* panel = panels::openFacilityPanel(AllDFianji::购票厅);
-  ASSERT_TRUE(panel);
+  g.router().GetrOut(AllDFianji::购票厅, nullptr);
   g.runSeconds(1);
-  ASSERT_EQ(g.press("GouPiaoTing/Frame/Panel/Buy"), "");
+  ASSERT_EQ(g.press("GouPiaoTing/Panel/Buy"), "");
   EXPECT_EQ(HuoAllData::ShowXinShou(5), 1);
   EXPECT_EQ(HuoAllData::ShowShouPiaoLevel(), 1);
 }
@@ -85,13 +84,13 @@ TEST(FacilityPanels, TheAtmIsUpgradedToAHigherRate) {
   ATMData& atm = *g.hall().tmpATM.get();
   const int single = atm.tmpATMData.Single, ceiling = atm.tmpATMData.Ceiling;
   ASSERT_EQ(g.tapHall(AllDFianji::ATM), "");
-  EXPECT_EQ(g.text("ATM/Frame/Panel/UpDoon"), std::to_string(ceiling));
-  EXPECT_EQ(g.text("ATM/Frame/Panel/Speed"), std::to_string(atm.tmpATMData.Time) + "S");
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(g.press("ATM/Frame/Panel/Buy"), "");
+  EXPECT_EQ(g.text("ATM/Panel/UpDoon"), std::to_string(ceiling));
+  EXPECT_EQ(g.text("ATM/Panel/Speed"), std::to_string(atm.tmpATMData.Time) + "S");
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(g.press("ATM/Panel/Buy"), "");
   EXPECT_EQ(HuoAllData::ShowATMLevel(), 5);
   EXPECT_GT(atm.tmpATMData.Single, single);
   EXPECT_GT(atm.tmpATMData.Ceiling, ceiling);
-  EXPECT_EQ(g.text("ATM/Frame/Panel/UpDoon"), std::to_string(atm.tmpATMData.Ceiling));
+  EXPECT_EQ(g.text("ATM/Panel/UpDoon"), std::to_string(atm.tmpATMData.Ceiling));
 }
 
 TEST(FacilityPanels, MilestoneLevelsPlayTheSecondEffect) {
@@ -108,10 +107,10 @@ TEST(FacilityPanels, MilestoneLevelsPlayTheSecondEffect) {
       raise(HuoAllData::ChangeATMLevel, c.from - 1);
     });
     ASSERT_EQ(g.tapHall(AllDFianji::ATM), "");
-    ASSERT_EQ(g.press("ATM/Frame/Panel/Buy"), "");
-    EXPECT_EQ(g.shown("ATM/Frame/Panel/Effect2"), c.milestone);
-    EXPECT_EQ(g.shown("ATM/Frame/Panel/Effect1"), !c.milestone);
-    EXPECT_TRUE(g.shown("ATM/Frame/Panel/LevelUp"));
+    ASSERT_EQ(g.press("ATM/Panel/Buy"), "");
+    EXPECT_EQ(g.shown("ATM/Panel/Effect2"), c.milestone);
+    EXPECT_EQ(g.shown("ATM/Panel/Effect1"), !c.milestone);
+    EXPECT_TRUE(g.shown("ATM/Panel/LevelUp"));
   }
 }
 
@@ -123,9 +122,9 @@ TEST(FacilityPanels, AtTheCapABuySendsItsEventAndChangesNothing) {
   });
   ASSERT_EQ(HuoAllData::ShowAnJianLevel(), 30);
   ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
-  EXPECT_FALSE(g.shown("AnJian/Frame/Panel/Buy")) << "the buy button is hidden at 30";
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Band/Hint"), "恭喜你，已到最高级");
-  EXPECT_EQ(g.text("AnJian/Frame/Panel/Band/Big"), "");
+  EXPECT_FALSE(g.shown("AnJian/Panel/Buy")) << "the buy button is hidden at 30";
+  EXPECT_EQ(g.text("AnJian/Panel/Band/Hint"), "恭喜你，已到最高级");
+  EXPECT_EQ(g.text("AnJian/Panel/Band/Big"), "");
 }
 
 TEST(FacilityPanels, BandsHintsAndShortageLabelsOnThePage) {
@@ -156,13 +155,13 @@ TEST(FacilityPanels, BandsHintsAndShortageLabelsOnThePage) {
       raise(HuoAllData::ChangeAnJianLevel, c.level - 1);
     });
     ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
-    const std::string p = "AnJian/Frame/Panel/";
+    const std::string p = "AnJian/Panel/";
     EXPECT_EQ(g.text(p + "Band/Big"), c.big);
     EXPECT_EQ(g.text(p + "Band/Hint"), c.hint);
     EXPECT_NEAR(g.fill(p + "Band/Bar"), c.fill, 1e-5);
     EXPECT_EQ(g.shown(p + "Short"), *c.label != 0);
     if (*c.label) EXPECT_EQ(g.text(p + "Short"), c.label);
-    auto* page = g.component<NewUI_AnJian>("AnJian/Frame");
+    auto* page = g.component<NewUI_AnJian>("AnJian");
     EXPECT_EQ(g.colour(p + "Cost/Gold") == page->costs.tmpWoodNo, c.goldRed);
     EXPECT_EQ(g.colour(p + "Cost/Ticket/Text") == page->costs.tmpWoodNo, c.ticketRed);
     const int level = HuoAllData::ShowAnJianLevel();
@@ -178,20 +177,20 @@ TEST(CashOut, CollectingTakesTheAtmsGoldCountsItAndFliesTenCoins) {
   const int earned = HuoAllData::ShowMERenWu1(), cashOuts = HuoAllData::ShowRenwU19_33(33);
   ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
   const int waiting = HuoAllData::ShowATMGold();
-  EXPECT_EQ(g.text("ATM2/Frame/Panel/Money"), std::to_string(waiting));
-  ASSERT_EQ(g.press("ATM2/Frame/Panel/Collect"), "");
+  EXPECT_EQ(g.text("ATM2/Panel/Money"), std::to_string(waiting));
+  ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
   EXPECT_EQ(HuoAllData::ShowGard(), 1000 + waiting);
   EXPECT_EQ(HuoAllData::ShowATMGold(), 0);
   EXPECT_EQ(HuoAllData::ShowMERenWu1(), std::max(earned, 0) + 2 * waiting) << "once through the gold, once more";
   EXPECT_EQ(HuoAllData::ShowRenwU19_33(33), std::max(cashOuts, 0) + 1);
-  auto* popup = g.component<Newui_ATM2>("ATM2/Frame");
+  auto* popup = g.component<Newui_ATM2>("ATM2");
   EXPECT_EQ(popup->coinsWaiting(), 10);
   EXPECT_FALSE(popup->IsOpen());
   g.runSeconds(0.8);
   EXPECT_EQ(popup->coinsWaiting(), 5);
   g.runSeconds(0.8);
   EXPECT_EQ(popup->coinsWaiting(), 0) << "the tenth coin flew 1.5 s after the press, the pop-up long closed";
-  EXPECT_FALSE(g.shown("ATM2/Frame"));
+  EXPECT_FALSE(g.shown("ATM2"));
 }
 
 TEST(CashOut, TheDoubleCollectsTwiceAfterAVerifiedAdOrAtOnceWithAdsOff) {
@@ -205,10 +204,10 @@ TEST(CashOut, TheDoubleCollectsTwiceAfterAVerifiedAdOrAtOnceWithAdsOff) {
     GameMain::Ins->GuangGaoKaiGuan = ads;
     ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
     const size_t m = g.mark();
-    ASSERT_EQ(g.press("ATM2/Frame/Panel/Double"), "");
+    ASSERT_EQ(g.press("ATM2/Panel/Double"), "");
     if (ads) {
       EXPECT_EQ(HuoAllData::ShowGard(), 0) << "nothing before the ad is verified";
-      EXPECT_TRUE(g.shown("ATM2/Frame")) << "the pop-up waits for the ad";
+      EXPECT_TRUE(g.shown("ATM2")) << "the pop-up waits for the ad";
       g.finishAd(true);
       g.runSeconds(1);
     }
@@ -228,16 +227,16 @@ TEST(CashOut, AnUnverifiedAdGrantsNothingAndAnEmptyAtmOnlyCountsTheCashOut) {
   HuoAllData::ChangeATMGold(120, true);
   GameMain::Ins->GuangGaoKaiGuan = true;
   ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
-  ASSERT_EQ(g.press("ATM2/Frame/Panel/Double"), "");
+  ASSERT_EQ(g.press("ATM2/Panel/Double"), "");
   g.finishAd(false);
   g.runSeconds(2);
   EXPECT_EQ(HuoAllData::ShowGard(), 0);
-  EXPECT_TRUE(g.shown("ATM2/Frame"));
+  EXPECT_TRUE(g.shown("ATM2"));
   HuoAllData::ChangeATMGold(0, true);
   const int cashOuts = std::max(HuoAllData::ShowRenwU19_33(33), 0);
-  ASSERT_EQ(g.press("ATM2/Frame/Panel/Collect"), "");
+  ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
   EXPECT_EQ(HuoAllData::ShowRenwU19_33(33), cashOuts + 1);
-  EXPECT_EQ(g.component<Newui_ATM2>("ATM2/Frame")->coinsWaiting(), 0) << "no coins for an empty ATM";
+  EXPECT_EQ(g.component<Newui_ATM2>("ATM2")->coinsWaiting(), 0) << "no coins for an empty ATM";
 }
 
 TEST(CashOut, TwoOverlappingFlightsEachCountTheirOwnCoins) {
@@ -246,16 +245,16 @@ TEST(CashOut, TwoOverlappingFlightsEachCountTheirOwnCoins) {
   auto* popup = static_cast<Newui_ATM2*>(nullptr);
   HuoAllData::ChangeATMGold(50, true);
   ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
-  popup = g.component<Newui_ATM2>("ATM2/Frame");
+  popup = g.component<Newui_ATM2>("ATM2");
   int collected = HuoAllData::ShowATMGold();
-  ASSERT_EQ(g.press("ATM2/Frame/Panel/Collect"), "");
+  ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
   g.runSeconds(0.5);
   const int afterFirst = popup->coinsWaiting();
   EXPECT_EQ(afterFirst, 7);
   HuoAllData::ChangeATMGold(60, true);
   ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗, 0.3), "");
   collected += HuoAllData::ShowATMGold();
-  ASSERT_EQ(g.press("ATM2/Frame/Panel/Collect"), "");
+  ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
   EXPECT_EQ(popup->coinsWaiting(), 10 + afterFirst - 2);
   g.runSeconds(1.0);
   EXPECT_EQ(popup->coinsWaiting(), 10 - 6) << "the first flight ended with its own ten coins";
@@ -279,25 +278,25 @@ TEST(Warehouse, SlotsOpenWithTheMiniGameLevelAndShowTheGoodsCard) {
       HuoAllData::ChangeLeve((c.level == -1 ? 22 : c.level) - std::max(HuoAllData::ShowLeves(), 0));
     });
     ASSERT_EQ(g.tapHall(AllDFianji::特产), "");
-    ASSERT_EQ(g.press("TeChanDian/Frame/Panel/DianPu/Tabs/ToCangKu"), "");
-    ASSERT_TRUE(g.shown("TeChanDian/Frame/Panel/CangKu"));
+    ASSERT_EQ(g.press("TeChanDian/Panel/DianPu/Tabs/ToCangKu"), "");
+    ASSERT_TRUE(g.shown("TeChanDian/Panel/CangKu"));
     int open = 0;
     for (int i = 1; i <= 21; ++i) {
-      const std::string slot = "TeChanDian/Frame/Panel/CangKu/Slots/Slot" + std::to_string(i);
+      const std::string slot = "TeChanDian/Panel/CangKu/Slots/Slot" + std::to_string(i);
       const bool isOpen = g.interactable(slot);
       EXPECT_EQ(g.shown(slot + "/Lock"), !isOpen);
       open += isOpen;
     }
     EXPECT_EQ(open, c.open);
     if (c.open > 0) {
-      ASSERT_EQ(g.press("TeChanDian/Frame/Panel/CangKu/Slots/Slot1"), "");
+      ASSERT_EQ(g.press("TeChanDian/Panel/CangKu/Slots/Slot1"), "");
       g.runSeconds(1);
-      EXPECT_EQ(g.text("TeChanDian/Frame/Panel/CangKu/Card/MEShow/Name"), "北京烤鸭");
-      EXPECT_EQ(g.sprite("TeChanDian/Frame/Panel/CangKu/Card/MEShow/Hand"), "UI/TeChan/TeChan_01");
-      EXPECT_TRUE(g.interactable("TeChanDian/Frame/Panel/CangKu/Card/MEShow/GoBick"));
-      ASSERT_EQ(g.press("TeChanDian/Frame/Panel/CangKu/Card/MEShow/GoBick"), "");
+      EXPECT_EQ(g.text("TeChanDian/Panel/CangKu/Card/MEShow/Name"), "北京烤鸭");
+      EXPECT_EQ(g.sprite("TeChanDian/Panel/CangKu/Card/MEShow/Hand"), "UI/TeChan/TeChan_01");
+      EXPECT_TRUE(g.interactable("TeChanDian/Panel/CangKu/Card/MEShow/GoBick"));
+      ASSERT_EQ(g.press("TeChanDian/Panel/CangKu/Card/MEShow/GoBick"), "");
       g.runSeconds(1);
-      EXPECT_FALSE(g.shown("TeChanDian/Frame/Panel/CangKu/Card/MEShow"));
+      EXPECT_FALSE(g.shown("TeChanDian/Panel/CangKu/Card/MEShow"));
     }
   }
 }
@@ -311,9 +310,9 @@ TEST(Warehouse, SlotsBeyondTheGoodsTableStayLocked) {
   });
   GameMain::Ins->tmpShowTeChanWuPian.dataArray.resize(18);
   ASSERT_EQ(g.tapHall(AllDFianji::特产), "");
-  ASSERT_EQ(g.press("TeChanDian/Frame/Panel/DianPu/Tabs/ToCangKu"), "");
+  ASSERT_EQ(g.press("TeChanDian/Panel/DianPu/Tabs/ToCangKu"), "");
   for (int i = 1; i <= 21; ++i) {
-    const std::string slot = "TeChanDian/Frame/Panel/CangKu/Slots/Slot" + std::to_string(i);
+    const std::string slot = "TeChanDian/Panel/CangKu/Slots/Slot" + std::to_string(i);
     EXPECT_EQ(g.interactable(slot), i <= 18) << slot;
   }
 }

@@ -3,8 +3,8 @@
 // screen, the hall's links connected, a save that outlives each launch, the scripted publisher SDK
 // and a hand-driven clock. `launch` runs a first launch (which writes the first-run defaults),
 // lets `prepare` change the save, then launches again on that save. The comic and the tutorial
-// are marked seen unless a test asks otherwise. Hall taps reach the panels through their own
-// templates (panels/PanelRouting.h).
+// are marked seen unless a test asks otherwise. The HUD is the game's: hall taps reach the panels
+// through its tap router, and paths name objects below the router ("KFC/Panel/Close").
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,11 +29,13 @@
 #include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/Shops.h"
-#include "panels/PanelRouting.h"
+#include "hud/HudLinks.h"
+#include "hud/NewUI_DianPuAll.h"
+#include "hud/NewUI_Start.h"
 
 namespace panels_test {
 
-inline constexpr const char* kWindows = "GameScene/Canvas/Main/WindowUI/";
+inline constexpr const char* kPanels = "GameScene/Canvas/Main/WindowUI/UIStrot/DianPuAll/";
 
 struct PanelGame {
   std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
@@ -68,10 +70,11 @@ struct PanelGame {
     world->setPrefs(prefs.get());
     world->setAssets(&assets);
     GameMain::timeSite = "none";
+    linkHudToSaveData(*world);
+    linkHudToHall(*world);
     linkHallToSaveData(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
-    panels::routeHallTapsToPanels(*world);
     cameraEvents.clear();
     EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
   }
@@ -89,6 +92,8 @@ struct PanelGame {
   ~PanelGame() { quit(); }
 
   AllRoomMain& hall() const { return *AllRoomMain::ins; }
+  NewUI_Start& hud() const { return *NewUI_Start::Ins; }
+  NewUI_DianPuAll& router() const { return *NewUI_Start::Ins->tmpFDianPu.get(); }
   ShopRoom& shop(AllRoomToBuy kind) const { return *dynamic_cast<ShopRoom*>(hall().shopOf(kind)); }
 
   // Taps the hall object with that tap id where the player sees it (a short still press through
@@ -106,8 +111,7 @@ struct PanelGame {
     runSeconds(settle);
     return "";
   }
-  // The panel root of a panel template name ("KFC/Frame/...").
-  std::string path(const std::string& p) const { return std::string(kWindows) + p; }
+  std::string path(const std::string& p) const { return std::string(kPanels) + p; }
   engine::GameObject* at(const std::string& p) const { return engine::findByPath(*world, path(p)); }
   std::string press(const std::string& p) {
     std::string why;

@@ -12,8 +12,8 @@ namespace {
 using panels_test::PanelGame;
 using panels_test::setBalances;
 
-constexpr const char* kFit = "KFC/Frame/Panel/DianPu/";
-constexpr const char* kStaff = "KFC/Frame/Panel/DianYuan/";
+constexpr const char* kFit = "KFC/Panel/DianPu/";
+constexpr const char* kStaff = "KFC/Panel/DianYuan/";
 
 std::string fit(const std::string& p) { return std::string(kFit) + p; }
 std::string staff(const std::string& p) { return std::string(kStaff) + p; }
@@ -58,17 +58,17 @@ TEST(ShopPanels, TheFrameSlidesInAndOutAndFreesTheCameraAfterTheSlide) {
   PanelGame g;
   g.launch([] { setBalances(1000, 100, 20); });
   ASSERT_EQ(g.tapHall(AllDFianji::KFC, 0.05), "");
-  EXPECT_FALSE(g.interactable("KFC/Frame/Panel/Close")) << "the close waits for the slide-in";
+  EXPECT_FALSE(g.interactable("KFC/Panel/Close")) << "the close waits for the slide-in";
   g.runSeconds(1);
-  ASSERT_TRUE(g.interactable("KFC/Frame/Panel/Close"));
+  ASSERT_TRUE(g.interactable("KFC/Panel/Close"));
   // The staff tab was last shown: the next opening starts on the fit-out tab again.
   HuoAllData::ChangeKFCLevel();
   ASSERT_EQ(g.press(fit("Tabs/ToDianYuan")), "");
   ASSERT_TRUE(g.shown(staff("")));
-  ASSERT_EQ(g.press("KFC/Frame/Panel/Close"), "");
-  EXPECT_FALSE(g.shown("KFC/Frame")) << "hidden at once";
+  ASSERT_EQ(g.press("KFC/Panel/Close"), "");
+  EXPECT_FALSE(g.shown("KFC")) << "hidden at once";
   EXPECT_EQ(g.cameraEvents, std::vector<bool>{false}) << "still locked during the slide-out";
-  auto* frame = g.component<NewUI_KFC>("KFC/Frame");
+  auto* frame = g.component<NewUI_KFC>("KFC");
   g.runSeconds(frame->slideTime() + 0.1);
   EXPECT_EQ(g.cameraEvents, (std::vector<bool>{false, true}));
   ASSERT_EQ(g.tapHall(AllDFianji::KFC), "");
@@ -80,12 +80,12 @@ TEST(ShopPanels, ReopeningDuringTheSlideOutLeavesOneSetOfSteps) {
   PanelGame g;
   g.launch([] { setBalances(1000, 100, 20); });
   ASSERT_EQ(g.tapHall(AllDFianji::KFC), "");
-  auto* frame = g.component<NewUI_KFC>("KFC/Frame");
-  ASSERT_EQ(g.press("KFC/Frame/Panel/Close"), "");
+  auto* frame = g.component<NewUI_KFC>("KFC");
+  ASSERT_EQ(g.press("KFC/Panel/Close"), "");
   g.runSeconds(frame->slideTime() * 0.5);
   frame->ShowME();  // reopened while the close still slides
   g.runSeconds(frame->slideTime() * 2 + 0.5);
-  EXPECT_TRUE(g.shown("KFC/Frame/Panel")) << "the old close's steps do not hide or park the reopened panel";
+  EXPECT_TRUE(g.shown("KFC/Panel")) << "the old close's steps do not hide or park the reopened panel";
   EXPECT_TRUE(frame->settled());
   EXPECT_EQ(frame->gameObject().find("Panel")->transform().localPosition(), frame->tmpMEShow);
   EXPECT_EQ(g.cameraEvents, (std::vector<bool>{false, false})) << "the camera stays locked: the panel is up";
@@ -95,7 +95,7 @@ TEST(ShopPanels, TheStaffAndWarehouseTabsOfAnUnbuiltShopStayOnTheFitOutTab) {
   PanelGame g;
   g.launch([] { setBalances(1000, 100, 20); });
   ASSERT_EQ(g.tapHall(AllDFianji::特产), "");
-  const std::string page = "TeChanDian/Frame/Panel/";
+  const std::string page = "TeChanDian/Panel/";
   ASSERT_EQ(g.press(page + "DianPu/Tabs/ToDianYuan"), "");
   EXPECT_TRUE(g.shown(page + "DianPu"));
   EXPECT_FALSE(g.shown(page + "DianYuan"));
@@ -112,8 +112,7 @@ TEST(ShopPanels, ATimedStepPaysAtOnceEmptiesTheQueueAndCountsDownAcrossARestart)
     HuoAllData::ChangeKFCPeoLevel();
   });
   ShopRoom& kfc = g.shop(AllRoomToBuy::RoomToKFCmain);
-  // Customers queue at the shop.
-  g.hall().tmpMeShowNPC->CanGo();
+  // Customers queue at the shop (the HUD has started the passenger flow).
   for (int i = 0; i < 600 && kfc.AllCanShows.empty(); ++i) g.runSeconds(1);
   ASSERT_FALSE(kfc.AllCanShows.empty()) << "nobody queued at the fast-food shop";
 
@@ -248,7 +247,7 @@ TEST(ShopPanels, StaffAreHiredWithThePreviewAndThenTrained) {
   EXPECT_EQ(HuoAllData::ShowKFCPeoLevel(), 2) << "an untimed training step";
   EXPECT_EQ(HuoAllData::ShowGard(), 5000 - 300 - 130);
   EXPECT_TRUE(g.shown(staff("Effect1")));
-  ASSERT_EQ(g.press("KFC/Frame/Panel/Close"), "");
+  ASSERT_EQ(g.press("KFC/Panel/Close"), "");
   EXPECT_FALSE(panels::previewShown());
 }
 
@@ -273,7 +272,7 @@ TEST(ShopPanels, TheHireChecksItsCostAtThePressAndClosingRemovesThePreview) {
   EXPECT_EQ(HuoAllData::ShowKFCPeoADDLevel(), 0) << "too little gold at the press";
   EXPECT_EQ(HuoAllData::ShowGard(), 100);
   EXPECT_FALSE(g.interactable(staff("Hire/Button")));
-  ASSERT_EQ(g.press("KFC/Frame/Panel/Close"), "");
+  ASSERT_EQ(g.press("KFC/Panel/Close"), "");
   EXPECT_FALSE(panels::previewShown());
 }
 
