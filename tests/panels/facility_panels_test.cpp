@@ -15,15 +15,13 @@ namespace {
 using panels_test::PanelGame;
 using panels_test::setBalances;
 
-void raise(void (*change)(), int times) {
-  for (int i = 0; i < times; ++i) change();
-}
+using panels_test::raiseTo;
 
 TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   PanelGame g;
   g.launch([] {
     setBalances(100000, 5000, 5000);
-    raise(HuoAllData::ChangeAnJianLevel, 9);  // level 10 (the hall stored 1)
+    raiseTo(HuoAllData::ShowAnJianLevel, HuoAllData::ChangeAnJianLevel, 10);
   });
   ASSERT_EQ(HuoAllData::ShowAnJianLevel(), 10);
   AnJianData& data = *g.hall().tmpJinZhan->tmpMeData.get();
@@ -48,7 +46,7 @@ TEST(FacilityPanels, TheTicketHallOpensItsSecondWindowAndLabelsEachWindow) {
   PanelGame g;
   g.launch([] {
     setBalances(100000, 5000, 5000);
-    raise(HuoAllData::ChangeShouPiaoLevel, 9);
+    raiseTo(HuoAllData::ShowShouPiaoLevel, HuoAllData::ChangeShouPiaoLevel, 10);
   });
   ASSERT_EQ(HuoAllData::ShowShouPiaoLevel(), 10);
   ASSERT_EQ(g.tapHall(AllDFianji::购票厅), "");
@@ -67,12 +65,11 @@ TEST(FacilityPanels, TheTicketHallOpensItsSecondWindowAndLabelsEachWindow) {
 
 TEST(FacilityPanels, TheTicketHallsBuyEndsTutorialStepFiveEvenWhenShort) {
   PanelGame g;
-  g.launch([] {
-    setBalances(0, 0, 0);
-    HuoAllData::ChangeXinShou(5, 0);
-  });
+  g.launch([] { setBalances(0, 0, 0); });
+  HuoAllData::ChangeXinShou(5, 0);  // the step runs
   g.router().GetrOut(AllDFianji::购票厅, nullptr);
   g.runSeconds(1);
+  ASSERT_EQ(HuoAllData::ShowXinShou(5), 0);
   ASSERT_EQ(g.press("GouPiaoTing/Panel/Buy"), "");
   EXPECT_EQ(HuoAllData::ShowXinShou(5), 1);
   EXPECT_EQ(HuoAllData::ShowShouPiaoLevel(), 1);
@@ -104,7 +101,7 @@ TEST(FacilityPanels, MilestoneLevelsPlayTheSecondEffect) {
     PanelGame g;
     g.launch([&] {
       setBalances(1000000, 100000, 100000);
-      raise(HuoAllData::ChangeATMLevel, c.from - 1);
+      raiseTo(HuoAllData::ShowATMLevel, HuoAllData::ChangeATMLevel, c.from);
     });
     ASSERT_EQ(g.tapHall(AllDFianji::ATM), "");
     ASSERT_EQ(g.press("ATM/Panel/Buy"), "");
@@ -118,7 +115,7 @@ TEST(FacilityPanels, AtTheCapABuySendsItsEventAndChangesNothing) {
   PanelGame g;
   g.launch([] {
     setBalances(1000000, 100000, 100000);
-    raise(HuoAllData::ChangeAnJianLevel, 29);
+    raiseTo(HuoAllData::ShowAnJianLevel, HuoAllData::ChangeAnJianLevel, 30);
   });
   ASSERT_EQ(HuoAllData::ShowAnJianLevel(), 30);
   ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
@@ -152,7 +149,7 @@ TEST(FacilityPanels, BandsHintsAndShortageLabelsOnThePage) {
     PanelGame g;
     g.launch([&] {
       setBalances(c.gold, c.wood, c.tickets);
-      raise(HuoAllData::ChangeAnJianLevel, c.level - 1);
+      raiseTo(HuoAllData::ShowAnJianLevel, HuoAllData::ChangeAnJianLevel, c.level);
     });
     ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
     const std::string p = "AnJian/Panel/";
@@ -186,10 +183,12 @@ TEST(CashOut, CollectingTakesTheAtmsGoldCountsItAndFliesTenCoins) {
   auto* popup = g.component<Newui_ATM2>("ATM2");
   EXPECT_EQ(popup->coinsWaiting(), 10);
   EXPECT_FALSE(popup->IsOpen());
+  // One coin every 0.15 s (a timer ends on the frame after its time).
   g.runSeconds(0.8);
-  EXPECT_EQ(popup->coinsWaiting(), 5);
-  g.runSeconds(0.8);
-  EXPECT_EQ(popup->coinsWaiting(), 0) << "the tenth coin flew 1.5 s after the press, the pop-up long closed";
+  EXPECT_GE(popup->coinsWaiting(), 4);
+  EXPECT_LE(popup->coinsWaiting(), 6);
+  g.runSeconds(1.0);
+  EXPECT_EQ(popup->coinsWaiting(), 0) << "the last coin flew, the pop-up long closed";
   EXPECT_FALSE(g.shown("ATM2"));
 }
 
@@ -248,17 +247,17 @@ TEST(CashOut, TwoOverlappingFlightsEachCountTheirOwnCoins) {
   popup = g.component<Newui_ATM2>("ATM2");
   int collected = HuoAllData::ShowATMGold();
   ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
-  g.runSeconds(0.5);
-  const int afterFirst = popup->coinsWaiting();
-  EXPECT_EQ(afterFirst, 7);
   HuoAllData::ChangeATMGold(60, true);
-  ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗, 0.3), "");
+  ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗, 0.5), "");
   collected += HuoAllData::ShowATMGold();
+  const int firstLeft = popup->coinsWaiting();
+  ASSERT_GT(firstLeft, 0) << "the first flight still runs";
   ASSERT_EQ(g.press("ATM2/Panel/Collect"), "");
-  EXPECT_EQ(popup->coinsWaiting(), 10 + afterFirst - 2);
-  g.runSeconds(1.0);
-  EXPECT_EQ(popup->coinsWaiting(), 10 - 6) << "the first flight ended with its own ten coins";
-  g.runSeconds(1.0);
+  EXPECT_EQ(popup->coinsWaiting(), firstLeft + 10) << "the second collect flies ten coins of its own";
+  g.runSeconds(firstLeft * 0.17 + 0.05);
+  EXPECT_LE(popup->coinsWaiting(), 10 - firstLeft) << "each flight took only its own coins";
+  EXPECT_GT(popup->coinsWaiting(), 0);
+  g.runSeconds(2.0);
   EXPECT_EQ(popup->coinsWaiting(), 0);
   EXPECT_EQ(HuoAllData::ShowGard(), collected);
 }

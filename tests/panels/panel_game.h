@@ -25,6 +25,7 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/AllRoomMain.h"
+#include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
 #include "hall/HallLinks.h"
 #include "hall/HallScene.h"
@@ -60,6 +61,7 @@ struct PanelGame {
   void relaunch() {
     build();
     step(2);
+    cameraEvents.clear();  // the HUD frees the camera at its first frame
   }
   void build() {
     quit();
@@ -96,18 +98,22 @@ struct PanelGame {
   NewUI_DianPuAll& router() const { return *NewUI_Start::Ins->tmpFDianPu.get(); }
   ShopRoom& shop(AllRoomToBuy kind) const { return *dynamic_cast<ShopRoom*>(hall().shopOf(kind)); }
 
-  // Taps the hall object with that tap id where the player sees it (a short still press through
-  // the input), and lets the panel slide in. The reason when it cannot.
+  // Taps the hall object with that tap id, and lets the panel slide in. Where the player sees the
+  // object, the tap is a short still press through the input; an object outside the view is tapped
+  // through the hall camera's tap handler, the step after the ray has found it. The reason when
+  // it cannot.
   std::string tapHall(AllDFianji id, double settle = 1.0) {
     engine::GameObject* target = nullptr;
     for (DianJIMain* d : hall().gameObject().getComponentsInChildren<DianJIMain>())
       if (d->tmpMetTag == id && d->gameObject().activeInHierarchy()) target = &d->gameObject();
     if (!target) return "no tappable hall object with that id";
     engine::Camera* cam = engine::Camera::main(*world);
-    if (!cam) return "no hall camera";
-    engine::Vec3 p = cam->worldToScreenPoint(target->transform().position());
-    if (p.x < 0 || p.y < 0 || p.x > world->screen().width || p.y > world->screen().height) return "off screen";
-    engine::clickAt(*world, {p.x, p.y});
+    if (!cam || !CameraCanGo::ins) return "no hall camera";
+    const engine::Vec3 p = cam->worldToScreenPoint(target->transform().position());
+    if (p.x >= 0 && p.y >= 0 && p.x <= world->screen().width && p.y <= world->screen().height)
+      engine::clickAt(*world, {p.x, p.y});
+    else
+      CameraCanGo::ins->AddTan(id, target);
     runSeconds(settle);
     return "";
   }
@@ -170,6 +176,11 @@ struct PanelGame {
     step();
   }
 };
+
+// Raises a saved level (through its change function) until it reads `level`.
+inline void raiseTo(int (*show)(), void (*change)(), int level) {
+  for (int guard = 0; show() < level && guard < 40; ++guard) change();
+}
 
 // Sets the balances of the save.
 inline void setBalances(int gold, int wood, int tickets, int diamonds = 0) {

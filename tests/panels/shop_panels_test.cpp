@@ -143,7 +143,8 @@ TEST(ShopPanels, ATimedStepPaysAtOnceEmptiesTheQueueAndCountsDownAcrossARestart)
   EXPECT_EQ(g.text(fit("Skip/Time")), std::to_string(HuoAllData::ShowKFCADDLevel()));
 
   // The room finishes it while the page is shown: effect 2 once, the next row.
-  g.runSeconds(left + 1.5);
+  for (int i = 0; i < (left + 3) * 60 && HuoAllData::ShowKFCLevel() == 5; ++i) g.step();
+  g.step();
   EXPECT_EQ(HuoAllData::ShowKFCLevel(), 6);
   EXPECT_EQ(HuoAllData::ShowKFCADDLevel(), 0);
   EXPECT_TRUE(g.shown(fit("Effect2")));
@@ -170,6 +171,7 @@ TEST(ShopPanels, ARunningJobIsFinishedByDiamondsOrByAnAdOnce) {
       setBalances(5000, 200, 500, c.diamonds);
       for (int i = 0; i < 5; ++i) HuoAllData::ChangeKFCLevel();
     });
+    GameMain::Ins->GuangGaoKaiGuan = c.ads;
     ASSERT_EQ(g.tapHall(AllDFianji::KFC), "");
     ASSERT_EQ(g.press(fit("Buy/Button")), "");
     ASSERT_EQ(HuoAllData::ShowKFCADDLevel(), 120);
