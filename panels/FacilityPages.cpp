@@ -50,8 +50,8 @@ ATMData* atm() {
 void FacilityPage::readFields(const engine::TemplateFields& f) {
   FacilityPanel::readFields(f);
   tier.read(f, *this, "UIHand", "Panel/Hand", {"One", "Two", "Three"},
-            {std::string("UI/Facility/") + noun() + "1", std::string("UI/Facility/") + noun() + "2",
-             std::string("UI/Facility/") + noun() + "3"});
+            {std::string("UI/Facility/") + look() + "1", std::string("UI/Facility/") + look() + "2",
+             std::string("UI/Facility/") + look() + "3"});
   tmpDianPu = optObject(f, *this, "tmpDianPu", "Panel/View");
   tmpLevel = need<engine::Text>(f, *this, "tmpLevel", "Panel/Level");
   band.read(f, *this, "Panel/");

@@ -57,6 +57,8 @@ class FacilityPage : public FacilityPanel {
   virtual const char* event() const = 0;
   virtual const char* noun() const = 0;
   virtual int firstTierTop() const { return 9; }
+  // The facility's name in its default tier sprites ("UI/Facility/AnJian1" ...).
+  virtual const char* look() const = 0;
 
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
@@ -76,6 +78,7 @@ class NewUI_AnJian : public FacilityPage {
   void refreshHall() override;
   const char* event() const override { return "gt_Lobby_inspect"; }
   const char* noun() const override { return "安检站"; }
+  const char* look() const override { return "AnJian"; }
 };
 
 class NewUI_GouPiaoTing : public FacilityPage {
@@ -92,6 +95,7 @@ class NewUI_GouPiaoTing : public FacilityPage {
   void beforeBuy() override;
   const char* event() const override { return "gt_Lobby_ticket"; }
   const char* noun() const override { return "购票厅"; }
+  const char* look() const override { return "GouPiaoTing"; }
   int firstTierTop() const override { return 10; }
 };
 
@@ -108,4 +112,5 @@ class NewUI_ATM : public FacilityPage {
   void refreshHall() override;
   const char* event() const override { return "gt_Lobby_ATM"; }
   const char* noun() const override { return "ATM机"; }
+  const char* look() const override { return "ATM"; }
 };

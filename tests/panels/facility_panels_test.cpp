@@ -111,6 +111,34 @@ TEST(FacilityPanels, MilestoneLevelsPlayTheSecondEffect) {
   }
 }
 
+TEST(FacilityPanels, TierPicturesFollowEachPanelsBands) {
+  struct Case {
+    AllDFianji id;
+    const char* panel;
+    int (*show)();
+    void (*change)();
+    int level;
+    const char* sprite;
+  };
+  const Case cases[] = {
+      {AllDFianji::安检, "AnJian", HuoAllData::ShowAnJianLevel, HuoAllData::ChangeAnJianLevel, 9, "UI/Facility/AnJian1"},
+      {AllDFianji::安检, "AnJian", HuoAllData::ShowAnJianLevel, HuoAllData::ChangeAnJianLevel, 10, "UI/Facility/AnJian2"},
+      {AllDFianji::ATM, "ATM", HuoAllData::ShowATMLevel, HuoAllData::ChangeATMLevel, 10, "UI/Facility/ATM2"},
+      {AllDFianji::ATM, "ATM", HuoAllData::ShowATMLevel, HuoAllData::ChangeATMLevel, 20, "UI/Facility/ATM3"},
+      {AllDFianji::购票厅, "GouPiaoTing", HuoAllData::ShowShouPiaoLevel, HuoAllData::ChangeShouPiaoLevel, 10,
+       "UI/Facility/GouPiaoTing1"},
+      {AllDFianji::购票厅, "GouPiaoTing", HuoAllData::ShowShouPiaoLevel, HuoAllData::ChangeShouPiaoLevel, 11,
+       "UI/Facility/GouPiaoTing2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.panel) + " at " + std::to_string(c.level));
+    PanelGame g;
+    g.launch([&] { raiseTo(c.show, c.change, c.level); });
+    ASSERT_EQ(g.tapHall(c.id), "");
+    EXPECT_EQ(g.sprite(std::string(c.panel) + "/Panel/Hand"), c.sprite);
+  }
+}
+
 TEST(FacilityPanels, AtTheCapABuySendsItsEventAndChangesNothing) {
   PanelGame g;
   g.launch([] {
@@ -277,6 +305,8 @@ TEST(Warehouse, SlotsOpenWithTheMiniGameLevelAndShowTheGoodsCard) {
       HuoAllData::ChangeLeve((c.level == -1 ? 22 : c.level) - std::max(HuoAllData::ShowLeves(), 0));
     });
     ASSERT_EQ(g.tapHall(AllDFianji::特产), "");
+    EXPECT_EQ(g.text("TeChanDian/Panel/DianPu/RongLiang"), "26") << "the level-1 capacity";
+    EXPECT_EQ(g.text("TeChanDian/Panel/DianPu/Te"), "10%");
     ASSERT_EQ(g.press("TeChanDian/Panel/DianPu/Tabs/ToCangKu"), "");
     ASSERT_TRUE(g.shown("TeChanDian/Panel/CangKu"));
     int open = 0;

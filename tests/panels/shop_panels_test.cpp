@@ -2,6 +2,8 @@
 // see the page, the hall and the save change.
 #include <gtest/gtest.h>
 
+#include "engine/ui/hole_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "panel_game.h"
 #include "panels/PanelServices.h"
 #include "panels/ShopFrames.h"
@@ -251,6 +253,30 @@ TEST(ShopPanels, StaffAreHiredWithThePreviewAndThenTrained) {
   EXPECT_TRUE(g.shown(staff("Effect1")));
   ASSERT_EQ(g.press("KFC/Panel/Close"), "");
   EXPECT_FALSE(panels::previewShown());
+}
+
+TEST(ShopPanels, TheSnackShopsHireEndsTutorialStepSix) {
+  PanelGame g;
+  g.launch([] {
+    setBalances(5000, 200, 500);
+    HuoAllData::ChangeXMDLevel();
+  });
+  HuoAllData::ChangeXinShou(6, 0);  // the step runs
+  engine::GameObject* mask = g.hud().NewXinShow6.get();
+  ASSERT_TRUE(mask);
+  const std::string p = "XiaoMaiDian/Panel/";
+  ASSERT_EQ(g.tapHall(AllDFianji::小卖店), "");
+  ASSERT_EQ(g.press(p + "DianPu/Tabs/ToDianYuan"), "");
+  mask->setActive(true);
+  auto* hole = mask->getComponent<engine::HoleMask>();
+  ASSERT_TRUE(hole);
+  EXPECT_EQ(hole->target(), engine::RectTransform::of(*g.at(p + "DianYuan/Buy/Button")))
+      << "the highlight is aimed at the staff page's button";
+  mask->setActive(false);  // the mask would take the taps outside its hole
+  ASSERT_EQ(g.press(p + "DianYuan/Hire/Button"), "");
+  EXPECT_EQ(HuoAllData::ShowXinShou(6), 1);
+  EXPECT_FALSE(mask->activeSelf());
+  EXPECT_EQ(HuoAllData::ShowXMDPeoADDLevel(), 10);
 }
 
 TEST(ShopPanels, TheHireChecksItsCostAtThePressAndClosingRemovesThePreview) {
