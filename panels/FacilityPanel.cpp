@@ -55,13 +55,15 @@ void FacilityPanel::stopPending() {
 }
 
 void FacilityPanel::ShowME() {
+  // A slide cut short leaves the panel between home and the parking place: the home it had stays.
+  const bool wasMoving = slide_.isActive();
   stopPending();
   const unsigned run = run_;
   open_ = true;
   gameObject().setActive(true);
   engine::GameObject* panel = Panel.get();
   if (!panel) return;
-  if (style_ == Style::CashOut || !homeKnown_) {
+  if (!homeKnown_ || (style_ == Style::CashOut && !wasMoving)) {
     tmpMEShow = panel->transform().localPosition();
     homeKnown_ = true;
   }

@@ -290,6 +290,20 @@ TEST(CashOut, TwoOverlappingFlightsEachCountTheirOwnCoins) {
   EXPECT_EQ(HuoAllData::ShowGard(), collected);
 }
 
+TEST(CashOut, ReopenedWhileItSlidesOutItComesBackToItsOwnHome) {
+  PanelGame g;
+  g.launch([] { setBalances(0, 0, 0); });
+  ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
+  auto* popup = g.component<Newui_ATM2>("ATM2");
+  const engine::Vec3 home = popup->tmpMEShow;
+  ASSERT_EQ(g.press("ATM2/Panel/Close"), "");
+  g.runSeconds(popup->slideTime() * 0.4);  // the panel is half-way out
+  ASSERT_EQ(g.tapHall(AllDFianji::ATM弹窗), "");
+  EXPECT_TRUE(popup->settled());
+  EXPECT_TRUE(g.shown("ATM2/Panel")) << "the old close's hide did not run";
+  EXPECT_EQ(g.at("ATM2/Panel")->transform().localPosition(), home);
+}
+
 TEST(Warehouse, SlotsOpenWithTheMiniGameLevelAndShowTheGoodsCard) {
   struct Case {
     int level;  // saved mini-game level (-1 after the last)
