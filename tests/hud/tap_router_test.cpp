@@ -6,6 +6,7 @@
 #include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "panels/HallPanel.h"
 #include "hud/hud_game.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/TanChuangFrame.h"
@@ -18,7 +19,7 @@ NewUI_DianPuAll& taps() { return *NewUI_Start::Ins->tmpFDianPu.get(); }
 
 struct TapCase {
   int id;
-  // The facility panel asked for, or the pop-up opened (under TanChuang/), or neither.
+  // The facility panel opened, or the pop-up opened (under TanChuang/), or neither.
   int panel;
   const char* popup;
   bool hidesEffects;
@@ -37,19 +38,16 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
     game.launch();
     game.cameraEvents.clear();
     taps().GetrOut(static_cast<AllDFianji>(c.id), nullptr);
-    const auto& asked = taps().unansweredRequests;
-    if (c.panel >= 0) {
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(static_cast<int>(asked[0]), c.panel);
-    } else {
-      EXPECT_TRUE(asked.empty());
-    }
+    EXPECT_TRUE(taps().unansweredRequests.empty()) << "the template holds every facility panel";
+    for (HallPanel* panel : taps().all())
+      EXPECT_EQ(panel->IsOpen(), c.panel >= 0 && panel == taps().panelFor(static_cast<AllDFianji>(c.panel)));
     for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao"})
       EXPECT_EQ(game.shown(std::string("TanChuang/") + popup + "/MEShow"), c.popup && std::string(c.popup) == popup)
           << popup;
-    // Nothing the template lacks stays hidden: the effects come back when nothing opened.
-    EXPECT_EQ(game.hud().TeXiaoShown(), !c.popup);
-    EXPECT_EQ(game.cameraEvents.empty(), !c.popup);
+    // The effects stay hidden while something is open, and come back when nothing opened.
+    const bool opened = c.popup || c.panel >= 0;
+    EXPECT_EQ(game.hud().TeXiaoShown(), !opened);
+    EXPECT_EQ(game.cameraEvents.empty(), !opened);
   }
 }
 
@@ -63,7 +61,7 @@ TEST(TapRouter, TheTicketHallMovesTutorialStepFiveOnOnlyWhileItRuns) {
     game.world->service<HudHooks>().ticketHallOpened = [&] { ++calls; };
     taps().GetrOut(AllDFianji::购票厅, nullptr);
     EXPECT_EQ(calls, stepFive == 0 ? 1 : 0);
-    EXPECT_EQ(taps().unansweredRequests, std::vector<AllDFianji>{AllDFianji::购票厅});
+    EXPECT_TRUE(taps().panelFor(AllDFianji::购票厅)->IsOpen());
   }
 }
 
