@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the mini-game's shipped content: the 21 level assets "Config/Level_0".."Config/Level_20",
 their templates (scenery with trees, both tracks, train heads, the rival, markers, camera box), the
-character, train and axe skins' play templates, and the race screens.
+character, train and axe skins' play templates, the five props' templates, the race screens, and
+the older start screen's special level "Config/Level_10086".
 
 The balance of every level is one row of LEVELS below; ABILITY_PLAN beside it is the ability
 level (move speed, chop range, chop interval) that the balance expects a player to have reached
@@ -26,7 +27,13 @@ for i in range(21):
         "spacing_p": 3.5 + 0.05 * i,
         "spacing_ai": 3.5 - 0.025 * i,
         "ai_train": round(0.07 + 0.002 * i, 4),
+        # Trees per half that drop a prop when felled (none in the first level); the prop drops
+        # only once the player has unlocked it.
+        "props": 0 if i == 0 else min(1 + i // 4, 5),
     })
+# The special level of the older start screen: a short race with a prop on every other tree.
+SPECIAL_LEVEL = 10086
+SPECIAL = dict(LEVELS[2], props=6, ai_speed=0.034)
 # Ability levels (0 to 10) the balance plans for each level, in the order move speed, chop range,
 # chop interval.
 ABILITY_PLAN = [[min(10, i // 2)] * 3 for i in range(21)]
@@ -62,7 +69,7 @@ def tree_template(segments):
         children.append({"name": "SuiPian_%d" % n, "active": False, "position": [0.8 * (n - 1), 0.5, 1.0],
                          "components": [{"type": "PlayerSuiPian", "ID": kind},
                                         {"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]})
-    return {"name": "Tree", "components": [{"type": "NewTreeData"}], "children": children}
+    return {"name": "Tree", "components": [{"type": "NewTreeData"}, {"type": "Look", "look": "tree"}], "children": children}
 
 
 def bag(pieces):
@@ -81,9 +88,9 @@ def shared():
     write("Prefabs/MiniGame/TrainParentAI.prefab", {"name": "TrainFatherAI", "position": [RIVAL_TRACK_X, 0, 0],
                                                     "rotation": [0, 180, 0], "components": [{"type": "TrainGoAI"}]})
     write("Prefabs/MiniGame/RivalTrainHead.prefab", {"name": "TrainHeadAI", "components": [
-        {"type": "TrainHandAI"}, {"type": "TrainHandGoAddTraingAI"}]})
+        {"type": "TrainHandAI"}, {"type": "TrainHandGoAddTraingAI"}, {"type": "Look", "look": "train"}]})
     write("Prefabs/MiniGame/RivalCarriage.prefab", {"name": "TrainBoxAI", "components": [
-        {"type": "TrainBoxFatherAI"}, {"type": "TrainBoxAI"}]})
+        {"type": "TrainBoxFatherAI"}, {"type": "TrainBoxAI"}, {"type": "Look", "look": "train"}]})
     write("Prefabs/MiniGame/RivalBase.prefab", {
         "name": "Rival", "tag": "AI",
         "components": [
@@ -91,7 +98,7 @@ def shared():
             {"type": "FSMAI"},
             {"type": "AIDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"},
              "tmpFuTou": {"ref": "Hand/Axe"}, "tmpShouGuGe": {"ref": "Hand"}, "aiTreeFlow": 3},
-            {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"},
+            {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"}, {"type": "Look", "look": "rival"},
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
         "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
                      {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
@@ -101,7 +108,7 @@ def shared():
         "components": [
             {"type": "CeShiPlay", "HunagGuan": {"ref": "Crown"}}, {"type": "FSMplayer"},
             {"type": "PlayerDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"}, "tmpShouGuGe": {"ref": "Hand"}},
-            {"type": "PlayData"}, {"type": "WoodBagPlayer"},
+            {"type": "PlayData"}, {"type": "WoodBagPlayer"}, {"type": "Look", "look": "character"},
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
         "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
                      {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
@@ -109,9 +116,9 @@ def shared():
     for n in range(1, 10):
         write("Prefabs/Player/Player_%d.prefab" % n, {"include": "Prefabs/MiniGame/PlayerBase", "name": "Player_%d" % n})
         write("Prefabs/Train/TrainHead_%d.prefab" % n, {"name": "TrainHead_%d" % n, "components": [
-            {"type": "TrainHand"}, {"type": "TrainHandGoAddTraing"}]})
+            {"type": "TrainHand"}, {"type": "TrainHandGoAddTraing"}, {"type": "Look", "look": "train"}]})
         write("Prefabs/Train/TrainBox_%d.prefab" % n, {"name": "TrainBox_%d" % n, "components": [
-            {"type": "TrainBoxFather"}, {"type": "TrainBox"}]})
+            {"type": "TrainBoxFather"}, {"type": "TrainBox"}, {"type": "Look", "look": "train"}]})
         write("Prefabs/WuQi/Axe_%d.prefab" % n, {"name": "Axe_%d" % n})
 
 
@@ -122,26 +129,54 @@ def track(name, tag, kind, key, x, count, rival):
         if rival:
             comps[1]["enabled"] = False
         slots.append({"name": "Slot_%d" % i, "tag": tag, "position": [0, 0, SLOT_STEP * i], "components": comps,
-                      "children": [{"name": "Plank"}]})
+                      "children": [{"name": "Plank", "components": [{"type": "Look", "look": "track"}]}]})
     manager = "AllCanShowWoodAI" if rival else "AllCanShowWood"
     # The manager stands one step before slot 0, so distance order is track order.
     return {"name": name, "position": [x, 0, -SLOT_STEP], "components": [{"type": manager}],
             "children": [dict(s, position=[0, 0, SLOT_STEP * (i + 1)]) for i, s in enumerate(slots)]}
 
 
-def trees(side, count, seg, spacing, length):
+def trees(side, count, seg, spacing, length, props=0, first_kind=0):
     cols = 3
     while math.ceil(count / cols) * spacing > length:
         cols += 1
+    # The prop trees are spread over the half; their kinds take turns (dark cloud, smoke bomb,
+    # knife, stick, bomb), starting at a different kind on each level.
+    flagged = {round(k * count / props) for k in range(props)} if props else set()
     out = []
+    kind = first_kind
     for n in range(count):
         row, col = divmod(n, cols)
-        out.append({"include": "Prefabs/MiniGame/Tree_%d" % seg, "name": "Tree_%s%d" % ("P" if side > 0 else "A", n),
-                    "position": [round(side * (6.0 + spacing * col), 3), 0, round(1.5 + spacing * row, 3)]})
+        tree = {"include": "Prefabs/MiniGame/Tree_%d" % seg, "name": "Tree_%s%d" % ("P" if side > 0 else "A", n),
+                "position": [round(side * (6.0 + spacing * col), 3), 0, round(1.5 + spacing * row, 3)]}
+        if n in flagged:
+            tree["components"] = [{"type": "NewTreeData", "DaoJuKaiQi": True, "tmpDaoJuEunm": kind % 5}]
+            kind += 1
+        out.append(tree)
     return out
 
 
-def level(i, p):
+def prop_templates():
+    """The five props as they lie after a tree drops them; a knife or stick in a hand is made from
+    the same template with its pickup taken off."""
+    pickup = {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.5, 0]}
+    write("Prefabs/DaoJu/WuYun.prefab", {
+        "name": "WuYun", "components": [
+            {"type": "WuYu_D", "ShandAIAN": {"ref": "Pickup"}, "MyData": {"ref": "Cloud"}}, pickup],
+        "children": [{"name": "Pickup", "position": [0, 0.5, 0]},
+                     {"name": "Cloud", "active": False, "position": [0, 3, 0],
+                      "components": [{"type": "WuYunSun_D", "tmpME": {"ref": "Cloud/Strike"}}],
+                      "children": [{"name": "Strike", "active": False, "position": [0, -1.5, 0]}]}]})
+    write("Prefabs/DaoJu/YanWuDan.prefab", {"name": "YanWuDan", "components": [{"type": "YanWuDan_D"}, pickup]})
+    write("Prefabs/DaoJu/Dao.prefab", {"name": "Dao", "components": [{"type": "Dao_D"}, pickup]})
+    write("Prefabs/DaoJu/MuGun.prefab", {"name": "MuGun", "components": [
+        {"type": "BangZi_D"}, {"type": "Bangzi_D1", "enabled": False}, pickup]})
+    write("Prefabs/DaoJu/ZhaDan.prefab", {"name": "ZhaDan", "components": [
+        {"type": "ZhaDan_D", "tExIAObAO": {"ref": "Explosion"}}, pickup],
+        "children": [{"name": "Explosion", "active": False}]})
+
+
+def level(i, p, asset_id=None):
     d = "Prefabs/MiniGame/Level_%d/" % i
     need = p["need"]
     f_p = PLAYER_PRELAID - 1 + need
@@ -154,8 +189,8 @@ def level(i, p):
     trees_p = math.ceil(need * 1.6 / p["seg_p"])
     trees_ai = math.ceil(need * 1.6 / p["seg_ai"])
     write(d + "Scene.prefab", {"name": "Level_%d" % i, "children":
-                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length) +
-                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length)})
+                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length, p["props"], i) +
+                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length, p["props"], i + 2)})
     write(d + "PlayerStart.prefab", {"name": "PlayerStart", "position": [PLAYER_TRACK_X + 2, 0, 2]})
     write(d + "TrainMarker.prefab", {"name": "TrainMarker", "position": [PLAYER_TRACK_X, 0, SLOT_STEP * (PLAYER_PRELAID - 1) - 0.6]})
     write(d + "RivalTrainHead.prefab", {"include": "Prefabs/MiniGame/RivalTrainHead", "name": "TrainHeadAI",
@@ -168,7 +203,7 @@ def level(i, p):
         {"name": "Point_1", "position": [-half, 0, 0]}, {"name": "Point_2", "position": [half, 0, 0]},
         {"name": "Point_3", "position": [0, 0, -4]}, {"name": "Point_4", "position": [0, 0, length + 8]}]})
     write("Config/Level_%d.asset" % i, {
-        "ID": i + 1,
+        "ID": asset_id if asset_id is not None else i + 1,
         "CanAIGetWoodToShow": False,
         "tmpchangjingID": 1 + i % 2,
         "TotalTime": 3,
@@ -268,8 +303,11 @@ def screens():
             bar("Blue", -100, "UI/Playing/Blue"),
             text("Level", [0, -150], [300, 40], "", 30, anchor=(0.5, 1)),
             text("Countdown", [0, 120], [300, 160], "", 120),
-            image("RivalMarker", [0, 0], [60, 60], "UI/Playing/AiArrow", anchor=(0, 0), active=False,
-                  extra={}, children=[text("Wood", [0, 0], [60, 30], "0", 22)]),
+            dict(image("RivalMarker", [0, 0], [60, 60], "UI/Playing/AiArrow", anchor=(0, 0), active=False,
+                       children=[text("Wood", [0, 0], [60, 30], "0", 22)]),
+                 components=[rect(anchorMin=[0, 0], anchorMax=[0, 0], sizeDelta=[60, 60], anchoredPosition=[0, 0]),
+                             {"type": "Image", "sprite": "UI/Playing/AiArrow", "raycastTarget": False},
+                             {"type": "UIPlayingGOSeeUI", "CanShows": {"ref": "RivalMarker/Wood"}}]),
             button("Leave", [60, -60], [90, 90], "UI/Playing/Home", "离开", anchor=(0, 1)),
             button("Again", [-60, -60], [90, 90], "UI/Playing/Again", "重来", anchor=(1, 1)),
             image("RivalView", [-110, -260], [200, 150], "UI/Playing/AiView", anchor=(1, 1), active=False),
@@ -309,8 +347,16 @@ def screens():
 
 def main():
     shared()
+    prop_templates()
     for i, p in enumerate(LEVELS):
         level(i, p)
+    level(SPECIAL_LEVEL, SPECIAL, SPECIAL_LEVEL)
+    # What the special level pays (a row of the drop table's form): more than the early levels,
+    # for a race the player may run once a day.
+    write("Config/SpecialLevelPrize.asset", {
+        "LevelID": SPECIAL_LEVEL, "Debrisprobability1": 0, "DebrisCeiling1": 0, "Debrisprobability2": 0,
+        "DebrisCeiling2": 0, "Debrisprobability3": 0, "DebrisCeiling3": 0,
+        "WinWood": 300, "WinGold": 2000, "LostWood": 60, "LostGold": 400, "output": 0})
     screens()
     write("Config/AbilityPlan.json", {"comment": "ability levels (move speed, chop range, chop interval) the balance plans per level",
                                       "levels": ABILITY_PLAN})

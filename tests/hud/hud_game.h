@@ -22,11 +22,13 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallHud.h"
 #include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudLinks.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RenWuMain.h"
 
 namespace hud_test {
 
@@ -67,6 +69,7 @@ struct HudGame {
     linkHallToSaveData(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
+    addTaskGoals(*world);
     cameraEvents.clear();
     EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
   }
