@@ -7,6 +7,7 @@
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "minigame/MatchLinks.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -78,5 +79,11 @@ void linkHudToHall(engine::World& world) {
   links.promotionReady = [] {
     if (NewUI_Start* hud = NewUI_Start::Ins)
       if (NewUI_ShowButtonToXuanChuan* button = hud->tmpMeSenToXuanChuan.get()) button->ChangeMeDiate();
+  };
+}
+
+void linkHudToMatch(engine::World& world) {
+  world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {
+    if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(shown);
   };
 }

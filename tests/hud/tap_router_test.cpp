@@ -29,7 +29,7 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
   const TapCase cases[] = {
       {0, 0, nullptr, true},   {1, 1, nullptr, true},   {2, 2, nullptr, true},   {3, 3, nullptr, true},
       {4, 4, nullptr, true},   {5, 5, nullptr, true},   {6, 6, nullptr, true},   {7, 7, nullptr, true},
-      {8, 8, nullptr, true},   {9, 9, nullptr, true},   {10, -1, nullptr, false}, {11, -1, nullptr, false},
+      {8, 8, nullptr, true},   {9, 9, nullptr, true},   {10, -1, nullptr, false}, {11, -1, "LiHe", true},
       {12, -1, "TuHao", true}, {13, -1, nullptr, false}, {14, -1, nullptr, false},
   };
   for (const TapCase& c : cases) {
@@ -41,7 +41,7 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
     EXPECT_TRUE(taps().unansweredRequests.empty()) << "the template holds every facility panel";
     for (HallPanel* panel : taps().all())
       EXPECT_EQ(panel->IsOpen(), c.panel >= 0 && panel == taps().panelFor(static_cast<AllDFianji>(c.panel)));
-    for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao"})
+    for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao", "LiHe"})
       EXPECT_EQ(game.shown(std::string("TanChuang/") + popup + "/MEShow"), c.popup && std::string(c.popup) == popup)
           << popup;
     // The effects stay hidden while something is open, and come back when nothing opened.
