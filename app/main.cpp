@@ -17,6 +17,7 @@
 #include "engine/scene_registry.h"
 #include "core/GameMain.h"
 #include "framework/common_tool.h"
+#include "hall/CoinCollector.h"
 #include "engine/world.h"
 
 namespace {
@@ -35,6 +36,7 @@ Options:
   --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
+  --collect-coins    tap every coin in the hall as soon as it lands
   --verbose          print the game's log lines
   --help             show this help and exit
 
@@ -49,6 +51,7 @@ struct Options {
   std::optional<std::string> assets;
   std::optional<std::string> timeSite;
   bool verbose = false;
+  bool collectCoins = false;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -93,6 +96,8 @@ Options parse(int argc, char** argv) {
       o.assets = value();
     } else if (a == "--time-site") {
       o.timeSite = value();
+    } else if (a == "--collect-coins") {
+      o.collectCoins = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else {
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
   world.setAssets(&assets);
   const engine::SceneEntry* scene = engine::SceneRegistry::get();
   if (scene && scene->build) scene->build(world);
+  if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
 
   const double step = world.clock().fixedStep;
   const int64_t frames = opt.seconds ? static_cast<int64_t>(*opt.seconds / step + 0.5) : -1;

@@ -94,6 +94,8 @@ void CameraCanGo::start() {
   tmpxMin = xMin;
   tmpY = yMax;
   tmpyMin = yMin;
+  // The bounds follow the zoom from the first frame on, also when it starts between the limits.
+  GetOutXandTMax(distance);
   m_Camera = getComponent<engine::Camera>();
   engine::Vec3 p = transform().position() - origin;
   m_CameraOffset = {-p.x, -p.y, transform().position().z};

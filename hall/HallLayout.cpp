@@ -382,6 +382,20 @@ HallLayout read(const json& root, Reader& r) {
     l.camera.yMaxL = close[3];
   }
 
+  if (r.member(root, "", "camera", false) && l.camera.maxDistance > l.camera.minDistance) {
+    // Where the camera starts must lie inside the bounds of its starting zoom, or the first drag
+    // would snap it there.
+    const auto& c = l.camera;
+    const float t = (c.distance - c.minDistance) / (c.maxDistance - c.minDistance);
+    const float x0 = c.xMinL + t * (c.xMin - c.xMinL), x1 = c.xMaxL + t * (c.xMax - c.xMaxL);
+    const float y0 = c.yMinL + t * (c.yMin - c.yMinL), y1 = c.yMaxL + t * (c.yMax - c.yMaxL);
+    const float ox = c.origin.x - c.start.x, oy = c.origin.y - c.start.y;
+    if (ox < x0 || ox > x1 || oy < y0 || oy > y1)
+      r.problem("camera.start", fmt::format("the offset ({}, {}) from the origin lies outside the bounds [{}, {}, {}, {}] of "
+                                            "the starting zoom",
+                                            ox, oy, x0, x1, y0, y1));
+  }
+
   const json& preview = r.object(root, "", "staffPreview");
   l.preview.model = r.point(preview, "staffPreview", "model");
   return l;
