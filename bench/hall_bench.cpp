@@ -2,9 +2,15 @@
 //   scripts/run-bench hall_bench
 // Target: at least 1,000 times faster than real time on one core: one simulated minute (3,600
 // frames) in at most 60 ms, so one simulated hour in at most 3.6 s.
+//
+// A day of unattended play: the hall at its cap with all five shops open and nobody collecting,
+// so the coins pile up (only the thief takes some away). Target: the day at least 1,000 times
+// faster than real time (under 86.4 s), and its last hour costs at most twice its first.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "core/HuoAllData.h"
 #include "core/config/config_load.h"
@@ -22,13 +28,15 @@ namespace {
 
 constexpr int kCap = 30;
 
+void openShops(config::ConfigSet& s);
+
 struct BusyHall {
   std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
   engine::Assets assets;
   engine::World world;
   AllRoomMain* root = nullptr;
 
-  BusyHall() {
+  explicit BusyHall(bool shopsOpen = false) {
     engine::log::setConsole(false);
     world.setPrefs(store.get());
     world.setAssets(&assets);
@@ -64,6 +72,7 @@ struct BusyHall {
     s.tmpShowGG.dataArray[2].intervaltime = 90;
     s.tmpShowGG.dataArray[2].time = 20;
     s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
+    if (shopsOpen) openShops(s);
     cfg.loaded = true;
     root = &buildHallScene(world);
     root->tmpMeShowNPC->CanGo();
@@ -75,6 +84,50 @@ struct BusyHall {
     }
   }
 };
+
+// Every shop built and staffed at level 1: a 3 s service, price 10, tip 2.
+void openShops(config::ConfigSet& s) {
+  auto shop = [](auto& table) {
+    table.dataArray.resize(2);
+    for (int level = 0; level < 2; ++level) {
+      auto& r = table.dataArray[level];
+      r.Level = level;
+      r.tmpAllNumber = level;
+      if constexpr (requires { r.Price; }) r.Price = 10 * level;
+    }
+  };
+  auto staff = [](auto& table) {
+    table.dataArray.resize(2);
+    for (int level = 0; level < 2; ++level) {
+      auto& r = table.dataArray[level];
+      r.Level = level;
+      r.Speed = 3.0f;
+      r.ATipGold = 2 * level;
+      r.tmpAllNumber = level;
+    }
+  };
+  shop(s.tmpShowKFC);
+  shop(s.tmpShowCoffee);
+  shop(s.tmpShowCp);
+  shop(s.tmpShowXiaoMaiDian);
+  shop(s.tmpShowTeChanDian);
+  staff(s.tmpShowKFCPeo);
+  staff(s.tmpShowCoffeePeo);
+  staff(s.tmpShowCPPeo);
+  staff(s.tmpShowXiaoMaiDianPeo);
+  staff(s.tmpShowTeChanDianPeo);
+  s.tmpShowTeChanWuPian.dataArray.resize(21);
+  for (int id = 1; id <= 21; ++id) {
+    s.tmpShowTeChanWuPian.dataArray[id - 1].ID = id;
+    s.tmpShowTeChanWuPian.dataArray[id - 1].Price = 20;
+    HuoAllData::ChangeTeChanNumber(id, 100000);
+  }
+  for (auto raise : {&HuoAllData::ChangeKFCLevel, &HuoAllData::ChangeKFCPeoLevel, &HuoAllData::ChangeCoffeeLevel,
+                     &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ChangeChaPuLevel, &HuoAllData::ChangeChaPuPeoLevel,
+                     &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel, &HuoAllData::ChangeTeChanDianLevel,
+                     &HuoAllData::ChangeTeChanDianPeoLevel})
+    raise();
+}
 
 // The player collects the coins lying in the hall, as a player does now and then.
 void collectCoins(BusyHall& hall) {
@@ -97,6 +150,32 @@ void BM_HallAtCapSimulatedMinute(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HallAtCapSimulatedMinute)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_HallUnattendedDay(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BusyHall hall(true);
+    state.ResumeTiming();
+    std::vector<double> hours;
+    for (int hour = 0; hour < 24; ++hour) {
+      auto t0 = std::chrono::steady_clock::now();
+      hall.world.runSeconds(3600);
+      hours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    NpcGetOutToShow& m = *hall.root->tmpMeShowNPC.get();
+    double total = 0;
+    for (double h : hours) total += h;
+    state.counters["first_hour_s"] = hours.front();
+    state.counters["last_hour_s"] = hours.back();
+    state.counters["last_over_first"] = hours.back() / hours.front();
+    state.counters["x_realtime"] = 86400.0 / total;
+    state.counters["coins_left"] = static_cast<double>(m.tmpAllMoney.size());
+    state.counters["stolen"] = static_cast<double>(m.coinsStolen);
+    state.counters["served"] = static_cast<double>(m.peopleOut);
+    state.counters["objects"] = static_cast<double>(hall.world.objectCount());
+  }
+}
+BENCHMARK(BM_HallUnattendedDay)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
