@@ -6,6 +6,8 @@
 
 #include "core/EventConst.h"
 #include "core/HuoAllData.h"
+#include "core/ICMgr.h"
+#include "core/RankConnect.h"
 #include "core/GameConst.h"
 #include "core/NetTime.h"
 #include "core/SDKToZentry.h"
@@ -18,6 +20,8 @@
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
+#include "framework/ads/ad_center.h"
+#include "framework/config_mgr.h"
 #include "framework/event_dispatch.h"
 #include "framework/net_mgr.h"
 #include "framework/ui_mgr.h"
@@ -59,13 +63,16 @@ void GameMain::awake() {
   UIMgr = std::make_unique<VURovev::UI::UIMgr>(*Assets);
   linkSaveData();
   NetMgr = std::make_unique<VURovev::Common::NetMgr>(GameConst::GameDataUrl());
+  ConfigMgr = std::make_unique<VURovev::Common::ConfigMgr>(*Assets);
   IDtOpLAYING = HuoAllData::GoCanSeeOne();
+  RankConnect = std::make_unique<::RankConnect>(*NetMgr, 1, "1");
 #ifdef STATION_HAS_AUDIO_MGR
   AudioMgr = VURovev::Common::AudioMgr::Create(*Assets);
 #endif
   startNetTime();
   LoadAwakeConfig(HuoAllData::ShowLeves());
   LoadAllDataToDaTing();
+  createServices();
   LoadDaoJuConfig();
   LoadUIConfig();
   LoadJueSeConfig();
@@ -104,11 +111,24 @@ void GameMain::startNetTime() {
   world().service<NetTime>().begin(settings);
 }
 
+void GameMain::createServices() {
+  // The analytics dispatcher, then the ad center reporting its statistics to it; the center is
+  // given no configuration addresses.
+  ICMgr = InformationCollection::ICMgr::Creat();
+  ADCenter = std::make_unique<VURovev::AD::ADCenter>(std::nullopt, [](const std::string& text) {
+    if (auto* ic = InformationCollection::ICMgr::Instance())
+      ic->SendEvent(text, InformationCollection::IcSdkEnum::PLU);
+  });
+}
+
 void GameMain::update() {
   if (NetMgr) NetMgr->OnUpdate();
+  if (ADCenter) ADCenter->OnUpdate();
 }
 
 void GameMain::onDestroy() {
+  ADCenter.reset();
+  RankConnect.reset();
   if (Ins == this) Ins = nullptr;
 }
 

@@ -21,7 +21,15 @@ class UIMgr;
 namespace VURovev::Common {
 class NetMgr;
 class AudioMgr;
+class ConfigMgr;
 }
+namespace VURovev::AD {
+class ADCenter;
+}
+namespace InformationCollection {
+class ICMgr;
+}
+class RankConnect;
 class UIRockerPlay;
 namespace engine {
 class Assets;
@@ -35,7 +43,11 @@ class GameMain : public engine::Component, public config::ConfigSet {
   engine::Assets* Assets = nullptr;  // the world's asset store, kept for the whole run
   std::unique_ptr<VURovev::UI::UIMgr> UIMgr;
   std::unique_ptr<VURovev::Common::NetMgr> NetMgr;
+  std::unique_ptr<VURovev::Common::ConfigMgr> ConfigMgr;  // nothing asks it for a configuration yet
   engine::Ref<VURovev::Common::AudioMgr> AudioMgr;  // a component on its own object
+  std::unique_ptr<::RankConnect> RankConnect;
+  engine::Ref<InformationCollection::ICMgr> ICMgr;  // a component on its own object
+  std::unique_ptr<VURovev::AD::ADCenter> ADCenter;
 
   float CanShowPlayering = 0;
   float CanShowPlayeringAI = 0;
@@ -87,4 +99,5 @@ class GameMain : public engine::Component, public config::ConfigSet {
   void linkSaveData();
   engine::Routine errorCountdown();
   void startNetTime();
+  void createServices();
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -14,12 +15,6 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/world.h"
-#include "hall/ATMData.h"
-#include "hall/AllRoomMain.h"
-#include "hall/AtmShowData.h"
-#include "hall/NpcGetOutToShow.h"
-#include "hud/NewUI_ShowUpGoText.h"
-#include "hud/NewUI_Start.h"
 
 namespace {
 
@@ -85,34 +80,28 @@ int32_t addTo(const std::string& key, int64_t amount) {
 
 std::string indexed(std::string_view prefix, int index) { return fmt::format("{}{}", prefix, index); }
 
-// --- Calls out to the HUD, the hall and the panel manager, while they exist ---
-
-NewUI_Start* hud() { return NewUI_Start::Ins; }
-
-void refreshCounters() {
-  if (NewUI_Start* h = hud()) h->ShowUp();
-}
-
-void floatingLabel(int kind, int amount) {
-  if (NewUI_Start* h = hud())
-    if (NewUI_ShowUpGoText* label = h->tmpUpText.get()) label->ShowME(kind, amount);
-}
-
-void showButton(const engine::ObjectRef& button) {
-  if (engine::GameObject* o = button.get(); o && !o->activeSelf()) o->setActive(true);
-}
-
-NpcGetOutToShow* passengerManager() {
-  return AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr;
-}
+// --- Calls out to the HUD, the hall and the panel manager, through the world's links ---
 
 SaveDataLinks* links() {
   engine::World* world = engine::World::current();
   return world ? &world->service<SaveDataLinks>() : nullptr;
 }
 
-void openPanel(std::string_view path) {
-  if (SaveDataLinks* l = links(); l && l->openPanel) l->openPanel(path);
+// Calls a link when it is connected.
+template <class Member, class... Args>
+void call(Member member, Args&&... args) {
+  if (SaveDataLinks* l = links())
+    if (auto& link = l->*member) link(std::forward<Args>(args)...);
+}
+
+void refreshCounters() { call(&SaveDataLinks::refreshCounters); }
+void floatingLabel(CounterKind kind, int amount) { call(&SaveDataLinks::floatingLabel, kind, amount); }
+void showButton(FeatureButton button) { call(&SaveDataLinks::showFeatureButton, button); }
+void openPanel(std::string_view path) { call(&SaveDataLinks::openPanel, path); }
+
+bool hudShown() {
+  SaveDataLinks* l = links();
+  return l && l->hudShown && l->hudShown();
 }
 
 std::string localNowText() {
@@ -315,7 +304,7 @@ void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
   addTo(key(kGold), tmpAdd);
   if (tmpAdd > 0) {
     ChangeRenwu1(tmpAdd);
-    if (!CanShow) floatingLabel(0, tmpAdd);
+    if (!CanShow) floatingLabel(CounterKind::Gold, tmpAdd);
   }
   refreshCounters();
 }
@@ -323,13 +312,13 @@ void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
 void HuoAllData::ChangeWood(int tmpAdd, bool CanShow) {
   addTo(key(kWood), tmpAdd);
   refreshCounters();
-  if (tmpAdd > 0 && !CanShow) floatingLabel(1, tmpAdd);
+  if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Wood, tmpAdd);
 }
 
 void HuoAllData::ChangeZuanShi(int tmpAdd, bool CanShow) {
   addTo(key(kDiamonds), tmpAdd);
   refreshCounters();
-  if (tmpAdd > 0 && !CanShow) floatingLabel(2, tmpAdd);
+  if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Diamonds, tmpAdd);
 }
 
 void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
@@ -338,9 +327,7 @@ void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
   if (tmpAdd <= 0) return;
 
   // The ticket-hall tutorial step, once the player can afford the ticket office's first upgrade.
-  NewUI_Start* h = hud();
-  if (ShowXinShou(5) == -1 && ShowLeves() > 1 && ShowXinShou(4) == 1 && h &&
-      h->gameObject().activeInHierarchy()) {
+  if (ShowXinShou(5) == -1 && ShowLeves() > 1 && ShowXinShou(4) == 1 && hudShown()) {
     SaveDataLinks* l = links();
     std::optional<SaveDataLinks::EntryCost> row;
     if (l && l->ticketOfficeFirstRow) row = l->ticketOfficeFirstRow();
@@ -348,21 +335,17 @@ void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
       openPanel(Define::UI_YinDao5);
   }
 
-  if (h) {
-    if (total == 25) {
-      showButton(h->QianDao);
-      showButton(h->ChouJiang);
-    }
-    if (total == 1) showButton(h->Renwu);
-    if (total == 10) showButton(h->ShuangBei);
-    if (total == 15) showButton(h->SuiPian);
+  if (total == 25) {
+    showButton(FeatureButton::QianDao);
+    showButton(FeatureButton::ChouJiang);
   }
-  if (NpcGetOutToShow* npc = passengerManager()) {
-    if (total == 30) npc->GetOutTuHao();
-    if (total == 40) npc->GetOutXiaoTou();
-  }
+  if (total == 1) showButton(FeatureButton::Renwu);
+  if (total == 10) showButton(FeatureButton::ShuangBei);
+  if (total == 15) showButton(FeatureButton::SuiPian);
+  if (total == 30) call(&SaveDataLinks::sendWealthyVisitor);
+  if (total == 40) call(&SaveDataLinks::sendThief);
   ChangeRenwu3();
-  if (!CanShow) floatingLabel(3, tmpAdd);
+  if (!CanShow) floatingLabel(CounterKind::Tickets, tmpAdd);
 }
 
 void HuoAllData::ChangeSuiPian(int tmpAdd) {
@@ -485,8 +468,7 @@ void HuoAllData::ChangeATMGold(int Gold, bool CanChange) {
     writeInt(key(kAtmGold), Gold);
   else
     addTo(key(kAtmGold), Gold);
-  if (ATMData* atm = AllRoomMain::ins ? AllRoomMain::ins->tmpATM.get() : nullptr)
-    if (AtmShowData* display = atm->tmpShow.get()) display->ShowNumber();
+  call(&SaveDataLinks::redrawAtm);
 }
 
 int HuoAllData::ShowTeChanNumber(int ID) { return readInt(indexed(kSpecialtyStock, ID), 0); }
@@ -500,7 +482,7 @@ void HuoAllData::ChangeDatingLeve(int tmpAdd) {
     engine::log::info("DaTingUp");
     writeInt(key(kHallStage), saturate(stage));
   }
-  if (AllRoomMain::ins) AllRoomMain::ins->AllStartMe(ShowDaTingLeves());
+  call(&SaveDataLinks::showHallStage, ShowDaTingLeves());
 }
 
 // --- Mini-game progress ---

@@ -187,13 +187,15 @@ bool Assets::AsyncLoad::isDone() const {
 }
 
 std::shared_ptr<const nlohmann::json> Assets::AsyncLoad::json() {
-  auto result = future_.get();
+  auto result = future_.get().json;
   if (result && owner_) {
     std::lock_guard lock(owner_->mutex_);
     owner_->jsonCache_.emplace(path_, result);
   }
   return result;
 }
+
+std::string Assets::AsyncLoad::error() const { return future_.get().error; }
 
 std::shared_ptr<Assets::AsyncLoad> Assets::loadJsonAsync(std::string_view path) {
   auto load = std::make_shared<AsyncLoad>();
@@ -205,23 +207,19 @@ std::shared_ptr<Assets::AsyncLoad> Assets::loadJsonAsync(std::string_view path) 
     if (auto it = jsonCache_.find(load->path_); it != jsonCache_.end()) cached = it->second;
   }
   if (cached) {
-    std::promise<std::shared_ptr<const nlohmann::json>> p;
-    p.set_value(cached);
+    std::promise<AsyncLoad::Result> p;
+    p.set_value({cached, {}});
     load->future_ = p.get_future().share();
     return load;
   }
   auto file = locate(load->path_);
   std::string key = load->path_;
-  load->future_ = std::async(std::launch::async, [file, key]() -> std::shared_ptr<const nlohmann::json> {
-                    if (!file) {
-                      log::warning("asset not found: " + key);
-                      return nullptr;
-                    }
+  load->future_ = std::async(std::launch::async, [file, key]() -> AsyncLoad::Result {
+                    if (!file) return {nullptr, "asset not found: " + key};
                     try {
-                      return std::make_shared<const nlohmann::json>(parseJson(readFile(*file), file->string()));
+                      return {std::make_shared<const nlohmann::json>(parseJson(readFile(*file), file->string())), {}};
                     } catch (const AssetError& e) {
-                      log::error(e.what());
-                      return nullptr;
+                      return {nullptr, e.what()};
                     }
                   }).share();
   return load;

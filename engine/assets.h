@@ -48,18 +48,27 @@ class Assets {
   std::shared_ptr<const Template> prefabOrThrow(std::string_view path);
 
   // A load that reads and parses on a worker thread; poll isDone() from the main thread.
+  // A load on a worker thread. Its failure is not logged: the caller, who knows what it costs,
+  // reports it once with error().
   class AsyncLoad {
    public:
     bool isDone() const;
-    // Blocks until done when called early.
+    // Blocks until done when called early. Null when the load failed.
     std::shared_ptr<const nlohmann::json> json();
+    // Why the load failed ("asset not found: ...", or the file and place of the malformed JSON);
+    // empty when it succeeded. Blocks until done when called early.
+    std::string error() const;
     const std::string& path() const { return path_; }
 
    private:
     friend class Assets;
+    struct Result {
+      std::shared_ptr<const nlohmann::json> json;
+      std::string error;
+    };
     std::string path_;
     Assets* owner_ = nullptr;
-    std::shared_future<std::shared_ptr<const nlohmann::json>> future_;
+    std::shared_future<Result> future_;
   };
   std::shared_ptr<AsyncLoad> loadJsonAsync(std::string_view path);
 

@@ -20,6 +20,7 @@
 #include "engine/random.h"
 #include "engine/world.h"
 #include "framework/md5.h"
+#include "framework/sdk/krsdk.h"
 
 namespace VURovev::Common {
 
@@ -204,5 +205,9 @@ std::string CommonTool::GetOsVersion() {
   if (uname(&u) != 0) return "unknown";
   return fmt::format("{} {}", u.sysname, u.release);
 }
+
+std::string CommonTool::GetPhoneBrand() { return SDK::KRSDK::Ins().GetPhoneBrand(); }
+
+std::string CommonTool::GetOperators() { return SDK::KRSDK::Ins().GetOperators(); }
 
 }  // namespace VURovev::Common

@@ -41,6 +41,9 @@ class CommonTool {
   static uint32_t LocalIPUInt();
   static std::string LocalIPStr();
   static std::string GetOsVersion();
+  // The device-information bridge's answers.
+  static std::string GetPhoneBrand();
+  static std::string GetOperators();
 };
 
 }  // namespace VURovev::Common

@@ -17,6 +17,11 @@ class PoolManager {
   using DestroyObjectFun = std::function<void(const TKey&, TValue)>;
 
   PoolManager(CreatObjectFun c, DestroyObjectFun d) : creatFun(std::move(c)), destroyFun(std::move(d)) {}
+  // Each pool's creator and destroyer call back into this manager, so it stays where it was made.
+  PoolManager(const PoolManager&) = delete;
+  PoolManager& operator=(const PoolManager&) = delete;
+  PoolManager(PoolManager&&) = delete;
+  PoolManager& operator=(PoolManager&&) = delete;
 
   // The limit of pools made from now on; existing pools keep theirs.
   void SetMaxLimit(int v) { maxLimit = v; }

@@ -1,6 +1,7 @@
 #include "framework/tools_all.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -41,12 +42,11 @@ std::string ToolsAll::NumberToString(int64_t num, int showCount) {
   const float f = std::pow(10.0f, static_cast<float>(showCount - d));
   const float scaled = static_cast<float>(num) / static_cast<float>(divisor) * f;
   const float value = static_cast<float>(static_cast<int64_t>(scaled)) / f;
-  // The value is a whole number of 1/f steps; printing that many decimals undoes the float error.
-  std::string text = fmt::format("{:.{}f}", value, std::max(0, showCount - d));
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
+  // The shortest plain decimal text that reads back as this float: no noise digits, no trailing
+  // zeros, no decimal point for a whole value.
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : fmt::format("{}", value);
   return text + unit;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
+#include "framework/ui_widgets.h"
 
 namespace VURovev::UI {
 
@@ -55,9 +56,7 @@ void UIBase::SetScreenMask(bool on) {
     auto& rect = engine::RectTransform::ensure(*mask);
     rect.stretchToParent();
     // Draws nothing and catches every tap over the panel.
-    auto& graphic = mask->addComponent<engine::Graphic>();
-    graphic.setColor({0, 0, 0, 0});
-    graphic.setRaycastTarget(true);
+    mask->addComponent<Empty4Raycast>().setRaycastTarget(true);
     screenmask_ = mask->ref();
   }
   mask->setAsLastSibling();

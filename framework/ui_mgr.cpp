@@ -36,8 +36,11 @@ UIMgr::UIMgr(engine::Assets& a)
   engine::World* w = engine::World::current();
   engine::GameObject* canvas = w ? w->find("Canvas") : nullptr;
   if (!canvas) {
-    XDebug::LogError("UIRoot not found", LogHelper::ZQA);
-    engine::log::error("UIMgr: the scene has no object \"Canvas\"; no panel can open");
+    // One report: the channel's line while its channel is on, else the engine's.
+    if (XDebug::Active(LogHelper::ZQA))
+      XDebug::LogError("UIRoot not found", LogHelper::ZQA);
+    else
+      engine::log::error("UIMgr: the scene has no object \"Canvas\"; no panel can open");
     return;
   }
   canvasObject_ = canvas->ref();
@@ -193,15 +196,16 @@ void UIMgr::PollLoads() {
     loadActionDic_.erase(path);
 
     std::shared_ptr<const engine::Template> tpl;
+    std::string why = load->error();
     if (auto json = load->json()) {
       try {
         tpl = engine::Template::fromJson(*json, path, &assets);
       } catch (const engine::AssetError& e) {
-        engine::log::error(e.what());
+        why = e.what();
       }
     }
     if (!tpl) {
-      engine::log::error("UIMgr: panel template " + path + " could not be loaded; " +
+      engine::log::error("UIMgr: panel template " + path + " could not be loaded (" + why + "); " +
                          std::to_string(actions.size()) + " waiting request(s) dropped");
       continue;
     }

@@ -26,10 +26,15 @@ void WebChannel::Send(const std::string& url, const Bytes& data, Completion call
 }
 
 void WebChannel::Get(const std::string& url, Completion callback) {
+  Get(url, std::move(callback), kGetTimeoutMs, engine::HttpRequest{}.maxResponseBytes);
+}
+
+void WebChannel::Get(const std::string& url, Completion callback, int timeoutMs, std::size_t maxBytes) {
   engine::HttpRequest r;
   r.method = "GET";
   r.url = url;
-  r.timeoutMs = kGetTimeoutMs;
+  r.timeoutMs = timeoutMs;
+  r.maxResponseBytes = maxBytes;
   auto request = std::make_unique<engine::HttpAsync>();
   request->start(std::move(r));
   ssPool.push_back({std::move(request), std::move(callback)});

@@ -36,6 +36,8 @@ class WebChannel {
   // never looked at (30 s).
   void Send(const std::string& url, const Bytes& data, Completion callback);
   void Get(const std::string& url, Completion callback);
+  // A GET with its own time-out and a cap on the reply's size (a longer reply fails).
+  void Get(const std::string& url, Completion callback, int timeoutMs, std::size_t maxBytes);
   // Completes the finished requests in the order they were started.
   void OnUpdate();
   // Drops every awaited request; their callbacks are never called.

@@ -16,7 +16,7 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 
 CameraCanGo* CameraCanGo::ins = nullptr;
 

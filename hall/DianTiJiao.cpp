@@ -195,7 +195,7 @@ void DaiTiMain::update() {
   // A boarder that left the game, or was sent elsewhere on its way in, no longer holds the doors.
   size_t before = boarders_.size();
   boarders_.erase(std::remove_if(boarders_.begin(), boarders_.end(),
-                                 [](const engine::Ref<NPCgo_2D>& b) { return !b || b->TeShuID != 3; }),
+                                 [](const engine::Ref<NPCgo_2D>& b) { return !b || b->TeShuID != ArrivalCode::IntoCar; }),
                   boarders_.end());
   if (boarders_.size() == before) return;
   tmpNumberToNpc = static_cast<int>(boarders_.size());
@@ -275,7 +275,7 @@ void DaiTiMain::arrive() {
       NPCgo_2D* p = r.get();
       if (!p) continue;
       p->gameObject().setParent(root, true);
-      p->CanPlayer(XiaDianTiDian.get(), 4);
+      p->CanPlayer(XiaDianTiDian.get(), ArrivalCode::OutOfCar);
       engine::Vec3 lp = p->transform().localPosition();
       p->transform().setLocalPosition({lp.x, lp.y, -0.1f});
     }
@@ -326,11 +326,11 @@ void DaiTiMain::GetUpGoSun() {
   for (auto& b : list) {
     NPCgo_2D* p = b.get();
     // Only people still waiting for this car board it, each once.
-    if (!p || p->TeShuID != 5 || contains(boarders_, p)) continue;
+    if (!p || p->TeShuID != ArrivalCode::ElevatorWait || contains(boarders_, p)) continue;
     if (p->ToDianTi == tmpMyLouID) {
       // Already on its floor: it steps out instead of riding a car that would never let it off.
       engine::log::error("就是你卡死的电梯");
-      p->CanPlayer(XiaDianTiDian.get(), 4);
+      p->CanPlayer(XiaDianTiDian.get(), ArrivalCode::OutOfCar);
       continue;
     }
     if (MeAllCanDianInJiaoZi.empty() || !car) continue;
@@ -338,7 +338,7 @@ void DaiTiMain::GetUpGoSun() {
     car->AllNpcList[p->ToDianTi].push_back(p);
     int pick = world().random().range(0, static_cast<int>(MeAllCanDianInJiaoZi.size()));
     KanPlayDian* spot = MeAllCanDianInJiaoZi[pick].get();
-    p->CanPlayer(spot ? &spot->gameObject() : nullptr, 3);
+    p->CanPlayer(spot ? &spot->gameObject() : nullptr, ArrivalCode::IntoCar);
     car->ListToEnDianTiIn(p->ToDianTi, false);
   }
   tmpNumberToNpc = static_cast<int>(boarders_.size());

@@ -98,7 +98,7 @@ class DaiTiMain : public engine::Component {
   void CloseDoorZhaLan();
   void AddSunFather();
   void ShowMe(int stage);
-  // A boarder reached its spot inside the car (arrival code 3).
+  // A boarder reached its spot inside the car (IntoCar).
   void boarderIn(NPCgo_2D& person);
   bool busy() const { return busy_; }
   bool hasWaiters() const;

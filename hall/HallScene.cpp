@@ -15,6 +15,7 @@
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
+#include "hall/HallWiring.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
@@ -546,6 +547,7 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   setUpCamera(world, *layout);
   setUpPreview(world, *layout);
   world.endCreationBatch();
+  checkHallWiring(root);
   return root;
 }
 

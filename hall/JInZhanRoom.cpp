@@ -75,13 +75,62 @@ engine::GameObject* JInZhanRoom::GetOutDian(NPCgo_2D& NPC, bool CanAgain) {
   s->ID = k;
   s->Npc = &NPC;
   if (!s->myFather) s->myFather = this;
-  NPC.CanPlayer(o, k == 0 ? 0 : -1);
+  NPC.CanPlayer(o, k == 0 ? ArrivalCode::SecurityFront : ArrivalCode::QueueMoveUp);
   CanShowTmpallDianID = k + 1;
   if (CanAgain) {
     auto it = std::find(allNpcNo.begin(), allNpcNo.end(), engine::Ref<NPCgo_2D>(&NPC));
     if (it != allNpcNo.end()) allNpcNo.erase(it);
   }
   return o;
+}
+
+std::optional<ArrivalCode> JInZhanRoom::approachFront(engine::GameObject* target, NPCgo_2D& person) {
+  JinZhanDianWei* s = target ? target->getComponent<JinZhanDianWei>() : nullptr;
+  if (!s || s->ID != 0) return std::nullopt;
+  JInZhanRoom* room = s->myFather ? s->myFather.get() : ins;
+  JinZhanDianWei* scanner = room ? spot(room->AnJianDian) : nullptr;
+  if (!scanner || scanner->CanPlay) return ArrivalCode::WaitingForScanner;
+  scanner->CanPlay = true;
+  scanner->Npc = &person;
+  return ArrivalCode::SecurityFront;
+}
+
+void JInZhanRoom::handOverBag(engine::GameObject* from, NPCgo_2D& person) {
+  JinZhanDianWei* leaving = from ? from->getComponent<JinZhanDianWei>() : nullptr;
+  JInZhanRoom* room = leaving && leaving->myFather ? leaving->myFather.get() : ins;
+  if (room) room->AnjianBoxGo(person.PlayerID, person.speed, person);
+  person.CloseMeBags();
+}
+
+void JInZhanRoom::frontArrival(engine::GameObject* at, NPCgo_2D& person) {
+  JinZhanDianWei* front = at ? at->getComponent<JinZhanDianWei>() : nullptr;
+  JInZhanRoom* room = front && front->myFather ? front->myFather.get() : ins;
+  if (!room) return;
+  if (JinZhanDianWei* scanner = spot(room->AnJianDian)) {
+    scanner->CanPlay = true;
+    scanner->Npc = &person;
+  }
+  if (front) {
+    front->CanPlay = false;
+    front->Npc = nullptr;
+    front->CanNext();
+  }
+  person.CanPlayer(room->AnJianDian.get(), ArrivalCode::Scanner);
+}
+
+void JInZhanRoom::scannerArrival(NPCgo_2D& person) {
+  engine::Ref<JInZhanRoom> self(this);
+  engine::Ref<JinZhanDianWei> scanner(spot(AnJianDian));
+  engine::Ref<NPCgo_2D> who(&person);
+  AnJianNpc(
+      [self, scanner, who] {
+        if (JinZhanDianWei* s = scanner.get()) {
+          s->CanPlay = false;
+          s->CanGoAnJian();
+        }
+        if (NPCgo_2D* p = who.get(); p && self) p->CanPlayer(self->tmpBagDian.get(), ArrivalCode::BagPickup);
+      },
+      person.PlayerID);
 }
 
 void JinZhanDianWei::CanNext() {
@@ -113,7 +162,7 @@ void JinZhanDianWei::CanNext() {
   next->CanPlay = false;
   Npc = next->Npc;
   next->Npc = nullptr;
-  if (mover) mover->CanPlayer(&gameObject(), k == 0 ? 0 : -1);
+  if (mover) mover->CanPlayer(&gameObject(), k == 0 ? ArrivalCode::SecurityFront : ArrivalCode::QueueMoveUp);
   next->ID = k + 1;
   next->CanNext();
   CanPlay = true;
@@ -130,7 +179,7 @@ void JinZhanDianWei::CanGoAnJian() {
   front->CanPlay = false;
   CanPlay = true;
   front->ID = 0;
-  if (p) p->CanPlayer(&gameObject(), 1);
+  if (p) p->CanPlayer(&gameObject(), ArrivalCode::Scanner);
   else CanPlay = false;  // the front passenger left the game: the scanner stays free
   front->CanNext();
 }
@@ -155,7 +204,7 @@ void JInZhanRoom::AnJianNpc(std::function<void()> tmpNext, int ID) {
   }
   float wait = 0;
   float speed = tmpMeData ? tmpMeData->tmpAnJianData.Speed : 0.0f;
-  if (ID == 100) {
+  if (isVisitor(ID, SpecialVisitor::Thief)) {
     hall::changeCharacterState(NpcToMe.get(), 1);
     ShowDeng(false);
     wait = speed;

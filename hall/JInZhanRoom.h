@@ -4,6 +4,7 @@
 // at the scanner for the row's scan time, collects the bag at the belt's end and walks on to the
 // elevator. A thief sets off the alarm but is let through.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/config/facility_rows.h"
@@ -11,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/tween.h"
+#include "hall/ArrivalCode.h"
 
 class AnJianData;
 class NPCgo_2D;
@@ -38,6 +40,19 @@ class JInZhanRoom : public engine::Component {
   engine::GameObject* GetOutDian(NPCgo_2D& NPC, bool CanAgain);
   void AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC);
   void AnJianNpc(std::function<void()> tmpNext, int ID);
+
+  // The passenger's side of the check, as its moves start and end:
+  // A move to a queue spot with SecurityFront: at the front spot the scanner is reserved for the
+  // passenger (SecurityFront) or, when taken, it waits (WaitingForScanner); at any other spot the
+  // stored code stays (nullopt).
+  static std::optional<ArrivalCode> approachFront(engine::GameObject* spot, NPCgo_2D& person);
+  // A move to the scanner from `from`: the bag goes on that room's belt and the person's is hidden.
+  static void handOverBag(engine::GameObject* from, NPCgo_2D& person);
+  // Arrived at the front spot: the queue moves up and the person steps up to the scanner.
+  static void frontArrival(engine::GameObject* front, NPCgo_2D& person);
+  // Arrived at the scanner: the scan runs, then the next one steps up and the person walks to the
+  // bag pickup spot.
+  void scannerArrival(NPCgo_2D& person);
   void showMeImageToLeve(int figure);
   void SteatMe(int figure);
   void ShowDeng(bool CANrED);

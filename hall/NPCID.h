@@ -1,18 +1,25 @@
 #pragma once
 // The identity of a person in the hall, set on its template: which animation machine it has,
 // its visitor type and its optional parts.
+#include <cstdint>
+
 #include "engine/component.h"
 #include "engine/object.h"
 
+// The special visitors' types (NPCID::MyID, NPCgo_2D::PlayerID), the game's own values; any other
+// type is an ordinary passenger (and picks its bag by the type).
+enum class SpecialVisitor : int32_t {
+  GiftBox = 99,
+  Thief = 100,
+  Wealthy = 10086,
+};
+
+constexpr bool isVisitor(int type, SpecialVisitor visitor) { return type == static_cast<int32_t>(visitor); }
+
 class NPCID : public engine::Component {
  public:
-  // Visitor types; any other value is an ordinary passenger.
-  static constexpr int kThief = 100;
-  static constexpr int kGiftBox = 99;
-  static constexpr int kWealthy = 10086;
-
   int FSMID = 1;  // 1 FSM_ChengKe1, 2 FSM_ChengKe2, 3 FSM_XiaoTou
-  int MyID = 0;
+  int MyID = 0;  // the visitor type
   engine::ObjectRef Bag;
   engine::ObjectRef DianHua;
   engine::ObjectRef YingZi;

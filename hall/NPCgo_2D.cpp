@@ -37,16 +37,6 @@ engine::GameObject* gateEntry() {
   return g ? g->tmpJinZhan.get() : nullptr;
 }
 
-bool isShopQueueCode(int code) {
-  return code == 6 || code == 17 || code == 20 || code == 23 || code == 26;
-}
-bool isShopCounterCode(int code) {
-  return code == 13 || code == 15 || code == 18 || code == 21 || code == 24;
-}
-bool isShopExitCode(int code) {
-  return code == 14 || code == 16 || code == 19 || code == 22 || code == 25;
-}
-
 }  // namespace
 
 NPCID* NPCgo_2D::identity() const { return getComponent<NPCID>(); }
@@ -54,7 +44,7 @@ NPCID* NPCgo_2D::identity() const { return getComponent<NPCID>(); }
 float NPCgo_2D::walkStep() const { return hall::doubleSpeed() ? speed * 2 : speed; }
 
 bool NPCgo_2D::inElevator() const {
-  if (TeShuID == 3) return true;
+  if (TeShuID == ArrivalCode::IntoCar) return true;
   DianTiJiao* car = DianTiJiao::Ins;
   return car && car->JiaoZi && gameObject().parent() == car->JiaoZi.get();
 }
@@ -68,7 +58,7 @@ void NPCgo_2D::start() {
 void NPCgo_2D::update() {
   if (!CanGoS) return;
   engine::Transform& t = transform();
-  if (TeShuID == -14 && PlayerID == 100) {
+  if (TeShuID == ArrivalCode::ThiefAtCoin && isThief()) {
     if (engine::GameObject* coin = CanGO.get()) {
       engine::Vec3 target = coin->transform().position();
       engine::Vec3 p = engine::moveTowards(t.position(), target, speed);
@@ -122,29 +112,15 @@ void NPCgo_2D::setShadow(bool shown) {
 
 void NPCgo_2D::thiefBar(bool shown) { hall::hud::showThiefBar(shown); }
 
-void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, int tmpTeID) {
-  if ((tmpTeID >= 1 && tmpTeID <= 27) || (tmpTeID >= -15 && tmpTeID <= -7) || tmpTeID == -1) {
+void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, ArrivalCode tmpTeID) {
+  if (storesArrivalCode(tmpTeID)) {
     TeShuID = tmpTeID;
-  } else if (tmpTeID == 0) {
-    JinZhanDianWei* s = CanGoPos ? CanGoPos->getComponent<JinZhanDianWei>() : nullptr;
-    if (s && s->ID == 0) {
-      JInZhanRoom* room = s->myFather ? s->myFather.get() : JInZhanRoom::ins;
-      JinZhanDianWei* scanner = room && room->AnJianDian ? room->AnJianDian->getComponent<JinZhanDianWei>() : nullptr;
-      if (scanner && !scanner->CanPlay) {
-        scanner->CanPlay = true;
-        scanner->Npc = this;
-        TeShuID = 0;
-      } else {
-        TeShuID = -2;
-      }
-    }
+  } else if (tmpTeID == ArrivalCode::SecurityFront) {
+    if (auto stored = JInZhanRoom::approachFront(CanGoPos, *this)) TeShuID = *stored;
   }
-  if (tmpTeID == 1) {
-    JinZhanDianWei* leaving = CanGO ? CanGO->getComponent<JinZhanDianWei>() : nullptr;
-    JInZhanRoom* room = leaving && leaving->myFather ? leaving->myFather.get() : JInZhanRoom::ins;
-    if (room) room->AnjianBoxGo(PlayerID, speed, *this);
-    CloseMeBags();
-  } else if (tmpTeID == 8) {
+  if (tmpTeID == ArrivalCode::Scanner) {
+    JInZhanRoom::handOverBag(CanGO.get(), *this);
+  } else if (tmpTeID == ArrivalCode::TicketWindow) {
     if (ShouPiaoDian* leaving = CanGO ? CanGO->getComponent<ShouPiaoDian>() : nullptr) leaving->getOutNpc(*this);
   }
   CanGoS = true;
@@ -159,46 +135,19 @@ void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, int tmpTeID) {
 void NPCgo_2D::GoNext() {
   walkAnimation(false);
   switch (TeShuID) {
-    case -1:
+    case ArrivalCode::QueueMoveUp:
+    case ArrivalCode::WaitingForScanner:
       break;
-    case 0: {
-      JinZhanDianWei* front = CanGO ? CanGO->getComponent<JinZhanDianWei>() : nullptr;
-      JInZhanRoom* room = front && front->myFather ? front->myFather.get() : JInZhanRoom::ins;
-      if (!room) break;
-      JinZhanDianWei* scanner = room->AnJianDian ? room->AnJianDian->getComponent<JinZhanDianWei>() : nullptr;
-      if (scanner) {
-        scanner->CanPlay = true;
-        scanner->Npc = this;
-      }
-      if (front) {
-        front->CanPlay = false;
-        front->Npc = nullptr;
-        front->CanNext();
-      }
-      CanPlayer(room->AnJianDian.get(), 1);
+    case ArrivalCode::SecurityFront:
+      JInZhanRoom::frontArrival(CanGO.get(), *this);
       break;
-    }
-    case 1: {
-      JInZhanRoom* room = JInZhanRoom::ins;
-      if (!room) break;
-      engine::Ref<JInZhanRoom> roomRef(room);
-      engine::Ref<JinZhanDianWei> scanner(room->AnJianDian ? room->AnJianDian->getComponent<JinZhanDianWei>() : nullptr);
-      engine::Ref<NPCgo_2D> self(this);
-      room->AnJianNpc(
-          [roomRef, scanner, self] {
-            if (JinZhanDianWei* s = scanner.get()) {
-              s->CanPlay = false;
-              s->CanGoAnJian();
-            }
-            if (NPCgo_2D* p = self.get(); p && roomRef) p->CanPlayer(roomRef->tmpBagDian.get(), 2);
-          },
-          PlayerID);
+    case ArrivalCode::Scanner:
+      if (JInZhanRoom* room = JInZhanRoom::ins) room->scannerArrival(*this);
       break;
-    }
-    case 2:
+    case ArrivalCode::BagPickup:
       AnJianGoNext();
       break;
-    case 3: {
+    case ArrivalCode::IntoCar: {
       if (!isWealthy()) setColliderOn(false);
       if (isThief()) thiefBar(false);
       setShadow(false);
@@ -208,17 +157,17 @@ void NPCgo_2D::GoNext() {
       if (spot && spot->MyFather) spot->MyFather->boarderIn(*this);
       break;
     }
-    case 4: {
+    case ArrivalCode::OutOfCar: {
       if (!isWealthy()) setColliderOn(true);
       setShadow(true);
       XiaoTouDangQiLouCeng = ToDianTi;
       if (isThief()) {
         if (GetOut == -100) {
           // Caught while riding: it leaves through the gate, on floor 2.
-          if (ToDianTi == 2) CanPlayer(gateEntry(), 10);
+          if (ToDianTi == 2) CanPlayer(gateEntry(), ArrivalCode::GateEntry);
           else rideTo(2);
         } else if (Money) {
-          CanPlayer(&Money->gameObject(), -14);
+          CanPlayer(&Money->gameObject(), ArrivalCode::ThiefAtCoin);
         } else {
           CANsHOWXiaoTou = false;
           CanGoMoneyXiaoTou();
@@ -237,7 +186,7 @@ void NPCgo_2D::GoNext() {
       }
       break;
     }
-    case 5: {
+    case ArrivalCode::ElevatorWait: {
       if (isThief()) {
         setColliderOn(false);
         thiefBar(false);
@@ -246,67 +195,59 @@ void NPCgo_2D::GoNext() {
       if (spot && spot->MyFather) spot->MyFather->Go();
       break;
     }
-    case 7: {
-      RoomToShouPiao* office = RoomToShouPiao::ins;
-      if (!office) break;
-      ShouPiaoDian* spot = CanGO ? CanGO->getComponent<ShouPiaoDian>() : nullptr;
-      if (!spot) {
-        CanPlayer(office->tmpMeGetOutDian.get(), 9);
-        break;
-      }
-      CanPlayerToChuangKou* w = spot->MyID == 1 ? office->TMPOne.get() : spot->MyID == 2 ? office->TMPOne2.get() : office->TMPOne3.get();
-      if (w) w->CanShows(*this, false);
+    case ArrivalCode::TicketOfficeQueue:
+      if (RoomToShouPiao* office = RoomToShouPiao::ins) office->queueArrival(CanGO.get(), *this);
       break;
-    }
-    case 8:
+    case ArrivalCode::TicketWindow:
       if (GouPaoDian* point = CanGO ? CanGO->getComponent<GouPaoDian>() : nullptr) point->CanShowGouPiao(*this);
       break;
-    case 9:
-      CanPlayer(gateEntry(), 10);
+    case ArrivalCode::TicketOfficeExit:
+      CanPlayer(gateEntry(), ArrivalCode::GateEntry);
       break;
-    case 10:
-      if (Room_JianPiao* g = gate()) CanPlayer(g->GetoutDian(*this), 11);
+    case ArrivalCode::GateEntry:
+      if (Room_JianPiao* g = gate()) CanPlayer(g->GetoutDian(*this), ArrivalCode::GateQueue);
       break;
-    case 11:
+    case ArrivalCode::GateQueue:
       setShadow(false);
       if (Room_JianPiao* g = gate(); g && g->tmpMEchu) g->tmpMEchu->ComeToME();
       break;
-    case 12:
+    case ArrivalCode::GatePassage:
       if (Room_JianPiao* g = gate(); g && g->tmpMEchu) g->tmpMEchu->MeNpcSHowAndDoor(*this);
       break;
-    case 27: {
+    case ArrivalCode::SnackFirstCounter: {
       ShopRoomBase* shop = AllRoomMain::ins ? AllRoomMain::ins->shopOf(AllRoomToBuy::RoomToXiaoMaiDian) : nullptr;
       engine::GameObject* counter = shop ? shop->secondCounterSpot() : nullptr;
-      if (counter) CanPlayer(counter, 24);
+      if (counter) CanPlayer(counter, ArrivalCode::SnackCounter);
       else GOBuyMeIDTo_4(-2);
       break;
     }
-    case -7:
+    case ArrivalCode::PastSecurity:
       if (isGiftBox()) LiHeGo();
       else AddTask();
       break;
-    case -8: GoBick(); break;
-    case -9: GoOut(); break;
-    case -10: GoRoom(); break;
-    case -11: GoBickRoom(); break;
-    case -12:
+    case ArrivalCode::TrainExitWaypoint: GoBick(); break;
+    case ArrivalCode::ExitWaypoint: GoOut(); break;
+    case ArrivalCode::EntranceWaypoint: GoRoom(); break;
+    case ArrivalCode::EntranceWaypointBack: GoBickRoom(); break;
+    case ArrivalCode::GiftBoxUpperSpot:
       if (CanGoPlaingLiHe) LiHeGOBick();
       else LiHeGoDownDian();
       break;
-    case -13:
+    case ArrivalCode::GiftBoxLowerSpot:
       if (CanGoPlaingLiHe) LiHeGOBick();
       else LiHeGo2Lou();
       break;
-    case -14: CANgodIS(); break;
-    case -15: CANsHOWXiaoTou = false; break;
+    case ArrivalCode::ThiefAtCoin: CANgodIS(); break;
+    case ArrivalCode::ThiefWaiting: CANsHOWXiaoTou = false; break;
     default: {
+      const ShopArrival at = shopArrivalOf(TeShuID);
       ShopRoomBase* shop = AllRoomMain::ins ? AllRoomMain::ins->shopOf(tmpMERoom) : nullptr;
-      if (isShopExitCode(TeShuID)) {
+      if (at == ShopArrival::Exit) {
         GOBuyMeIDTo_4(-2);
-      } else if (isShopQueueCode(TeShuID) || isShopCounterCode(TeShuID)) {
+      } else if (at == ShopArrival::Queue || at == ShopArrival::Counter) {
         // A shop that is gone sends its customer on to the ticket office.
         if (!shop || !CanGO) GOBuyMeIDTo_4(-2);
-        else if (isShopQueueCode(TeShuID)) shop->CanBuyMeGo(*CanGO.get(), *this);
+        else if (at == ShopArrival::Queue) shop->CanBuyMeGo(*CanGO.get(), *this);
         else shop->InGoBuy(*CanGO.get(), *this);
       }
       break;
@@ -324,7 +265,7 @@ void NPCgo_2D::GoRoom() {
   int n = static_cast<int>(allDianWei.size());
   int at = tmpNextGo++;
   if (at < n) {
-    CanPlayer(allDianWei[at].get(), -10);
+    CanPlayer(allDianWei[at].get(), ArrivalCode::EntranceWaypoint);
     return;
   }
   if (isWealthy()) {
@@ -352,7 +293,7 @@ void NPCgo_2D::GoBickRoom() {
     return;
   }
   speed = hall::config().tmpALLDataTOConfig.SpeedToNpc2;
-  CanPlayer(allDianWei[tmpNextGo].get(), -11);
+  CanPlayer(allDianWei[tmpNextGo].get(), ArrivalCode::EntranceWaypointBack);
   --tmpNextGo;
 }
 
@@ -369,7 +310,7 @@ void NPCgo_2D::AnJianGoNext() {
     ShowMeBags();
   }
   DaiTiMain* first = floorHall(1);
-  CanPlayer(first ? first->tmpDianTodIANtIQIna.get() : nullptr, -7);
+  CanPlayer(first ? first->tmpDianTodIANtIQIna.get() : nullptr, ArrivalCode::PastSecurity);
 }
 
 void NPCgo_2D::rideTo(int floor) {
@@ -379,7 +320,7 @@ void NPCgo_2D::rideTo(int floor) {
   ToDianTi = floor;
   if (!spot) return;
   spot->CanAddToPaiDuiList(*this);
-  CanPlayer(&spot->gameObject(), 5);
+  CanPlayer(&spot->gameObject(), ArrivalCode::ElevatorWait);
 }
 
 void NPCgo_2D::AddTask() {
@@ -431,14 +372,14 @@ void NPCgo_2D::GOBuyMeIDTo_4(int tmpQ) {
       return;
     }
     case AllRoomToBuy::RoomToMaiPiao:
-      if (RoomToShouPiao* office = RoomToShouPiao::ins) CanPlayer(office->GetOutDian(*this), 7);
+      if (RoomToShouPiao* office = RoomToShouPiao::ins) CanPlayer(office->GetOutDian(*this), ArrivalCode::TicketOfficeQueue);
       return;
     default:
       return;
   }
 }
 
-void NPCgo_2D::GouPiaoEnd(engine::GameObject* tmpPlayerGo) { CanPlayer(tmpPlayerGo, 9); }
+void NPCgo_2D::GouPiaoEnd(engine::GameObject* tmpPlayerGo) { CanPlayer(tmpPlayerGo, ArrivalCode::TicketOfficeExit); }
 
 void NPCgo_2D::CanShowMoney(int Number) {
   AllRoomMain* root = AllRoomMain::ins;
@@ -512,7 +453,7 @@ void NPCgo_2D::GoOut() {
   if (NPCID* i = identity(); i && i->tmpTe) i->tmpTe->setActive(false);
   int n = static_cast<int>(allDianWei.size());
   if (tmpNextGoDis < n) {
-    CanPlayer(allDianWei[tmpNextGoDis++].get(), -9);
+    CanPlayer(allDianWei[tmpNextGoDis++].get(), ArrivalCode::ExitWaypoint);
     return;
   }
   GoDis();
@@ -534,7 +475,7 @@ void NPCgo_2D::GoBick() {
   }
   speed = hall::config().tmpALLDataTOConfig.SpeedToNpc2;
   if (tmpNextGoDis2 < static_cast<int>(allDianWei.size())) {
-    CanPlayer(allDianWei[tmpNextGoDis2++].get(), -8);
+    CanPlayer(allDianWei[tmpNextGoDis2++].get(), ArrivalCode::TrainExitWaypoint);
     return;
   }
   GoDis2();
@@ -546,12 +487,12 @@ void NPCgo_2D::LiHeGo() { rideTo(2); }
 
 void NPCgo_2D::LiHeGo2Lou() {
   NpcGetOutToShow* mgr = hall::manager();
-  CanPlayer(mgr ? mgr->GoDian.get() : nullptr, -12);
+  CanPlayer(mgr ? mgr->GoDian.get() : nullptr, ArrivalCode::GiftBoxUpperSpot);
 }
 
 void NPCgo_2D::LiHeGoDownDian() {
   NpcGetOutToShow* mgr = hall::manager();
-  CanPlayer(mgr ? mgr->BickDian.get() : nullptr, -13);
+  CanPlayer(mgr ? mgr->BickDian.get() : nullptr, ArrivalCode::GiftBoxLowerSpot);
 }
 
 void NPCgo_2D::LiHeGOBick() {
@@ -560,7 +501,7 @@ void NPCgo_2D::LiHeGOBick() {
   CanBuy = true;
   TotalTime = -3;
   if (XiaoTouDangQiLouCeng == 2) {
-    CanPlayer(gateEntry(), 10);
+    CanPlayer(gateEntry(), ArrivalCode::GateEntry);
     return;
   }
   if (NpcGetOutToShow* mgr = hall::manager()) {
@@ -582,11 +523,11 @@ void NPCgo_2D::CanGoMoneyXiaoTou() {
               coins.end());
   if (coins.empty()) {
     int f = std::clamp(ToDianTi, 1, 4);
-    CanPlayer(mgr->DaijiDian.size() >= static_cast<size_t>(f) ? mgr->DaijiDian[f - 1].get() : nullptr, -15);
+    CanPlayer(mgr->DaijiDian.size() >= static_cast<size_t>(f) ? mgr->DaijiDian[f - 1].get() : nullptr, ArrivalCode::ThiefWaiting);
     return;
   }
   Money = coins[world().random().range(0, static_cast<int>(coins.size()))];
-  if (Money->OutLouID == ToDianTi) CanPlayer(&Money->gameObject(), -14);
+  if (Money->OutLouID == ToDianTi) CanPlayer(&Money->gameObject(), ArrivalCode::ThiefAtCoin);
   else rideTo(Money->OutLouID);
 }
 
@@ -610,13 +551,13 @@ void NPCgo_2D::XiaoTouGetOut() {
   xiaoTouGo = false;
   CANsHOWXiaoTou = true;
   if (inElevator()) {
-    // Riding: it steps out at its stop and then heads for the gate on floor 2 (code 4).
+    // Riding: it steps out at its stop and then heads for the gate on floor 2 (OutOfCar).
   } else if (XiaoTouDangQiLouCeng == 2) {
     if (DaiTiMain* h = floorHall(2)) {
       auto& list = h->tmpAllNPC;
       list.erase(std::remove(list.begin(), list.end(), engine::Ref<NPCgo_2D>(this)), list.end());
     }
-    CanPlayer(gateEntry(), 10);
+    CanPlayer(gateEntry(), ArrivalCode::GateEntry);
   } else if (DaiTiMain* h = floorHall(XiaoTouDangQiLouCeng)) {
     ToDianTi = XiaoTouDangQiLouCeng;
     bool listed = std::find(h->tmpAllNPC.begin(), h->tmpAllNPC.end(), engine::Ref<NPCgo_2D>(this)) != h->tmpAllNPC.end();
@@ -624,7 +565,7 @@ void NPCgo_2D::XiaoTouGetOut() {
     ToDianTi = 2;
     if (!listed && spot) {
       spot->CanAddToPaiDuiList(*this);
-      CanPlayer(&spot->gameObject(), 5);
+      CanPlayer(&spot->gameObject(), ArrivalCode::ElevatorWait);
     }
   }
   engine::log::info("XiaoTouOut");

@@ -2,11 +2,9 @@
 // The walker every person in the hall carries: it moves in straight lines from one target to the
 // next, and each move carries an arrival code that decides what happens on arrival (join a queue,
 // step up to a counter, board the elevator, pay, pass the gate, leave). It also holds the route
-// decisions, the queue patience, the payment and the special visitors' behaviour.
-//
-// Arrival codes: -1 queue move-up, -2 waiting for the scanner, 0/1/2 security, 3/4/5 elevator,
-// 6 and 13 to 27 shops, 7/8/9 ticket office, 10/11/12 gate, -7 past security, -8 to -11
-// waypoint walks, -12/-13 gift-box pacing, -14/-15 the thief's hunt.
+// decisions, the queue patience, the payment and the special visitors' behaviour. The arrival
+// codes are in hall/ArrivalCode.h; the security check and the ticket office handle the arrivals
+// at their own spots.
 #include <vector>
 
 #include "engine/component.h"
@@ -14,10 +12,11 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "hall/AllRoomToBuy.h"
+#include "hall/ArrivalCode.h"
+#include "hall/NPCID.h"
 
 class JinZhanaoGuo;
 class OutMoney;
-class NPCID;
 class DaiTiMain;
 
 class NPCgo_2D : public engine::Component {
@@ -38,7 +37,7 @@ class NPCgo_2D : public engine::Component {
   int tmpNextGoDis2 = 0;
   engine::ObjectRef CanGO;
   bool CanGoS = false;
-  int TeShuID = -1;
+  ArrivalCode TeShuID = ArrivalCode::QueueMoveUp;
   int tmpQSSSoNE = -1;
   AllRoomToBuy tmpMERoom = AllRoomToBuy::nullRoom;
   bool xiaoTouGo = false;
@@ -52,7 +51,7 @@ class NPCgo_2D : public engine::Component {
   double lastMoveTime = 0;
   double bornTime = 0;
 
-  void CanPlayer(engine::GameObject* CanGoPos, int tmpTeID);
+  void CanPlayer(engine::GameObject* CanGoPos, ArrivalCode tmpTeID);
   void GoNext();
   void GoRoom();
   void GoBick();
@@ -84,9 +83,9 @@ class NPCgo_2D : public engine::Component {
   void CANgodIS();
 
   NPCID* identity() const;
-  bool isThief() const { return PlayerID == 100; }
-  bool isGiftBox() const { return PlayerID == 99; }
-  bool isWealthy() const { return PlayerID == 10086; }
+  bool isThief() const { return isVisitor(PlayerID, SpecialVisitor::Thief); }
+  bool isGiftBox() const { return isVisitor(PlayerID, SpecialVisitor::GiftBox); }
+  bool isWealthy() const { return isVisitor(PlayerID, SpecialVisitor::Wealthy); }
   // True while the person walks into, or rides in, the elevator car.
   bool inElevator() const;
 
@@ -99,7 +98,7 @@ class NPCgo_2D : public engine::Component {
   void walkAnimation(bool walking);
   void setColliderOn(bool on);
   void setShadow(bool shown);
-  // Waits for the elevator on the current floor to ride to `floor` (code 5).
+  // Waits for the elevator on the current floor to ride to `floor` (ElevatorWait).
   void rideTo(int floor);
   void ticketOfficeTrip();
   void thiefBar(bool shown);

@@ -12,7 +12,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToChuZhan.h"

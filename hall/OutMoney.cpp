@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/NpcGetOutToShow.h"
 
 ENGINE_COMPONENT(OutMoney);

@@ -135,13 +135,23 @@ void ShouPiaoData::StartMe() {
   room->LoadNpc(room->tmpLeveID);
 }
 
+void RoomToShouPiao::queueArrival(engine::GameObject* at, NPCgo_2D& person) {
+  ShouPiaoDian* spot = at ? at->getComponent<ShouPiaoDian>() : nullptr;
+  if (!spot) {
+    person.CanPlayer(tmpMeGetOutDian.get(), ArrivalCode::TicketOfficeExit);
+    return;
+  }
+  CanPlayerToChuangKou* w = spot->MyID == 1 ? TMPOne.get() : spot->MyID == 2 ? TMPOne2.get() : TMPOne3.get();
+  if (w) w->CanShows(person, false);
+}
+
 void CanPlayerToChuangKou::CanShows(NPCgo_2D& Npc, bool CShow) {
   if (!CShow && !CanReading) return;
   RoomToShouPiao* room = tmpMyFather.get();
   if (!room) return;
   CanReading = false;
   current = &Npc;
-  Npc.CanPlayer(room->servicePointOf(MyID), 8);
+  Npc.CanPlayer(room->servicePointOf(MyID), ArrivalCode::TicketWindow);
   auto& queue = room->queueOf(MyID);
   auto& spots = room->spotsOf(MyID);
   for (size_t c = 0; c < spots.size(); ++c) {
@@ -150,7 +160,7 @@ void CanPlayerToChuangKou::CanShows(NPCgo_2D& Npc, bool CShow) {
     if (c >= queue.size()) {
       s->CanShow = true;
     } else {
-      if (NPCgo_2D* p = queue[c].get()) p->CanPlayer(&s->gameObject(), -1);
+      if (NPCgo_2D* p = queue[c].get()) p->CanPlayer(&s->gameObject(), ArrivalCode::QueueMoveUp);
       s->CanShow = false;
     }
   }

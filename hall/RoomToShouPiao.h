@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/tween.h"
+#include "hall/ArrivalCode.h"
 
 class NPCgo_2D;
 class ShouPiaoData;
@@ -43,6 +44,9 @@ class RoomToShouPiao : public engine::Component {
 
   // Chooses a window and a spot for the passenger and appends it to that window's queue.
   engine::GameObject* GetOutDian(NPCgo_2D& Npc);
+  // Arrived at a queue spot (TicketOfficeQueue): the spot's window calls the passenger when it is
+  // free; a spot that is gone sends it on to the exit spot.
+  void queueArrival(engine::GameObject* spot, NPCgo_2D& person);
   void CanSHow(int figure);
   void showMeImageToLeve(int count);
   void LoadNpc(int count);

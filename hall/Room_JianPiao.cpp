@@ -89,7 +89,7 @@ void JianPiaoDianChu::callFront() {
   }
   NPCgo_2D* front = q.front().get();
   current = front;
-  front->CanPlayer(room->tmpChuZhan.get(), 12);
+  front->CanPlayer(room->tmpChuZhan.get(), ArrivalCode::GatePassage);
   q.erase(q.begin());
   ALLNpcCanShowGOAgAIN();
 }
@@ -111,7 +111,7 @@ void JianPiaoDianChu::ALLNpcCanShowGOAgAIN() {
     if (c >= q.size()) {
       s->CanShow = true;
     } else {
-      if (NPCgo_2D* p = q[c].get()) p->CanPlayer(&s->gameObject(), -1);
+      if (NPCgo_2D* p = q[c].get()) p->CanPlayer(&s->gameObject(), ArrivalCode::QueueMoveUp);
       s->CanShow = false;
     }
   }

@@ -127,7 +127,7 @@ void ShopCounter::ComeToME() {
   }
   NPCgo_2D& first = *room->AllCanShows.front().get();
   const ShopTraits& t = room->traits();
-  if (t.snack && t.level() >= 21 && room->tmpGouMai3s) first.CanPlayer(room->tmpGouMai3s.get(), 27);
+  if (t.snack && t.level() >= 21 && room->tmpGouMai3s) first.CanPlayer(room->tmpGouMai3s.get(), ArrivalCode::SnackFirstCounter);
   else first.CanPlayer(&gameObject(), t.counterCode);
   first.TotalTime = -5;
   first.CanBuy = true;
@@ -198,7 +198,7 @@ void ShopCounter::ALLNpcCanShowGOAgAIN() {
     ShopSpot* spot = room->AllDian[i] ? room->AllDian[i]->getComponent<ShopSpot>() : nullptr;
     if (!spot) continue;
     if (i < n) {
-      room->AllCanShows[i]->CanPlayer(&spot->gameObject(), -1);
+      room->AllCanShows[i]->CanPlayer(&spot->gameObject(), ArrivalCode::QueueMoveUp);
       spot->CanIn = false;
     } else {
       spot->CanIn = true;

@@ -16,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/tween.h"
 #include "hall/AllRoomToBuy.h"
+#include "hall/ArrivalCode.h"
 #include "hall/ShopRoomBase.h"
 
 struct AllPeoPleConfig;
@@ -31,7 +32,7 @@ struct ShopTraits {
   const char* name;  // for log lines and object names: "KFC", "Coffee", ...
   AllRoomToBuy kind;
   int waitId;  // the passenger's patience count
-  int spotCode, counterCode, exitCode;
+  ArrivalCode spotCode, counterCode, exitCode;
   AllDFianji tapId;
   enum class CounterMoves { None, Coffee, PerTier } counterMoves;
   int logLines;  // 3 fast food, 1 coffee, 0 the others
@@ -157,7 +158,7 @@ class ShopRoom : public ShopRoomBase {
   // ShopRoomBase.
   void OutBoolCanShow() override;
   engine::GameObject* CanOutDIan(NPCgo_2D& person) override;
-  int queueArrivalCode() const override { return traits_.spotCode; }
+  ArrivalCode queueArrivalCode() const override { return traits_.spotCode; }
   void CanBuyMeGo(engine::GameObject& spot, NPCgo_2D& person) override;
   void InGoBuy(engine::GameObject& counter, NPCgo_2D& person) override;
   void CanGONpcBuy(engine::GameObject& spot, NPCgo_2D& person) override;

@@ -81,14 +81,14 @@ const std::vector<std::string>& clerksOf(const AllPeoPleConfig& p) {
 }  // namespace
 
 const ShopTraits kKFCTraits{
-    "KFC", AllRoomToBuy::RoomToKFCmain, 1, 6, 13, 14, AllDFianji::KFC, ShopTraits::CounterMoves::None, 3, false, false,
+    "KFC", AllRoomToBuy::RoomToKFCmain, 1, ArrivalCode::FastFoodQueue, ArrivalCode::FastFoodCounter, ArrivalCode::FastFoodExit, AllDFianji::KFC, ShopTraits::CounterMoves::None, 3, false, false,
     &HuoAllData::ShowKFCLevel, &HuoAllData::ShowKFCPeoLevel, &HuoAllData::ChangeKFCLevel,
     &HuoAllData::ChangeKFCPeoLevel, &HuoAllData::ShowKFCADDLevel, &HuoAllData::ChangeKFCADDLevel,
     &HuoAllData::ShowKFCPeoADDLevel, &HuoAllData::ChangeKFCPeoADDLevel, &shopRowOf<&ConfigSet::tmpShowKFC>,
     &staffRowOf<&ConfigSet::tmpShowKFCPeo>, &clerksOf<&AllPeoPleConfig::tmpALLNpcTokfc>};
 
 const ShopTraits kCoffeeTraits{
-    "Coffee", AllRoomToBuy::RoomToCoffeeMain, 2, 17, 15, 16, AllDFianji::星巴克, ShopTraits::CounterMoves::Coffee, 1,
+    "Coffee", AllRoomToBuy::RoomToCoffeeMain, 2, ArrivalCode::CoffeeQueue, ArrivalCode::CoffeeCounter, ArrivalCode::CoffeeExit, AllDFianji::星巴克, ShopTraits::CounterMoves::Coffee, 1,
     false, false, &HuoAllData::ShowCoffeeLevel, &HuoAllData::ShowCoffeePeoLevel, &HuoAllData::ChangeCoffeeLevel,
     &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ShowCoffeeADDLevel, &HuoAllData::ChangeCoffeeADDLevel,
     &HuoAllData::ShowCofffeePeoADDLevel, &HuoAllData::ChangeCofffeePeoADDLevel,
@@ -96,7 +96,7 @@ const ShopTraits kCoffeeTraits{
     &clerksOf<&AllPeoPleConfig::tmpALLNpcToCoffee>};
 
 const ShopTraits kTeChanTraits{
-    "TeChan", AllRoomToBuy::RoomToTeChanDian, 3, 20, 18, 19, AllDFianji::特产, ShopTraits::CounterMoves::PerTier, 0,
+    "TeChan", AllRoomToBuy::RoomToTeChanDian, 3, ArrivalCode::SpecialtyQueue, ArrivalCode::SpecialtyCounter, ArrivalCode::SpecialtyExit, AllDFianji::特产, ShopTraits::CounterMoves::PerTier, 0,
     true, false, &HuoAllData::ShowTeChanDianLevel, &HuoAllData::ShowTeChanDianPeoLevel,
     &HuoAllData::ChangeTeChanDianLevel, &HuoAllData::ChangeTeChanDianPeoLevel, &HuoAllData::ShowTeChanDianADDLevel,
     &HuoAllData::ChangeTeChanDianADDLevel, &HuoAllData::ShowTeChanDianPeoADDLevel,
@@ -104,14 +104,14 @@ const ShopTraits kTeChanTraits{
     &clerksOf<&AllPeoPleConfig::tmpTeChanDianDianYuan>};
 
 const ShopTraits kChaPuTraits{
-    "ChaPu", AllRoomToBuy::RoomToChaPuMain, 4, 23, 21, 22, AllDFianji::茶铺, ShopTraits::CounterMoves::None, 0, false,
+    "ChaPu", AllRoomToBuy::RoomToChaPuMain, 4, ArrivalCode::TeaQueue, ArrivalCode::TeaCounter, ArrivalCode::TeaExit, AllDFianji::茶铺, ShopTraits::CounterMoves::None, 0, false,
     false, &HuoAllData::ShowChaPuLevel, &HuoAllData::ShowChaPuPeoLevel, &HuoAllData::ChangeChaPuLevel,
     &HuoAllData::ChangeChaPuPeoLevel, &HuoAllData::ShowChaPuADDLevel, &HuoAllData::ChangeChaPuADDLevel,
     &HuoAllData::ShowChaPuPeoADDLevel, &HuoAllData::ChangeChaPuPeoADDLevel, &shopRowOf<&ConfigSet::tmpShowCp>,
     &staffRowOf<&ConfigSet::tmpShowCPPeo>, &clerksOf<&AllPeoPleConfig::tmpChaPuDianYuan>};
 
 const ShopTraits kXMDTraits{
-    "XiaoMaiDian", AllRoomToBuy::RoomToXiaoMaiDian, 5, 26, 24, 25, AllDFianji::小卖店,
+    "XiaoMaiDian", AllRoomToBuy::RoomToXiaoMaiDian, 5, ArrivalCode::SnackQueue, ArrivalCode::SnackCounter, ArrivalCode::SnackExit, AllDFianji::小卖店,
     ShopTraits::CounterMoves::PerTier, 0, false, true, &HuoAllData::ShowXMDPuLevel, &HuoAllData::ShowXMDPeoLevel,
     &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel, &HuoAllData::ShowXMDADDLevel,
     &HuoAllData::ChangeXMDADDLevel, &HuoAllData::ShowXMDPeoADDLevel, &HuoAllData::ChangeXMDPeoADDLevel,

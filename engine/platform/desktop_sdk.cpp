@@ -330,6 +330,19 @@ DesktopSdkSettings DesktopSdkSettings::parse(std::string_view jsonText, std::str
         s.*b.field = value.get<bool>();
         known = true;
       }
+    if (key == "fillRate") {
+      if (!value.is_number() || !(value.get<double>() >= 0) || value.get<double>() > 1)
+        throw std::runtime_error(fmt::format("{}: \"fillRate\" must be a number from 0 to 1", where));
+      s.fillRate = value.get<double>();
+      known = true;
+    }
+    if (key == "loadSeconds") {
+      if (!value.is_number() || !(value.get<double>() >= 0) || value.get<double>() > kMaxAdSeconds)
+        throw std::runtime_error(
+            fmt::format("{}: \"loadSeconds\" must be a number of seconds from 0 to {}", where, kMaxAdSeconds));
+      s.loadSeconds = value.get<double>();
+      known = true;
+    }
     if (key == "adSeconds") {
       if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > kMaxAdSeconds)
         throw std::runtime_error(
@@ -371,6 +384,28 @@ DesktopSdkSetup currentSetup() {
   auto& store = setupStore();
   std::lock_guard lock(store.mutex);
   return store.setup;
+}
+
+DesktopSdkSettings currentSettings() {
+  DesktopSdkSetup s = currentSetup();
+  if (s.settings) return *s.settings;
+  fs::path folder = dataDir(s.dataFolder.empty() ? std::nullopt : std::optional(s.dataFolder));
+  return DesktopSdkSettings::load(folder / kSettingsFile);
+}
+
+void appendAnalyticsEvent(std::string_view event, const std::vector<std::pair<std::string, std::string>>& params,
+                          std::string_view via) {
+  DesktopSdkSetup s = currentSetup();
+  fs::path folder = dataDir(s.dataFolder.empty() ? std::nullopt : std::optional(s.dataFolder));
+  auto clock = s.wallClock ? s.wallClock : [] { return WallClock::now(); };
+  nlohmann::ordered_json p = nlohmann::ordered_json::object();
+  for (const auto& [k, v] : params) p[k] = v;
+  nlohmann::ordered_json line;
+  line["event"] = std::string(event);
+  line["params"] = std::move(p);
+  line["time"] = isoTime(clock());
+  if (!via.empty()) line["via"] = std::string(via);
+  appendLine(folder / kAnalyticsFile, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 }  // namespace desktop_sdk
 

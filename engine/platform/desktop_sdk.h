@@ -25,7 +25,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +38,9 @@ struct DesktopSdkSettings {
   bool fail = false;           // every ad reports an error instead of playing
   bool initSucceeds = true;    // ZtrInit reports success, else onError
   bool userAgrees = true;      // the player accepts the consent request (onUserAgree)
+  // The simulated ad network of the advertising framework reads these too:
+  double fillRate = 1.0;       // share of its loads that find an ad (0 to 1)
+  double loadSeconds = 0.5;    // real seconds a load takes
 
   // The keys above, all optional. Throws std::runtime_error naming `where` and the key for a
   // value of the wrong type or out of range; unknown keys are logged and ignored.
@@ -57,6 +63,14 @@ inline constexpr std::string_view kAnalyticsFile = "analytics.jsonl";
 // Process-wide; SDK objects read it (and sdk.json) when they are created.
 void setup(DesktopSdkSetup setup);
 DesktopSdkSetup currentSetup();
+// The settings an SDK object made now would use.
+DesktopSdkSettings currentSettings();
+
+// Appends one event to the analytics log, in the form the SDK writes its own:
+// {"event": ..., "params": {...}, "time": ...}, plus "via" when it is not empty (who sent it).
+// Lines from every writer of the process go into the file whole and in the order they are sent.
+void appendAnalyticsEvent(std::string_view event, const std::vector<std::pair<std::string, std::string>>& params,
+                          std::string_view via);
 }  // namespace desktop_sdk
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // What the save data asks of the HUD, the hall and the panel manager when values change, and that
-// those calls are skipped while the objects do not exist.
+// those calls are skipped while their links are not connected.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ using core_test::MemorySave;
 using H = HuoAllData;
 using Labels = std::vector<std::pair<int, int>>;
 
-constexpr engine::ObjectRef NewUI_Start::* kButtons[] = {&NewUI_Start::QianDao, &NewUI_Start::ChouJiang,
-                                                       &NewUI_Start::ShuangBei, &NewUI_Start::Renwu,
-                                                       &NewUI_Start::SuiPian};
+// The buttons shown, by the HUD's field names, in its order.
+std::string buttonNames(const std::set<FeatureButton>& buttons) {
+  static const char* const kNames[] = {"QianDao", "ChouJiang", "ShuangBei", "Renwu", "SuiPian"};
+  std::string shown;
+  for (FeatureButton b : buttons) shown += (shown.empty() ? "" : " ") + std::string(kNames[static_cast<int>(b)]);
+  return shown;
+}
 
 const char* kTutorial5 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao5.prefab";
 const char* kTutorial6 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao6.prefab";
@@ -36,7 +41,7 @@ std::vector<std::string>& linkPanels(engine::World& world) {
 TEST(SaveCalls, CurrencyChangesRefreshTheCountersAndFloatTheirGains) {
   MemorySave save;
   HudScene hud(save.world());
-  hud.hud->refreshes = 0;
+  hud.refreshes = 0;
   H::ChangeGard(40, false);
   H::ChangeGard(-40, false);
   H::ChangeGard(7, true);
@@ -46,8 +51,8 @@ TEST(SaveCalls, CurrencyChangesRefreshTheCountersAndFloatTheirGains) {
   H::ChangeChePiao(1, false);
   H::ChangeChePiao(1, true);
   H::ChangeSuiPian(1);
-  EXPECT_EQ(hud.labels->shown, (Labels{{0, 40}, {1, 3}, {2, 2}, {3, 1}}));
-  EXPECT_EQ(hud.hud->refreshes, 9);
+  EXPECT_EQ(hud.labels, (Labels{{0, 40}, {1, 3}, {2, 2}, {3, 1}}));
+  EXPECT_EQ(hud.refreshes, 9);
 }
 
 TEST(SaveCalls, TicketTotalsUnlockButtonsAndSendVisitorsOnlyWhenReachedExactly) {
@@ -66,16 +71,13 @@ TEST(SaveCalls, TicketTotalsUnlockButtonsAndSendVisitorsOnlyWhenReachedExactly) 
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.from << " + " << s.add);
-    for (auto button : kButtons) (hud.hud->*button)->setActive(false);
-    hall.passengers->wealthyVisitors = hall.passengers->thieves = 0;
+    hud.buttons.clear();
+    hall.wealthyVisitors = hall.thieves = 0;
     save.store->setInt("M_ShowChePiao_", s.from);
     H::ChangeChePiao(s.add, false);
-    std::string shown;
-    for (auto button : kButtons)
-      if ((hud.hud->*button)->activeSelf()) shown += (shown.empty() ? "" : " ") + (hud.hud->*button)->name();
-    EXPECT_EQ(shown, s.shows);
-    EXPECT_EQ(hall.passengers->wealthyVisitors, s.wealthy);
-    EXPECT_EQ(hall.passengers->thieves, s.thieves);
+    EXPECT_EQ(buttonNames(hud.buttons), s.shows);
+    EXPECT_EQ(hall.wealthyVisitors, s.wealthy);
+    EXPECT_EQ(hall.thieves, s.thieves);
   }
 }
 
@@ -92,13 +94,11 @@ TEST(SaveCalls, ChangesWithoutTheHudOrTheHallStillSave) {
   EXPECT_EQ(H::ShowDaTingLeves(), 2);
   EXPECT_EQ(H::ShowATMGold(), 3);
 
-  // Once the HUD is destroyed its static instance is gone with it.
+  // Once the links are cut again (the HUD gone), nothing reaches it and the change still saves.
   HudScene hud(save.world());
-  EXPECT_EQ(NewUI_Start::Ins, hud.hud);
-  save.world().destroy(&hud.hud->gameObject());
-  save.world().step();
-  EXPECT_EQ(NewUI_Start::Ins, nullptr);
+  save.world().service<SaveDataLinks>() = SaveDataLinks(save.world());
   H::ChangeGard(5, false);
+  EXPECT_EQ(hud.refreshes, 0);
   EXPECT_EQ(H::ShowGard(), 10);
 }
 
@@ -106,23 +106,21 @@ TEST(SaveCalls, TheHallAlwaysShowsTheSavedStage) {
   MemorySave save;
   save.store->setInt("A_DaTingLevesGo_", 1);
   HallScene hall(save.world());
-  hall.hall->stagesShown.clear();  // what the hall root showed of itself when it was made
   engine::LogCapture log;
   H::ChangeDatingLeve(1);
   H::ChangeDatingLeve(1);
   EXPECT_EQ(log.count("DaTingUp"), 2u);
   H::ChangeDatingLeve(1);
   EXPECT_EQ(log.count("DaTingUp"), 2u) << "nothing is raised past stage 3";
-  EXPECT_EQ(hall.hall->stagesShown, (std::vector<int>{2, 3, 3}));
+  EXPECT_EQ(hall.stagesShown, (std::vector<int>{2, 3, 3}));
 }
 
 TEST(SaveCalls, EveryAtmGoldChangeRedrawsTheAtm) {
   MemorySave save;
   HallScene hall(save.world());
-  hall.display->redraws = 0;
   H::ChangeATMGold(10, false);
   H::ChangeATMGold(50, true);
-  EXPECT_EQ(hall.display->redraws, 2);
+  EXPECT_EQ(hall.redraws, 2);
 }
 
 TEST(SaveCalls, TheSnackShopsFirstFitOutOpensTheStaffTutorial) {
@@ -163,7 +161,7 @@ TEST(SaveCalls, ATicketOpensTheTicketHallTutorialOnceItsFirstUpgradeIsAffordable
     SCOPED_TRACE(c.name);
     MemorySave save;
     HudScene hud(save.world());
-    hud.hud->gameObject().setActive(c.hudShown);
+    hud.shown = c.hudShown;
     auto& opened = linkPanels(save.world());
     save.world().service<SaveDataLinks>().ticketOfficeFirstRow = [&]() -> std::optional<SaveDataLinks::EntryCost> {
       if (!c.rowKnown) return std::nullopt;

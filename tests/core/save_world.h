@@ -1,20 +1,16 @@
 #pragma once
-// A headless world with a preferences store and a hand-driven clock, and stand-ins for the HUD
-// and the hall that record what the save data asks of them.
+// A headless world with a preferences store and a hand-driven clock, and plain links standing in
+// for the HUD and the hall that record what the save data asks of them.
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/SaveDataLinks.h"
 #include "engine/prefs_store.h"
 #include "engine/time_sources.h"
 #include "engine/world.h"
-#include "hall/ATMData.h"
-#include "hall/AllRoomMain.h"
-#include "hall/AtmShowData.h"
-#include "hall/NpcGetOutToShow.h"
-#include "hud/NewUI_ShowUpGoText.h"
-#include "hud/NewUI_Start.h"
 
 namespace core_test {
 
@@ -40,68 +36,41 @@ struct MemorySave {
   engine::World& world() { return save.world; }
 };
 
-struct RecordingHud : NewUI_Start {
-  int refreshes = 0;
-  void ShowUp() override { ++refreshes; }
-};
-
-struct RecordingLabels : NewUI_ShowUpGoText {
-  std::vector<std::pair<int, int>> shown;  // kind, amount
-  void ShowME(int ID, int Number) override { shown.emplace_back(ID, Number); }
-};
-
-struct RecordingPassengers : NpcGetOutToShow {
-  int wealthyVisitors = 0;
-  int thieves = 0;
-  void GetOutTuHao() override { ++wealthyVisitors; }
-  void GetOutXiaoTou() override { ++thieves; }
-};
-
-struct RecordingHall : AllRoomMain {
-  std::vector<int> stagesShown;
-  void AllStartMe(int AllDataLeve) override { stagesShown.push_back(AllDataLeve); }
-};
-
-struct RecordingAtmDisplay : AtmShowData {
-  int redraws = 0;
-  void ShowNumber() override { ++redraws; }
-};
-
-// The HUD with its five feature buttons hidden and its floating labels.
+// Plain links standing in for the HUD: what the save data asked of it.
 struct HudScene {
   explicit HudScene(engine::World& world) {
-    engine::GameObject& root = world.createObject("UIStrot");
-    hud = &root.addComponent<RecordingHud>();
-    labels = &world.createObject("tmpUpText", &root).addComponent<RecordingLabels>();
-    hud->tmpUpText = labels;
-    for (auto [field, name] : {std::pair{&NewUI_Start::QianDao, "QianDao"}, {&NewUI_Start::ChouJiang, "ChouJiang"},
-                               {&NewUI_Start::ShuangBei, "ShuangBei"}, {&NewUI_Start::Renwu, "Renwu"},
-                               {&NewUI_Start::SuiPian, "SuiPian"}}) {
-      engine::GameObject& button = world.createObject(name, &root);
-      button.setActive(false);
-      hud->*field = &button;
-    }
+    auto& links = world.service<SaveDataLinks>();
+    links.refreshCounters = [this] { ++refreshes; };
+    links.floatingLabel = [this](CounterKind kind, int amount) { labels.emplace_back(static_cast<int>(kind), amount); };
+    links.hudShown = [this] { return shown; };
+    links.showFeatureButton = [this](FeatureButton button) { buttons.insert(button); };
   }
-  RecordingHud* hud;
-  RecordingLabels* labels;
+  HudScene(const HudScene&) = delete;
+  HudScene& operator=(const HudScene&) = delete;
+
+  int refreshes = 0;
+  std::vector<std::pair<int, int>> labels;  // kind, amount
+  bool shown = true;
+  std::set<FeatureButton> buttons;  // shown since the last clear
 };
 
-// The hall root with its passenger manager and the ATM's display.
+// Plain links standing in for the hall: the special visitors sent, the ATM's redraws and the
+// stages shown.
 struct HallScene {
   explicit HallScene(engine::World& world) {
-    engine::GameObject& root = world.createObject("AllRoom");
-    hall = &root.addComponent<RecordingHall>();
-    passengers = &world.createObject("NPC", &root).addComponent<RecordingPassengers>();
-    engine::GameObject& atmObject = world.createObject("ATM", &root);
-    auto& atm = atmObject.addComponent<ATMData>();
-    display = &world.createObject("Show", &atmObject).addComponent<RecordingAtmDisplay>();
-    atm.tmpShow = display;
-    hall->tmpMeShowNPC = passengers;
-    hall->tmpATM = &atm;
+    auto& links = world.service<SaveDataLinks>();
+    links.sendWealthyVisitor = [this] { ++wealthyVisitors; };
+    links.sendThief = [this] { ++thieves; };
+    links.redrawAtm = [this] { ++redraws; };
+    links.showHallStage = [this](int stage) { stagesShown.push_back(stage); };
   }
-  RecordingHall* hall;
-  RecordingPassengers* passengers;
-  RecordingAtmDisplay* display;
+  HallScene(const HallScene&) = delete;
+  HallScene& operator=(const HallScene&) = delete;
+
+  int wealthyVisitors = 0;
+  int thieves = 0;
+  int redraws = 0;
+  std::vector<int> stagesShown;
 };
 
 }  // namespace core_test

@@ -131,4 +131,18 @@ TEST_F(Templates, AsyncLoadsAndReleases) {
   EXPECT_NE(assets.json("Release/KFC"), j);
 }
 
+TEST_F(Templates, AFailedAsyncLoadSaysWhyToItsCallerAndLogsNothing) {
+  dir.write("Resources/Release/Broken.asset", "{\"dataArray\": [");
+  engine::LogCapture log;
+  auto missing = assets.loadJsonAsync("Release/Nothing");
+  auto broken = assets.loadJsonAsync("Release/Broken");
+  EXPECT_EQ(missing->json(), nullptr);
+  EXPECT_EQ(broken->json(), nullptr);
+  EXPECT_EQ(missing->error(), "asset not found: Release/Nothing");
+  EXPECT_NE(broken->error().find("Broken.asset:1:"), std::string::npos) << broken->error();
+  EXPECT_TRUE(log.lines().empty());
+  dir.write("Resources/Release/KFC.asset", R"({"dataArray": []})");
+  EXPECT_EQ(assets.loadJsonAsync("Release/KFC")->error(), "");
+}
+
 }  // namespace

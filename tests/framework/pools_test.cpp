@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/world.h"
@@ -85,6 +86,11 @@ TEST(PoolManager, KeepsOnePoolPerKeyWithTheLimitOfItsMaking) {
   empty.GetAsync(1, [&](Thing t) { called = t == nullptr; });
   EXPECT_TRUE(called);
 }
+
+// Its pools call back into the manager, so a copy or a move would leave them pointing at the old one.
+static_assert(!std::is_move_constructible_v<PoolManager<int, Thing>>);
+static_assert(!std::is_move_assignable_v<PoolManager<int, Thing>>);
+static_assert(!std::is_copy_constructible_v<PoolManager<int, Thing>>);
 
 struct Settings : Singletion<Settings> {
   int inits = 0;

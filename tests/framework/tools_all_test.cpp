@@ -21,6 +21,8 @@ TEST(NumberText, KeepsSignificantDigitsCutOffWithTheUnit) {
       {999, 3, "999"},       {1000, 3, "1K"},      {12345, 3, "12.3K"}, {12399, 3, "12.3K"},
       {1234567, 3, "1.23M"}, {123456789, 2, "120M"}, {-5000, 3, "-5000"}, {999999, 3, "999K"},
       {1500, 1, "1K"},       {1000000, 3, "1M"},
+      // At high precision the float's own text, without noise digits or trailing zeros.
+      {30300, 8, "30.3K"},   {45678, 6, "45.678K"}, {1234567, 8, "1.234567M"}, {2000000, 8, "2M"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToolsAll::NumberToString(c.num, c.showCount), c.text) << c.num;
 }

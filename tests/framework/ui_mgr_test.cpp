@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "framework/log_helper.h"
 #include "framework/template_handle.h"
+#include "framework/ui_widgets.h"
 #include "framework/xdebug.h"
 #include "support/temp_dir.h"
 
@@ -306,6 +307,7 @@ TEST_F(Panels, AnAsynchronousLoadThatFindsNothingDropsItsRequestsWithALogLine) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(log.contains("UIMgr: panel template Assets/Resources/UI/Nowhere.prefab could not be loaded"));
+  EXPECT_EQ(log.count("Nowhere.prefab"), 1u) << "the failure is reported once";
   world.step();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(manager().OpenCount(), 0u);
@@ -332,6 +334,7 @@ TEST_F(Panels, TheScreenMaskIsALastChildThatFollowsItsSetting) {
   engine::GameObject& obj = panel->gameObject();
   ASSERT_EQ(obj.childCount(), 2u);
   EXPECT_EQ(obj.child(1)->name(), "__screenmask");
+  EXPECT_NE(obj.child(1)->getComponent<VURovev::UI::Empty4Raycast>(), nullptr);
   world.createObject("Later", &obj);
   panel->SetScreenMask(false);
   EXPECT_FALSE(panel->ScreenMask());

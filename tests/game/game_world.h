@@ -4,6 +4,7 @@
 // hand-driven clock. Network time is never read.
 #include <memory>
 
+#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "core/SDKToZentry.h"
 #include "engine/assets.h"
@@ -29,6 +30,7 @@ struct GameWorld {
     world->setPrefs(prefs.get());
     world->setAssets(&assets);
     GameMain::timeSite = "none";
+    connectGameLinks(*world);
     engine::instantiate("Scenes/Game");
     world->step();
   }

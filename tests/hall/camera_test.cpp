@@ -17,7 +17,7 @@
 #include "framework/event_dispatch.h"
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall_world.h"
 
 namespace {
@@ -35,8 +35,8 @@ struct CameraHall : HallWorld {
         }) {
     step();
     cam = CameraCanGo::ins;
-    world->service<HallLinks>().routeTap = [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); };
-    world->service<HallLinks>().tutorialSixTapped = [this] { ++sixTapped; };
+    world->service<HallHudLinks>().routeTap = [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); };
+    world->service<HallHudLinks>().tutorialSixTapped = [this] { ++sixTapped; };
   }
   // A tappable box under the middle of the screen, where the camera looks now.
   void target(AllDFianji id) {

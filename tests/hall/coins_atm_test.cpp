@@ -7,7 +7,7 @@
 #include "engine/collider.h"
 #include "engine/template.h"
 #include "hall/ATMData.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/ShopRoom.h"
 #include "hall_world.h"
 
@@ -34,7 +34,7 @@ TEST(Coins, ATapCollectsEveryCoinCloserThanTheRadiusAsOneLabelledFlight) {
   HallWorld h;  // GetMoney 0.5
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); };
+  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); };
   OutMoney& tapped = coinAt(h, {0, 0, 0}, 10);
   coinAt(h, {0.2f, 0, 0}, 11);
   coinAt(h, {0, 0.3f, 0}, 12);
@@ -89,11 +89,11 @@ TEST(Coins, TheThiefLosesTheCoinItRunsForToATapAndTurnsToAnother) {
   h.seconds(20.1);
   engine::Ref<NPCgo_2D> t = h.manager().tmpXiaoTouNpc;
   ASSERT_TRUE(t);
-  ASSERT_TRUE(h.until([&] { return t->TeShuID == -15 && !t->CanGoS; }, 120));
+  ASSERT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 120));
   coinAt(h, {8, 0, 0}, 5);
   coinAt(h, {-14, 0, 0}, 6);
   t->CanGoMoneyXiaoTou();
-  ASSERT_EQ(t->TeShuID, -14);
+  ASSERT_EQ(t->TeShuID, ArrivalCode::ThiefAtCoin);
   engine::Ref<OutMoney> target = t->Money;
   const int gold = HuoAllData::ShowGard();
   const int value = target->MeNumber;

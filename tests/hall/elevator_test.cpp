@@ -55,7 +55,7 @@ NPCgo_2D& waiter(HallWorld& h, int from, int to) {
   KanPlayDian* spot = f->GetOutDian(p);
   p.ToDianTi = to;
   spot->CanAddToPaiDuiList(p);
-  p.CanPlayer(&spot->gameObject(), 5);
+  p.CanPlayer(&spot->gameObject(), ArrivalCode::ElevatorWait);
   return p;
 }
 
@@ -66,8 +66,8 @@ TEST(Elevator, StartsOpenAtFloorOneAndTheFirstWaiterBoardsAtOnce) {
   EXPECT_EQ(car.DianTiID, 1);
   EXPECT_TRUE(car.floor(1)->Doors);
   NPCgo_2D& p = waiter(h, 1, 3);
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 3; }, 10));
-  ASSERT_TRUE(h.until([&] { return car.DianTiID == 3 && p.TeShuID == 4; }, 30));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::IntoCar; }, 10));
+  ASSERT_TRUE(h.until([&] { return car.DianTiID == 3 && p.TeShuID == ArrivalCode::OutOfCar; }, 30));
   EXPECT_EQ(p.XiaoTouDangQiLouCeng, 1);  // set when it reaches the alighting spot
 }
 
@@ -97,7 +97,7 @@ TEST(Elevator, ACallFromAboveWhileTheCarRestsEmptyFetchesItOneSecondLater) {
   h.seconds(0.2);
   EXPECT_TRUE(car.CanGoBool);
   EXPECT_EQ(car.MuBiaoID, 3);
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 4 && p.ToDianTi == 2; }, 40));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::OutOfCar && p.ToDianTi == 2; }, 40));
 }
 
 TEST(Elevator, APassengerWhoseDestinationIsItsOwnFloorStepsOutInsteadOfBoarding) {
@@ -105,12 +105,12 @@ TEST(Elevator, APassengerWhoseDestinationIsItsOwnFloorStepsOutInsteadOfBoarding)
   h.seconds(3.5);
   engine::LogCapture log;
   NPCgo_2D& p = waiter(h, 1, 1);
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 4; }, 10));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::OutOfCar; }, 10));
   EXPECT_TRUE(log.contains("就是你卡死的电梯"));
   EXPECT_EQ(h.elevator().floor(1)->tmpNumberToNpc, 0);
   // The doors close and the car stays usable: a later rider is carried.
   NPCgo_2D& q = waiter(h, 1, 3);
-  EXPECT_TRUE(h.until([&] { return q.TeShuID == 4 && q.ToDianTi == 3; }, 40));
+  EXPECT_TRUE(h.until([&] { return q.TeShuID == ArrivalCode::OutOfCar && q.ToDianTi == 3; }, 40));
 }
 
 TEST(Elevator, ABoarderThatLeavesTheGameNoLongerHoldsTheDoors) {
@@ -118,10 +118,10 @@ TEST(Elevator, ABoarderThatLeavesTheGameNoLongerHoldsTheDoors) {
   h.seconds(3.5);
   NPCgo_2D& a = waiter(h, 1, 3);
   NPCgo_2D& b = waiter(h, 1, 4);
-  ASSERT_TRUE(h.until([&] { return a.TeShuID == 3 && b.TeShuID == 3; }, 5));
+  ASSERT_TRUE(h.until([&] { return a.TeShuID == ArrivalCode::IntoCar && b.TeShuID == ArrivalCode::IntoCar; }, 5));
   engine::Ref<NPCgo_2D> kept = &a;
   h.world->destroy(&b.gameObject());
-  EXPECT_TRUE(h.until([&] { return kept && kept->TeShuID == 4; }, 30)) << "the car never left floor 1";
+  EXPECT_TRUE(h.until([&] { return kept && kept->TeShuID == ArrivalCode::OutOfCar; }, 30)) << "the car never left floor 1";
 }
 
 TEST(Elevator, AFloorCalledAgainAsTheCarLeavesItIsServedOnTheNextRound) {
@@ -132,7 +132,7 @@ TEST(Elevator, AFloorCalledAgainAsTheCarLeavesItIsServedOnTheNextRound) {
   NPCgo_2D& a = waiter(h, 1, 3);
   ASSERT_TRUE(h.until([&] { return car.DianTiID == 3 && car.CanGoBool; }, 60));
   NPCgo_2D& b = waiter(h, 3, 2);
-  EXPECT_TRUE(h.until([&] { return b.TeShuID == 4 && b.ToDianTi == 2; }, 90)) << "floor 3 was left stranded";
+  EXPECT_TRUE(h.until([&] { return b.TeShuID == ArrivalCode::OutOfCar && b.ToDianTi == 2; }, 90)) << "floor 3 was left stranded";
   (void)a;
 }
 

@@ -15,7 +15,7 @@ NPCgo_2D& atGate(HallWorld& h) {
   p.allDianWei.clear();
   p.CanGoS = false;
   p.transform().setPosition(h.gate().tmpJinZhan->transform().position());
-  p.CanPlayer(h.gate().tmpJinZhan.get(), 10);
+  p.CanPlayer(h.gate().tmpJinZhan.get(), ArrivalCode::GateEntry);
   return p;
 }
 
@@ -29,7 +29,7 @@ TEST(TicketGate, QueuedPassengersPassOneAtATimeEachForOneTicket) {
   ASSERT_TRUE(h.until(
       [&] {
         int passing = static_cast<int>(std::count_if(people.begin(), people.end(), [](auto& p) {
-          return p && p->TeShuID == 12;
+          return p && p->TeShuID == ArrivalCode::GatePassage;
         }));
         most = std::max(most, passing);
         return std::none_of(people.begin(), people.end(), [](auto& p) { return static_cast<bool>(p); });
@@ -46,9 +46,9 @@ TEST(TicketGate, DoubleSpeedHalvesTheGateTimeAndTheIconRisesFromItsStart) {
   h.step();
   h.manager().DubeSpeed = true;
   NPCgo_2D& p = atGate(h);
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 12 && !p.CanGoS; }, 30));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::GatePassage && !p.CanGoS; }, 30));
   double reached = h.world->time();
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == -9; }, 5));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::ExitWaypoint; }, 5));
   EXPECT_NEAR(h.world->time() - reached, 0.5, 0.05);
   engine::GameObject* icon = h.gate().CanGoPlaying.get();
   EXPECT_TRUE(icon->activeSelf());

@@ -52,7 +52,7 @@ TEST(HallSoak, TenHoursAtTheCapKeepEveryInvariant) {
     ASSERT_LE(m.AllNpc.size(), static_cast<size_t>(kCap + 1 + 3)) << "minute " << minute;
     for (NPCgo_2D* p : people) {
       ASSERT_LT(now - p->lastMoveTime, kMaxStill)
-          << "minute " << minute << ": " << p->gameObject().name() << " stuck with code " << p->TeShuID;
+          << "minute " << minute << ": " << p->gameObject().name() << " stuck with code " << code(p->TeShuID);
       ASSERT_LT(now - p->bornTime, kMaxInHall) << "minute " << minute << ": " << p->gameObject().name();
     }
     ASSERT_EQ(h.tickets() - ticketsAtStart, h.gate().passes) << "minute " << minute;

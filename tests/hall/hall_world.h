@@ -3,6 +3,7 @@
 // shipped layout and templates, and small tables whose numbers the tests can reason about.
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "core/HuoAllData.h"
@@ -15,6 +16,8 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCgo_2D.h"
@@ -22,6 +25,9 @@
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
+
+// Failure messages show an arrival code as its number.
+inline void PrintTo(ArrivalCode c, std::ostream* os) { *os << code(c); }
 
 namespace hall_test {
 
@@ -137,6 +143,7 @@ struct HallWorld {
     cfg.set = smallTables(assets);
     tweak(cfg.set);
     cfg.loaded = true;
+    linkHallToSaveData(*world);
     root = &buildHallScene(*world);
   }
   HallWorld() : HallWorld([](config::ConfigSet&) {}) {}

@@ -52,7 +52,7 @@ struct SlowShop : ShopRoomBase {
   int released = 0;
   void OutBoolCanShow() override { CanGoBuy = true; }
   engine::GameObject* CanOutDIan(NPCgo_2D&) override { return spot.get(); }
-  int queueArrivalCode() const override { return 6; }
+  ArrivalCode queueArrivalCode() const override { return ArrivalCode::FastFoodQueue; }
   void CanBuyMeGo(engine::GameObject& at, NPCgo_2D& person) override { person.CanSHowTime(&at, 1, 0); }
   void CanGONpcBuy(engine::GameObject&, NPCgo_2D&) override { ++released; }
 };
@@ -68,13 +68,13 @@ TEST(PassengerManager, APassengerWhosePatienceRunsOutLeavesTheQueueForTheTicketO
   h.root->AddDicToRoomBuy();
   h.step();
   engine::Ref<NPCgo_2D> p = &h.spawn();
-  ASSERT_TRUE(h.until([&] { return p->TeShuID == 6 && !p->CanGoS; }, 200));
+  ASSERT_TRUE(h.until([&] { return p->TeShuID == ArrivalCode::FastFoodQueue && !p->CanGoS; }, 200));
   EXPECT_EQ(p->tmpMERoom, AllRoomToBuy::RoomToKFCmain);
   double arrived = h.world->time();
   ASSERT_TRUE(h.until([&] { return p->tmpMERoom == AllRoomToBuy::RoomToMaiPiao; }, 10));
   EXPECT_NEAR(h.world->time() - arrived, 5.0, 0.05);
   EXPECT_EQ(shop.released, 1);
-  EXPECT_EQ(p->TeShuID, 5);  // back to the elevator, for the office's floor
+  EXPECT_EQ(p->TeShuID, ArrivalCode::ElevatorWait);  // back to the elevator, for the office's floor
   // It still buys its ticket and passes the gate.
   int before = h.tickets();
   ASSERT_TRUE(h.until([&] { return !p; }, 200));
@@ -93,7 +93,7 @@ TEST(PassengerManager, ACounterThatTakesThePassengerEndsItsPatience) {
   p.TotalTime = -5;  // what a counter does when it takes its customer
   p.CanBuy = true;
   h.seconds(10);
-  EXPECT_EQ(p.TeShuID, -10);  // still where it was: it never gave up
+  EXPECT_EQ(p.TeShuID, ArrivalCode::EntranceWaypoint);  // still where it was: it never gave up
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(PassengerRoute, FromTheEntranceThroughSecurityElevatorAndOfficeToTheGateFor
   const int before = h.tickets();
 
   engine::Ref<NPCgo_2D> p = &h.spawn();
-  std::vector<int> codes;
+  std::vector<ArrivalCode> codes;
   auto record = [&] {
     if (p && (codes.empty() || codes.back() != p->TeShuID)) codes.push_back(p->TeShuID);
   };
@@ -37,9 +37,13 @@ TEST(PassengerRoute, FromTheEntranceThroughSecurityElevatorAndOfficeToTheGateFor
   EXPECT_TRUE(rodeTheCar);
   // Entrance, security (front spot, scanner, bag pickup), past security, the car, the office,
   // its window, its exit, the gate and out.
-  std::vector<int> expected{-10, 0, 1, 2, -7, 5, 3, 4, 7, 8, 9, 10, 11, 12, -9};
-  std::vector<int> seen;
-  for (int c : codes)
+  using A = ArrivalCode;
+  std::vector<A> expected{A::EntranceWaypoint, A::SecurityFront,     A::Scanner,      A::BagPickup,
+                          A::PastSecurity,     A::ElevatorWait,      A::IntoCar,      A::OutOfCar,
+                          A::TicketOfficeQueue, A::TicketWindow,     A::TicketOfficeExit, A::GateEntry,
+                          A::GateQueue,        A::GatePassage,       A::ExitWaypoint};
+  std::vector<A> seen;
+  for (A c : codes)
     if (std::find(expected.begin(), expected.end(), c) != expected.end() && (seen.empty() || seen.back() != c))
       seen.push_back(c);
   EXPECT_EQ(seen, expected);
@@ -72,7 +76,7 @@ TEST(PassengerRoute, WithNoShopOpenEveryPassengerHeadsForTheTicketOffice) {
   h.step();
   EXPECT_EQ(h.root->GetOutRoom(), AllRoomToBuy::nullRoom);
   engine::Ref<NPCgo_2D> p = &h.spawn();
-  ASSERT_TRUE(h.until([&] { return p && p->TeShuID == 5; }, 120));
+  ASSERT_TRUE(h.until([&] { return p && p->TeShuID == ArrivalCode::ElevatorWait; }, 120));
   EXPECT_EQ(p->tmpMERoom, AllRoomToBuy::RoomToMaiPiao);
   EXPECT_EQ(p->ToDianTi, h.office().MyLouID);
 }

@@ -42,7 +42,7 @@ TEST(Security, AFullQueueSendsNewcomersToTheWaitingListAndAdmitsThemOnAMoveUp) {
   EXPECT_EQ(h.security().allNpcNo.size(), 3u);
   // Everyone is scanned in turn; nobody is stranded on the waiting list.
   ASSERT_TRUE(h.until(
-      [&] { return std::all_of(people.begin(), people.end(), [](auto& p) { return !p || p->TeShuID == -7 || p->TeShuID == 5; }); },
+      [&] { return std::all_of(people.begin(), people.end(), [](auto& p) { return !p || p->TeShuID == ArrivalCode::PastSecurity || p->TeShuID == ArrivalCode::ElevatorWait; }); },
       120));
   EXPECT_TRUE(h.security().allNpcNo.empty());
 }
@@ -55,7 +55,7 @@ TEST(Security, WithASingleQueueSpotTheWaitingListIsStillAdmitted) {
   for (int i = 0; i < 4; ++i) people.push_back(&arrive(h));
   EXPECT_EQ(h.security().allNpcNo.size(), 3u);
   EXPECT_TRUE(h.until(
-      [&] { return std::all_of(people.begin(), people.end(), [](auto& p) { return !p || p->TeShuID == -7 || p->TeShuID == 5; }); },
+      [&] { return std::all_of(people.begin(), people.end(), [](auto& p) { return !p || p->TeShuID == ArrivalCode::PastSecurity || p->TeShuID == ArrivalCode::ElevatorWait; }); },
       60));
 }
 
@@ -63,12 +63,12 @@ TEST(Security, TheFrontPassengerWaitsWhileTheScannerIsBusyAndIsCalledWhenItFrees
   HallWorld h;
   h.step();
   NPCgo_2D& a = arrive(h);
-  ASSERT_TRUE(h.until([&] { return a.TeShuID == 1 && !a.CanGoS; }, 20));  // a stands at the scanner
+  ASSERT_TRUE(h.until([&] { return a.TeShuID == ArrivalCode::Scanner && !a.CanGoS; }, 20));  // a stands at the scanner
   NPCgo_2D& b = arrive(h);
-  ASSERT_TRUE(h.until([&] { return b.TeShuID == -2 && !b.CanGoS; }, 20));  // b waits at the front spot
+  ASSERT_TRUE(h.until([&] { return b.TeShuID == ArrivalCode::WaitingForScanner && !b.CanGoS; }, 20));  // b waits at the front spot
   EXPECT_TRUE(scanner(h).CanPlay);
-  ASSERT_TRUE(h.until([&] { return a.TeShuID == 2; }, 3));
-  EXPECT_EQ(b.TeShuID, 1);  // called the moment the scan ended
+  ASSERT_TRUE(h.until([&] { return a.TeShuID == ArrivalCode::BagPickup; }, 3));
+  EXPECT_EQ(b.TeShuID, ArrivalCode::Scanner);  // called the moment the scan ended
   EXPECT_FALSE(spotOf(h, 0).CanPlay);
 }
 
@@ -85,13 +85,13 @@ TEST(Security, AThiefSetsOffTheAlarmAndIsScannedForTheFullTimeEvenAtDoubleSpeed)
     p.CanGoS = false;
     p.transform().setPosition(h.security().tmpALLDian[0]->transform().position());
     p.GoRoomNei();
-    EXPECT_TRUE(h.until([&] { return p.TeShuID == 1 && !p.CanGoS; }, 20));
+    EXPECT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::Scanner && !p.CanGoS; }, 20));
     auto* officer = h.security().NpcToMe->getComponent<HallFsmHost>();
     EXPECT_EQ(officer->currentState(), thief ? 1 : 2);
     EXPECT_EQ(h.security().Deng2H->activeSelf(), thief);  // the alarm light
     EXPECT_EQ(h.security().Deng2L->activeSelf(), !thief);  // the pass light
     double start = h.world->time();
-    EXPECT_TRUE(h.until([&] { return p.TeShuID == 2; }, 5));
+    EXPECT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::BagPickup; }, 5));
     EXPECT_EQ(officer->currentState(), 0);
     EXPECT_FALSE(h.security().Deng2H->activeSelf());
     return h.world->time() - start;

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/StoredTime.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/Shops.h"
 #include "hall_world.h"
 
@@ -45,16 +45,16 @@ TEST(Shops, AServedPassengerPaysTipAndPriceAfterTheStaffTimeAndGoesOnToTheTicket
   EXPECT_TRUE(kfc.Level1->activeSelf());
   NPCgo_2D& p = h.spawn();
   engine::Ref<NPCgo_2D> ref(&p);
-  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == 6; }, 200)) << "heading for a queue spot";
-  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == 13 && !ref->CanGoS; }, 60)) << "at the counter";
+  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == ArrivalCode::FastFoodQueue; }, 200)) << "heading for a queue spot";
+  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == ArrivalCode::FastFoodCounter && !ref->CanGoS; }, 60)) << "at the counter";
   const double reached = h.world->time();
   const size_t coinsBefore = h.manager().tmpAllMoney.size();
-  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == 14; }, 10));
+  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == ArrivalCode::FastFoodExit; }, 10));
   EXPECT_NEAR(h.world->time() - reached, 4.0, 0.05) << "staff level 1 serves in 4 s";
   ASSERT_EQ(h.manager().tmpAllMoney.size(), coinsBefore + 1);
   EXPECT_EQ(h.manager().tmpAllMoney.back()->MeNumber, 5 + 10) << "tip 5 + price 10";
   EXPECT_EQ(h.manager().tmpAllMoney.back()->OutLouID, 3);
-  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == 7; }, 120)) << "on to a ticket window";
+  ASSERT_TRUE(h.until([&] { return ref && ref->TeShuID == ArrivalCode::TicketOfficeQueue; }, 120)) << "on to a ticket window";
   EXPECT_EQ(ref->tmpMERoom, AllRoomToBuy::RoomToMaiPiao);
   EXPECT_TRUE(kfc.tmpGouMai->CanBuy) << "the counter is free again";
 }
@@ -90,7 +90,7 @@ TEST(Shops, AShopWithoutItsFitOutOrStaffOrWithAJobRunningServesNobody) {
     NPCgo_2D& p = standing(h, kfc);
     engine::GameObject* spot = kfc.CanOutDIan(p);
     kfc.CanBuyMeGo(*spot, p);
-    EXPECT_EQ(p.TeShuID, c.open ? 13 : 14) << "called to the free counter, or off to the exit";
+    EXPECT_EQ(p.TeShuID, c.open ? ArrivalCode::FastFoodCounter : ArrivalCode::FastFoodExit) << "called to the free counter, or off to the exit";
     EXPECT_TRUE(kfc.AllCanShows.empty());
   }
 }
@@ -131,7 +131,7 @@ TEST(Shops, TheSpecialtyCounterSellsOneRandomGoodInStockAndLetsACustomerGoWithNo
     h.seconds(4.05);
     ASSERT_EQ(h.manager().tmpAllMoney.size(), before + 1) << "sale " << sale;
     paid.insert(h.manager().tmpAllMoney.back()->MeNumber);
-    EXPECT_EQ(p.TeShuID, 19);
+    EXPECT_EQ(p.TeShuID, ArrivalCode::SpecialtyExit);
   }
   // Tip 5 plus the good's price (10 + id): good 3 twice and good 7 once, whatever the order.
   EXPECT_EQ(paid, (std::multiset<int>{18, 18, 22}));
@@ -140,7 +140,7 @@ TEST(Shops, TheSpecialtyCounterSellsOneRandomGoodInStockAndLetsACustomerGoWithNo
   NPCgo_2D& last = standing(h, shop);
   const size_t before = h.manager().tmpAllMoney.size();
   counter.InGoBuy(last);
-  EXPECT_EQ(last.TeShuID, 19) << "nothing in stock: on at once";
+  EXPECT_EQ(last.TeShuID, ArrivalCode::SpecialtyExit) << "nothing in stock: on at once";
   EXPECT_TRUE(counter.CanBuy);
   h.seconds(5);
   EXPECT_EQ(h.manager().tmpAllMoney.size(), before) << "and without paying";

@@ -70,9 +70,9 @@ TEST(TicketOffice, AServedPassengerPaysThePriceAndWalksToTheExitAfterTheWindowTi
   p.transform().setPosition(h.office().tmpMeGetOutDian->transform().position());
   p.tmpMERoom = AllRoomToBuy::RoomToMaiPiao;
   p.GOBuyMeIDTo_4(0);
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 8 && !p.CanGoS; }, 20));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::TicketWindow && !p.CanGoS; }, 20));
   double reached = h.world->time();
-  ASSERT_TRUE(h.until([&] { return p.TeShuID == 9; }, 10));
+  ASSERT_TRUE(h.until([&] { return p.TeShuID == ArrivalCode::TicketOfficeExit; }, 10));
   EXPECT_NEAR(h.world->time() - reached, 3.0, 0.05);
   ASSERT_EQ(h.manager().tmpAllMoney.size(), 1u);
   EXPECT_EQ(h.manager().tmpAllMoney[0]->MeNumber, 10);

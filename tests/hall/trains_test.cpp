@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/skeleton.h"
-#include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/RoomToChuZhan.h"
 #include "hall_world.h"
 
@@ -23,8 +23,8 @@ struct TrainHall : HallWorld {
   explicit TrainHall(int from, int to)
       : HallWorld([=](config::ConfigSet& s) { s.tmpALLDataTOConfig.NpcDaoZhanNumber = {from, to}; }) {
     step();
-    world->service<HallLinks>().trainBanner = [this](const ItemGKYangCHneg& c) { banners.push_back(c.CityID); };
-    world->service<HallLinks>().trainStaying = [this] { ++staying; };
+    world->service<HallHudLinks>().trainBanner = [this](const ItemGKYangCHneg& c) { banners.push_back(c.CityID); };
+    world->service<HallHudLinks>().trainStaying = [this] { ++staying; };
   }
   engine::GameObject& train() const { return *manager().Train.get(); }
   RoomToChuZhan& platform() const { return *root->tmpChuZhan.get(); }

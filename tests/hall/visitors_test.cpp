@@ -77,7 +77,7 @@ TEST(Visitors, TheGiftBoxVisitorPacesOnFloorTwoAndLeavesThroughTheGateWhenItsTim
   engine::Ref<NPCgo_2D> g = h.manager().tmpLiHeNpc;
   ASSERT_TRUE(g);
   EXPECT_FALSE(g->getComponent<engine::BoxCollider>()->enabled());
-  ASSERT_TRUE(h.until([&] { return g && (g->TeShuID == -12 || g->TeShuID == -13); }, 200));
+  ASSERT_TRUE(h.until([&] { return g && (g->TeShuID == ArrivalCode::GiftBoxUpperSpot || g->TeShuID == ArrivalCode::GiftBoxLowerSpot); }, 200));
   EXPECT_EQ(g->XiaoTouDangQiLouCeng, 2);
   EXPECT_TRUE(g->getComponent<engine::BoxCollider>()->enabled());
   int before = h.tickets();
@@ -92,9 +92,9 @@ TEST(Visitors, AClaimedGiftBoxVisitorLeavesAtItsNextSpot) {
   h.manager().GetOutLiHe();
   h.seconds(90.1);
   engine::Ref<NPCgo_2D> g = h.manager().tmpLiHeNpc;
-  ASSERT_TRUE(h.until([&] { return g && g->TeShuID == -12; }, 200));
+  ASSERT_TRUE(h.until([&] { return g && g->TeShuID == ArrivalCode::GiftBoxUpperSpot; }, 200));
   g->CanGoPlaingLiHe = true;
-  ASSERT_TRUE(h.until([&] { return g && g->TeShuID == 10; }, 20));
+  ASSERT_TRUE(h.until([&] { return g && g->TeShuID == ArrivalCode::GateEntry; }, 20));
   EXPECT_TRUE(g->CanBuy);
 }
 
@@ -125,15 +125,15 @@ TEST(Visitors, TheThiefRidesToACoinOnAnotherFloorStealsItAndWaitsWhenNoneIsLeft)
   engine::Ref<NPCgo_2D> t = h.manager().tmpXiaoTouNpc;
   ASSERT_TRUE(t);
   // Past security with no coin about: it waits at its floor's spot.
-  ASSERT_TRUE(h.until([&] { return t->TeShuID == -15 && !t->CanGoS; }, 120));
+  ASSERT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 120));
   EXPECT_TRUE(t->getComponent<engine::BoxCollider>()->enabled());
   dropCoin(h, 3, -4);
   ASSERT_EQ(h.manager().tmpAllMoney.size(), 1u);
-  EXPECT_EQ(t->TeShuID, 5);  // off to the elevator: the coin lies on floor 3
+  EXPECT_EQ(t->TeShuID, ArrivalCode::ElevatorWait);  // off to the elevator: the coin lies on floor 3
   ASSERT_TRUE(h.until([&] { return h.manager().coinsStolen == 1; }, 60));
   EXPECT_TRUE(h.manager().tmpAllMoney.empty());
   EXPECT_EQ(t->XiaoTouDangQiLouCeng, 3);
-  EXPECT_TRUE(h.until([&] { return t->TeShuID == -15 && !t->CanGoS; }, 20));
+  EXPECT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 20));
 }
 
 TEST(Visitors, ACollectedCoinTurnsTheThiefToAnotherAtOnce) {
@@ -141,10 +141,10 @@ TEST(Visitors, ACollectedCoinTurnsTheThiefToAnotherAtOnce) {
   HuoAllData::ChangeChePiao(30, true);
   h.seconds(20.1);
   engine::Ref<NPCgo_2D> t = h.manager().tmpXiaoTouNpc;
-  ASSERT_TRUE(h.until([&] { return t->TeShuID == -15 && !t->CanGoS; }, 120));
+  ASSERT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 120));
   dropCoin(h, 1, 8);
   dropCoin(h, 1, -14);
-  ASSERT_EQ(t->TeShuID, -14);
+  ASSERT_EQ(t->TeShuID, ArrivalCode::ThiefAtCoin);
   engine::Ref<OutMoney> target = t->Money;
   // The player collects the coin the thief runs for.
   auto& coins = h.manager().tmpAllMoney;
@@ -161,7 +161,7 @@ TEST(Visitors, TheCaughtThiefLeavesThroughTheGateForATicketAndTheNextThiefIsDue)
   HuoAllData::ChangeChePiao(30, true);
   h.seconds(20.1);
   engine::Ref<NPCgo_2D> t = h.manager().tmpXiaoTouNpc;
-  ASSERT_TRUE(h.until([&] { return t->TeShuID == -15 && !t->CanGoS; }, 120));
+  ASSERT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 120));
   int before = h.tickets();
   t->XiaoTouGetOut();
   EXPECT_EQ(t->GetOut, -100);

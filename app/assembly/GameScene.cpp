@@ -2,6 +2,7 @@
 // the SDK bridge), then the hall.
 #include <fmt/core.h>
 
+#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "hall/AllRoomMain.h"
@@ -16,6 +17,7 @@
 namespace {
 
 void buildGameScene(engine::World& world) {
+  connectGameLinks(world);
   if (!engine::instantiate("Scenes/Game")) {
     engine::log::error("the game scene could not be built");
     return;

@@ -1,0 +1,77 @@
+// The layer check: it passes on this checkout, and fails on a planted upward include, naming the
+// file and the line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+};
+
+Outcome checkLayers(const std::string& root) {
+  std::string cmd = std::string(STATION_SOURCE_DIR) + "/scripts/check-layers '" + root + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  Outcome r{-1, ""};
+  if (!p) return r;
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CheckLayers, ThisCheckoutPasses) {
+  Outcome r = checkLayers(STATION_SOURCE_DIR);
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(CheckLayers, AnUpwardIncludeFailsWithItsFileAndLine) {
+  struct Case {
+    const char* file;
+    const char* include;
+    bool passes;
+  };
+  const std::vector<Case> cases = {
+      {"core/Save.cpp", "#include \"hall/AllRoomMain.h\"", false},
+      {"core/Save.h", "#include \"hud/NewUI_Start.h\"", false},
+      {"core/config/rows.h", "#include \"core/HuoAllData.h\"", false},
+      {"framework/bus.cpp", "#  include \"core/Define.h\"", false},
+      {"engine/world.cpp", "#include \"framework/xdebug.h\"", false},
+      {"hall/Room.cpp", "#include \"minigame/Level.h\"", false},
+      {"minigame/Level.cpp", "#include <panels/Panel.h>", false},
+      {"hud/Start.cpp", "#include \"app/assembly/GameLinks.h\"", false},
+      {"tools/lib/import.cpp", "#include \"core/HuoAllData.h\"", false},
+      {"core/Time.cpp", "#if __has_include(\"hall/HallHud.h\")", false},
+      {"hall/Room.cpp", "#include \"core/HuoAllData.h\"", true},
+      {"core/Save.cpp", "#include \"core/config/lookups.h\"", true},
+      {"hud/Start.cpp", "#include \"panels/Panel.h\"", true},
+      {"panels/Panel.cpp", "#include \"hud/NewUI_Start.h\"", true},
+      {"tools/lib/import.cpp", "#include \"core/config/tables.h\"", true},
+      {"app/assembly/GameScene.cpp", "#include \"hud/NewUI_Start.h\"", true},
+      {"app/main.cpp", "#include \"app/assembly/GameLinks.h\"", true},
+      {"engine/log.cpp", "#include <fmt/format.h>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.include);
+    test_support::TempDir dir;
+    dir.write("engine/log.h", "#pragma once\n");
+    dir.write(c.file, std::string("// planted\n#include \"engine/log.h\"\n") + c.include + "\n");
+    Outcome r = checkLayers(dir.path().string());
+    if (c.passes) {
+      EXPECT_EQ(r.code, 0) << r.out;
+    } else {
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_NE(r.out.find(std::string(c.file) + ":3:"), std::string::npos) << r.out;
+    }
+  }
+}
+
+}  // namespace
