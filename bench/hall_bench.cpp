@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -159,10 +160,16 @@ void BM_HallUnattendedDay(benchmark::State& state) {
     BusyHall hall(true);
     state.ResumeTiming();
     std::vector<double> hours;
+    double spent = 0;
     for (int hour = 0; hour < 24; ++hour) {
       auto t0 = std::chrono::steady_clock::now();
       hall.world.runSeconds(3600);
       hours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      spent += hours.back();
+      std::fprintf(stderr, "hour %2d: %.2f s, %zu coins lying\n", hour + 1, hours.back(),
+                   hall.root->tmpMeShowNPC->tmpAllMoney.size());
+      // Far off the target already: report the hours run rather than wait for the day.
+      if (spent > 600) break;
     }
     NpcGetOutToShow& m = *hall.root->tmpMeShowNPC.get();
     double total = 0;
@@ -170,7 +177,8 @@ void BM_HallUnattendedDay(benchmark::State& state) {
     state.counters["first_hour_s"] = hours.front();
     state.counters["last_hour_s"] = hours.back();
     state.counters["last_over_first"] = hours.back() / hours.front();
-    state.counters["x_realtime"] = 86400.0 / total;
+    state.counters["hours"] = static_cast<double>(hours.size());
+    state.counters["x_realtime"] = 3600.0 * static_cast<double>(hours.size()) / total;
     state.counters["coins_left"] = static_cast<double>(m.tmpAllMoney.size());
     state.counters["stolen"] = static_cast<double>(m.coinsStolen);
     state.counters["served"] = static_cast<double>(m.peopleOut);

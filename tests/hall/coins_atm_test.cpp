@@ -3,7 +3,11 @@
 // time away, and draws its balance in digits.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "core/NetTime.h"
 #include "core/StoredTime.h"
+#include "support/loopback_server.h"
 #include "engine/collider.h"
 #include "engine/template.h"
 #include "hall/ATMData.h"
@@ -172,6 +176,39 @@ TEST(Atm, TheTimeAwayIsAddedInWholeStepsUpToTheCeilingAndNeverTakesAnything) {
     h.step();
     EXPECT_EQ(HuoAllData::ShowATMGold(), c.expected);
   }
+}
+
+TEST(Atm, TheTimeAwayWaitsForTheLaunchsNetworkTimeAndADeviceClockAheadIsNotCounted) {
+  using namespace std::chrono_literals;
+  // The device clock reads 2026-01-01 00:00:00; network time is an hour behind it. The last run
+  // wrote its heartbeat in network time, 30 s before the network's now.
+  const auto local = engine::ManualTime().sources().now();
+  const auto network = local - 3570s;
+  test_support::LoopbackServer server;
+  server.get("/", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(300ms);
+    res.set_header("Date", "Wed, 31 Dec 2025 23:00:30 GMT");
+  });
+  HallWorld h([&](config::ConfigSet& s) {
+    atmTables(s);
+    HuoAllData::AddDisTime2(StoredTime::format(network - 30s));
+    engine::World::current()->service<NetTime>().begin({.site = server.url("/"), .timeoutMs = 3000});
+  });
+  h.step(3);
+  EXPECT_EQ(HuoAllData::ShowATMGold(), 0) << "no catch-up before the read has answered";
+  NetTime& net = h.world->service<NetTime>();
+  const auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (net.state() == NetTime::State::Reading && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(5ms);
+    h.step();
+  }
+  ASSERT_EQ(net.state(), NetTime::State::Known);
+  h.step();
+  EXPECT_EQ(HuoAllData::ShowATMGold(), 9) << "30 s away: 3 steps of 3, not the device clock's hour";
+  h.seconds(0.2);
+  const auto seen = StoredTime::parse(*HuoAllData::ShowDisTime2());
+  ASSERT_TRUE(seen);
+  EXPECT_LT(std::chrono::abs(*seen - network), 60s) << "the heartbeat now writes network time";
 }
 
 TEST(Atm, TheDisplayShowsUpToFourDigitsThenTenThousandsWithTheSuffix) {
