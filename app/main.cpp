@@ -1,5 +1,5 @@
-// The station program: builds the game's scene and runs it. Without a window front-end the game
-// runs headless; --headless runs as fast as the machine allows.
+// The station program: builds the game's scene and runs it, in a window (engine/render/front_end.h)
+// or, with --headless, without one as fast as the machine allows.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/platform/desktop_sdk.h"
 #include "engine/prefs_store.h"
+#include "engine/render/front_end.h"
 #include "engine/scene_registry.h"
 #include "core/GameMain.h"
 #include "framework/common_tool.h"
@@ -27,9 +28,14 @@ const char* kHelp = R"(Usage: station [options]
 Runs the station hall game.
 
 Options:
-  --headless         run without pacing to real time, as fast as the machine allows
+  --headless         run without a window and without pacing to real time, as fast as the machine
+                     allows
   --seconds N        stop after N simulated seconds (default: 60 with --headless, else run until
-                     interrupted)
+                     the window is closed)
+  --screenshot FILE  run N seconds (--seconds, default 1) headless with the renderer, then write
+                     the last frame to FILE as a PNG
+  --size WxH         the window's or the screenshot's size in pixels (default: 540x960)
+  --software         draw with the software renderer even where there is a GPU
   --data-dir DIR     keep the save data in DIR (default: $XDG_DATA_HOME/station or
                      ~/.local/share/station)
   --seed S           seed of the random source, for a reproducible run (default: 12345)
@@ -39,6 +45,9 @@ Options:
   --collect-coins    tap every coin in the hall as soon as it lands
   --verbose          print the game's log lines
   --help             show this help and exit
+
+In the window the mouse is a finger (the right button, or Ctrl with the left, pinches; the wheel
+zooms), WASD or the arrow keys push the joystick, and Escape saves and quits.
 
 At the end the program prints one summary line.
 )";
@@ -52,6 +61,9 @@ struct Options {
   std::optional<std::string> timeSite;
   bool verbose = false;
   bool collectCoins = false;
+  std::optional<std::string> screenshot;
+  int width = 540, height = 960;
+  bool software = false;
 };
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -64,6 +76,16 @@ double parseSeconds(const std::string& v) {
   double d = std::strtod(v.c_str(), &end);
   if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9) usageError("--seconds wants a number of seconds, not '" + v + "'");
   return d;
+}
+
+void parseSize(const std::string& v, Options& o) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+      w > 8192 || h > 8192)
+    usageError("--size wants WIDTHxHEIGHT in pixels (64 to 8192 each), not '" + v + "'");
+  o.width = w;
+  o.height = h;
 }
 
 uint32_t parseSeed(const std::string& v) {
@@ -100,6 +122,12 @@ Options parse(int argc, char** argv) {
       o.collectCoins = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--size") {
+      parseSize(value(), o);
+    } else if (a == "--software") {
+      o.software = true;
     } else {
       usageError("unknown option '" + a + "'");
     }
@@ -143,14 +171,28 @@ int main(int argc, char** argv) {
   engine::World world(wo);
   world.setPrefs(prefs.get());
   world.setAssets(&assets);
+  if (!opt.headless || opt.screenshot) world.screen() = {opt.width, opt.height};
   const engine::SceneEntry* scene = engine::SceneRegistry::get();
   if (scene && scene->build) scene->build(world);
   if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
 
+  // The window (or, for a screenshot, the off-screen picture) runs the world itself.
+  const bool frontEnd = !opt.headless || opt.screenshot;
+  if (frontEnd) {
+    engine::render::FrontEndRun run;
+    run.seconds = opt.seconds;
+    if (opt.screenshot) run.screenshot = std::filesystem::path(*opt.screenshot);
+    run.width = opt.width;
+    run.height = opt.height;
+    run.software = opt.software;
+    if (scene && scene->summary) run.summary = scene->summary;
+    if (int rc = engine::render::runFrontEnd(world, run); rc != 0) return rc;
+  }
+
   const double step = world.clock().fixedStep;
   const int64_t frames = opt.seconds ? static_cast<int64_t>(*opt.seconds / step + 0.5) : -1;
   auto next = std::chrono::steady_clock::now();
-  for (int64_t f = 0; frames < 0 || f < frames; ++f) {
+  for (int64_t f = 0; !frontEnd && (frames < 0 || f < frames); ++f) {
     world.step();
     if (!opt.headless) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(step));

@@ -1,5 +1,6 @@
 #pragma once
-// The game's shared enumerations: pop-up, drawer, hall-tap, prop and drawing-layer ids.
+// The game's shared enumerations: pop-up, drawer, hall-tap, prop and drawing-layer ids, and the
+// special visitors' types.
 #include <cstdint>
 
 class ALLenum {
@@ -44,6 +45,16 @@ enum class AllDFianji : int32_t {
   小偷 = 13,    // thief
   车票 = 14,    // ticket (the router has no case for it)
 };
+
+// The special visitors' types (a hall person's NPCID::MyID); any other type is an ordinary
+// passenger, which picks its bag by the type.
+enum class SpecialVisitor : int32_t {
+  GiftBox = 99,
+  Thief = 100,
+  Wealthy = 10086,
+};
+
+constexpr bool isVisitor(int type, SpecialVisitor visitor) { return type == static_cast<int32_t>(visitor); }
 
 // Kind of prop dropped from a tree.
 enum class AllDaoJu : int32_t {

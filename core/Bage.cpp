@@ -1,5 +1,7 @@
 #include "core/Bage.h"
 
+#include "core/ALLenum.h"
+
 std::optional<std::string_view> Bage::ForType(int type) {
   switch (type) {
     case 0: return Case0;
@@ -10,8 +12,9 @@ std::optional<std::string_view> Bage::ForType(int type) {
     case 9: return Case9;
     case 11: return Case11;
     case 12: return Case12;
-    case 99: return CaseLiHe;
-    case 100: return Casexiaotou;
-    default: return std::nullopt;
+    default:
+      if (isVisitor(type, SpecialVisitor::GiftBox)) return CaseLiHe;
+      if (isVisitor(type, SpecialVisitor::Thief)) return Casexiaotou;
+      return std::nullopt;
   }
 }

@@ -60,7 +60,7 @@ void ICMgr::Init() {
   fs::path folder = assets->resourcesDir() / kConfigFolder;
   if (fs::is_directory(folder, ec))
     for (const auto& entry : fs::directory_iterator(folder, ec))
-      if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+      if (entry.is_regular_file(ec) && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
 
   for (const std::string& name : names) {

@@ -15,6 +15,7 @@
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
+#include "hall/HallLooks.h"
 #include "hall/HallWiring.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NpcGetOutToShow.h"
@@ -546,6 +547,7 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   AllRoomMain& root = Builder(world, *layout).build();
   setUpCamera(world, *layout);
   setUpPreview(world, *layout);
+  dressHall(root.gameObject(), *layout);
   world.endCreationBatch();
   checkHallWiring(root);
   return root;

@@ -1,20 +1,9 @@
 #pragma once
 // The identity of a person in the hall, set on its template: which animation machine it has,
 // its visitor type and its optional parts.
-#include <cstdint>
-
+#include "core/ALLenum.h"
 #include "engine/component.h"
 #include "engine/object.h"
-
-// The special visitors' types (NPCID::MyID, NPCgo_2D::PlayerID), the game's own values; any other
-// type is an ordinary passenger (and picks its bag by the type).
-enum class SpecialVisitor : int32_t {
-  GiftBox = 99,
-  Thief = 100,
-  Wealthy = 10086,
-};
-
-constexpr bool isVisitor(int type, SpecialVisitor visitor) { return type == static_cast<int32_t>(visitor); }
 
 class NPCID : public engine::Component {
  public:

@@ -162,7 +162,7 @@ void NPCgo_2D::GoNext() {
       setShadow(true);
       XiaoTouDangQiLouCeng = ToDianTi;
       if (isThief()) {
-        if (GetOut == -100) {
+        if (GetOut == kCaught) {
           // Caught while riding: it leaves through the gate, on floor 2.
           if (ToDianTi == 2) CanPlayer(gateEntry(), ArrivalCode::GateEntry);
           else rideTo(2);
@@ -547,7 +547,7 @@ void NPCgo_2D::CANgodIS() {
 
 void NPCgo_2D::XiaoTouGetOut() {
   hall::hud::analytics("gt_thief", "lev", "");
-  GetOut = -100;
+  GetOut = kCaught;
   xiaoTouGo = false;
   CANsHOWXiaoTou = true;
   if (inElevator()) {

@@ -42,7 +42,8 @@ class NPCgo_2D : public engine::Component {
   AllRoomToBuy tmpMERoom = AllRoomToBuy::nullRoom;
   bool xiaoTouGo = false;
   bool CANsHOWXiaoTou = false;
-  int GetOut = 0;
+  int GetOut = 0;  // kCaught once the thief is caught
+  static constexpr int kCaught = -100;
   engine::Ref<OutMoney> Money;
   int TotalTime = 30;
   bool CanBuy = false;

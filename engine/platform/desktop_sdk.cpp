@@ -84,7 +84,7 @@ using Callback = std::pair<std::string, JavaArgs>;
 
 class DesktopPublisherSdk final : public JavaInstance {
  public:
-  DesktopPublisherSdk() : state_(std::make_shared<State>()) {
+  DesktopPublisherSdk() : state_(std::make_shared<State>()), thread_(std::make_shared<CallbackThread>()) {
     DesktopSdkSetup setup = desktop_sdk::currentSetup();
     fs::path folder = dataDir(setup.dataFolder.empty() ? std::nullopt : std::optional(setup.dataFolder));
     settings_ = setup.settings ? *setup.settings : DesktopSdkSettings::load(folder / desktop_sdk::kSettingsFile);
@@ -118,7 +118,7 @@ class DesktopPublisherSdk final : public JavaInstance {
     }
   }
 
-  ~DesktopPublisherSdk() override { thread_.stop(); }
+  ~DesktopPublisherSdk() override { thread_->stop(); }
 
  private:
   // Shared with callbacks waiting on the thread, so they never reach into a destroyed object.
@@ -138,7 +138,11 @@ class DesktopPublisherSdk final : public JavaInstance {
   // Calls the game back after `delaySeconds`, on the SDK's thread. `first` updates the state just
   // before the callbacks go out.
   void callBack(double delaySeconds, std::vector<Callback> calls, std::function<void(State&)> first = {}) {
-    thread_.post(delaySeconds, [s = state_, calls = std::move(calls), first = std::move(first)] {
+    post(*thread_, state_, delaySeconds, std::move(calls), std::move(first));
+  }
+  static void post(CallbackThread& thread, const std::shared_ptr<State>& state, double delaySeconds,
+                   std::vector<Callback> calls, std::function<void(State&)> first) {
+    thread.post(delaySeconds, [s = state, calls = std::move(calls), first = std::move(first)] {
       std::shared_ptr<JavaProxy> proxy;
       {
         std::lock_guard lock(s->mutex);
@@ -229,11 +233,36 @@ class DesktopPublisherSdk final : public JavaInstance {
     }
     bool verified = settings_.rewardVerified;
     callBack(0, {{"onRewardVideoAdLoad", {}}, {"onRewardVideoCached", {}}, {"onRewardedAdShow", {}}});
-    callBack(settings_.adSeconds,
-             {{"onVideoComplete", {}},
-              {"onRewardVerify", {verified, verified ? 1.0f : 0.0f, verified ? "reward" : ""}},
-              {"onRewardedAdClosed", {}}},
-             [](State& s) { s.rewardedPlaying = false; });
+    std::vector<Callback> watched = {{"onVideoComplete", {}},
+                                     {"onRewardVerify", {verified, verified ? 1.0f : 0.0f, verified ? "reward" : ""}},
+                                     {"onRewardedAdClosed", {}}};
+    auto done = [](State& s) { s.rewardedPlaying = false; };
+    if (auto present = desktop_sdk::currentSetup().showAd) {
+      presentAd(present, DesktopAdShow::Kind::Rewarded, std::move(watched), {{"onRewardedAdClosed", {}}}, done);
+      return;
+    }
+    callBack(settings_.adSeconds, std::move(watched), done);
+  }
+
+  // Hands the ad to the front-end; its finish posts one of the two endings, once.
+  void presentAd(const std::function<void(DesktopAdShow)>& present, DesktopAdShow::Kind kind, std::vector<Callback> watched, std::vector<Callback> early,
+                 std::function<void(State&)> done) {
+    auto once = std::make_shared<bool>(false);
+    std::weak_ptr<CallbackThread> thread = thread_;
+    std::weak_ptr<State> state = state_;
+    DesktopAdShow show;
+    show.kind = kind;
+    show.seconds = settings_.adSeconds;
+    show.finish = [=](bool watchedToEnd) {
+      if (*once) return;
+      *once = true;
+      auto t = thread.lock();
+      auto s = state.lock();
+      if (!t || !s) return;
+      post(*t, s, 0, watchedToEnd ? watched : early, done);
+    };
+    log::info(fmt::format("{}{} ad shown by the front-end", kTag, kind == DesktopAdShow::Kind::Rewarded ? "rewarded" : "full-screen"));
+    present(std::move(show));
   }
 
   void loadRewardAd(const JavaArgs&) {
@@ -268,7 +297,12 @@ class DesktopPublisherSdk final : public JavaInstance {
       state_->fullPlaying = true;
     }
     callBack(0, {{"onFullVideoAdShow", {}}});
-    callBack(settings_.adSeconds, {{"onFullVideoAdClosed", {}}}, [](State& s) { s.fullPlaying = false; });
+    auto done = [](State& s) { s.fullPlaying = false; };
+    if (auto present = desktop_sdk::currentSetup().showAd) {
+      presentAd(present, DesktopAdShow::Kind::FullScreen, {{"onFullVideoAdClosed", {}}}, {{"onFullVideoAdClosed", {}}}, done);
+      return;
+    }
+    callBack(settings_.adSeconds, {{"onFullVideoAdClosed", {}}}, done);
   }
 
   void nativeBannerInit(const JavaArgs&) { log::info(fmt::format("{}banner ready", kTag)); }
@@ -292,7 +326,7 @@ class DesktopPublisherSdk final : public JavaInstance {
   }
 
   void onDestroy(const JavaArgs&) {
-    thread_.cancelPending();
+    thread_->cancelPending();
     std::lock_guard lock(state_->mutex);
     state_->callback.reset();
     state_->rewardedPlaying = state_->fullPlaying = false;
@@ -302,7 +336,7 @@ class DesktopPublisherSdk final : public JavaInstance {
   fs::path analyticsFile_;
   std::function<WallClock::time_point()> wallClock_;
   std::shared_ptr<State> state_;
-  CallbackThread thread_;  // last: stopped before the rest goes
+  std::shared_ptr<CallbackThread> thread_;  // last: stopped before the rest goes
 };
 
 const bool registered = [] {

@@ -18,6 +18,9 @@
 //   loadBannerAd      onNativeAdLoad                            (fail: onNativeBanError)
 //   showAd            onNativeAdShow                            (not loaded: onNativeBanError)
 //   onDestroy         drops everything pending; nothing more is called back
+// With a front-end's showAd set, rewarded and full-screen ads wait for its finish instead of
+// adSeconds: watched to the end gives the sequence above; a rewarded ad closed early gives only
+// onRewardedAdClosed (no reward), a full-screen one onFullVideoAdClosed.
 // A rewarded or full-screen ad asked for while one is playing is refused with a warning: the
 // playing one goes on, as it would on a phone where it covers the screen. Releasing the last
 // reference to the SDK object waits for a callback that is running; none comes after that.
@@ -50,10 +53,25 @@ struct DesktopSdkSettings {
   static DesktopSdkSettings load(const std::filesystem::path& file);
 };
 
+// A rewarded or full-screen ad handed to a front-end that shows it (a dialog in the window).
+struct DesktopAdShow {
+  enum class Kind { Rewarded, FullScreen };
+  Kind kind = Kind::Rewarded;
+  double seconds = 0;  // how long the ad runs (the settings' adSeconds)
+  // Called once, on the main thread, when the player is done: watched to the end, or closed
+  // early (a rewarded ad then closes without a reward). Later calls, and calls after the SDK
+  // object is gone, do nothing.
+  std::function<void(bool watchedToEnd)> finish;
+};
+
 struct DesktopSdkSetup {
   std::filesystem::path dataFolder;             // empty: engine::dataDir()
   std::optional<DesktopSdkSettings> settings;   // set: used instead of <dataFolder>/sdk.json
   std::function<std::chrono::system_clock::time_point()> wallClock;  // empty: the system clock
+  // Set by a front-end that shows ads itself: an ad then waits for the player instead of closing
+  // after adSeconds. Read when an ad is asked for (so a window may set it after the scene is
+  // built) and called on the thread that asked (the game's main thread).
+  std::function<void(DesktopAdShow)> showAd;
 };
 
 namespace desktop_sdk {

@@ -83,10 +83,12 @@ void ADBase::Load() {
   if (!m_mgr) return;  // unloaded or dropped by its manager
   switch (loadstate) {
     case LoadStateTypt::NoFile:
+      // The start is counted before the network is asked, so that a network answering at once
+      // cannot have its success counted ahead of the start.
       loadstate = LoadStateTypt::Loading;
       loadTimer = ADRealtime() + LoadOutTime;
-      __LoadInner();
       SendStatistic(0);
+      __LoadInner();
       break;
     case LoadStateTypt::LoadOver:
       if (OnLoadOverCall) OnLoadOverCall(*this, std::string());
@@ -101,8 +103,8 @@ void ADBase::Play() {
   if (loadstate != LoadStateTypt::LoadOver) return;
   loadstate = LoadStateTypt::NoFile;
   playstate = PlayStateTypt::Playing;
-  __PlayInner();
   SendStatistic(2);
+  __PlayInner();
 }
 
 void ADBase::OnLoadOver(const std::string& error) {

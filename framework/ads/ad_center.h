@@ -102,6 +102,8 @@ class ADCenter {
   const std::vector<std::shared_ptr<ADOuterwear>>& ados() const { return ados_; }
   const std::vector<std::unique_ptr<ADRule>>& rules() const { return rules_; }
   bool Downloading() const { return webquest != nullptr; }
+  // Expires when the center goes, for helpers that may outlive it.
+  std::weak_ptr<const int> Lifetime() const { return lifetime_; }
 
  private:
   std::vector<ADMgr*> ADMgrs_;
@@ -118,6 +120,7 @@ class ADCenter {
   // Managers dropped by a reload wait here until the next update, so none is freed while one of
   // its own callbacks is running.
   std::vector<std::unique_ptr<ADMgr>> retired_;
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 }  // namespace VURovev::AD

@@ -131,10 +131,10 @@ std::shared_ptr<ADOuterwear> ADRule::GetCanUse() const {
 }
 
 ADPlayHelper::ADPlayHelper(ADCenter& adcenter, std::vector<int> ruleids)
-    : m_adcenter(&adcenter), m_ruleids(std::move(ruleids)) {}
+    : m_adcenter(&adcenter), centerAlive_(adcenter.Lifetime()), m_ruleids(std::move(ruleids)) {}
 
 void ADPlayHelper::Load() {
-  if (useing) return;
+  if (useing || centerAlive_.expired()) return;
   useing = true;
   loadHandler_ = m_adcenter->OnLoadResult.Add([this](int id, const std::string& e) { OnLoadResult(id, e); });
   resultHandler_ = m_adcenter->OnResult.Add([this](int id, const std::string& e) { OnResult(id, e); });
@@ -143,12 +143,13 @@ void ADPlayHelper::Load() {
 }
 
 void ADPlayHelper::Play() {
-  if (!m_ruleids.empty()) m_adcenter->Play(m_ruleids[0]);
+  if (!m_ruleids.empty() && !centerAlive_.expired()) m_adcenter->Play(m_ruleids[0]);
 }
 
 void ADPlayHelper::Release() {
   if (!useing) return;
   useing = false;
+  if (centerAlive_.expired()) return;
   m_adcenter->OnLoadResult.Remove(loadHandler_);
   m_adcenter->OnResult.Remove(resultHandler_);
 }

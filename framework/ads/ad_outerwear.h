@@ -89,6 +89,7 @@ class ADRule {
 
 class ADPlayHelper {
  public:
+  // The helper may outlive the center; it then does nothing.
   ADPlayHelper(ADCenter& adcenter, std::vector<int> ruleids);
   ~ADPlayHelper() { Release(); }
   ADPlayHelper(const ADPlayHelper&) = delete;
@@ -112,6 +113,7 @@ class ADPlayHelper {
   void OnPlayResult(const std::string& error);
 
   ADCenter* m_adcenter;
+  std::weak_ptr<const int> centerAlive_;
   std::vector<int> m_ruleids;
   bool useing = false;
   int loadHandler_ = 0;

@@ -12,8 +12,12 @@ namespace {
 TEST(Constants, OnlyTheListedPassengerTypesCarryABag) {
   EXPECT_EQ(Bage::ForType(0), "DaTing/Bag/0");
   EXPECT_EQ(Bage::ForType(12), "DaTing/Bag/12");
-  EXPECT_EQ(Bage::ForType(99), "DaTing/Bag/LIHe");
-  EXPECT_EQ(Bage::ForType(100), "DaTing/Bag/xiaotou");
+  EXPECT_EQ(Bage::ForType(static_cast<int>(SpecialVisitor::GiftBox)), "DaTing/Bag/LIHe");
+  EXPECT_EQ(Bage::ForType(static_cast<int>(SpecialVisitor::Thief)), "DaTing/Bag/xiaotou");
+  // The visitor types are the game's own numbers, set on the people's templates.
+  EXPECT_EQ(static_cast<int>(SpecialVisitor::GiftBox), 99);
+  EXPECT_EQ(static_cast<int>(SpecialVisitor::Thief), 100);
+  EXPECT_EQ(static_cast<int>(SpecialVisitor::Wealthy), 10086);
   for (int type : {3, 4, 6, 8, 10, 13, 98, 101, -1}) EXPECT_EQ(Bage::ForType(type), std::nullopt) << type;
 }
 

@@ -404,6 +404,53 @@ TEST_F(DesktopSdk, AnAdAskedForWhileOneIsPlayingIsRefusedAndOnDestroyDropsWhatIs
   EXPECT_EQ(proxy->methods(), (Strings{"onRewardVideoAdLoad", "onRewardVideoCached", "onRewardedAdShow"}));
 }
 
+TEST_F(DesktopSdk, AFrontEndThatShowsAdsDecidesHowTheyEnd) {
+  // The window's dialog: the ad waits for the player, not for adSeconds.
+  std::vector<DesktopAdShow> shown;
+  auto withDialog = [&](DesktopSdkSettings settings) {
+    DesktopSdkSetup setup = desktop_sdk::currentSetup();
+    setup.settings = settings;
+    setup.showAd = [&](DesktopAdShow s) { shown.push_back(std::move(s)); };
+    desktop_sdk::setup(setup);
+  };
+  withDialog({.adSeconds = 0});
+  JavaObject sdk = initialisedSdk();
+
+  sdk.call("showReardAd");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, DesktopAdShow::Kind::Rewarded);
+  ASSERT_TRUE(proxy->waitFor("onRewardedAdShow"));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(proxy->methods().size(), 3u) << "nothing more until the player is done";
+  shown[0].finish(true);
+  shown[0].finish(false);  // a second finish does nothing
+  ASSERT_TRUE(proxy->waitFor("onRewardedAdClosed"));
+  EXPECT_EQ(proxy->argsOf("onRewardVerify"), (JavaArgs{true, 1.0f, "reward"}));
+  proxy->clear();
+
+  // Closed early: the ad closes without a reward, and the next one may be shown.
+  sdk.call("showReardAd");
+  ASSERT_EQ(shown.size(), 2u);
+  shown[1].finish(false);
+  ASSERT_TRUE(proxy->waitFor("onRewardedAdClosed"));
+  EXPECT_EQ(proxy->methods(), (Strings{"onRewardVideoAdLoad", "onRewardVideoCached", "onRewardedAdShow", "onRewardedAdClosed"}));
+  proxy->clear();
+
+  // A full-screen ad ends with its close either way; after the SDK object is gone a finish is
+  // harmless.
+  sdk.call("loadFullScreenAd", "slot", 1);
+  ASSERT_TRUE(proxy->waitFor("onFullVideoCached"));
+  sdk.call("showFullScreenAd");
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2].kind, DesktopAdShow::Kind::FullScreen);
+  shown[2].finish(false);
+  ASSERT_TRUE(proxy->waitFor("onFullVideoAdClosed"));
+  sdk.call("showReardAd");
+  sdk = JavaObject();
+  ASSERT_EQ(shown.size(), 4u);
+  shown[3].finish(true);
+}
+
 TEST_F(DesktopSdk, TheGameMayReleaseTheSdkFromInsideOneOfItsCallbacks) {
   // The last reference to the SDK object is dropped on the SDK's own thread.
   struct Owner : JavaProxy {
@@ -435,6 +482,16 @@ TEST_F(DesktopSdk, SettingsAreReadFromSdkJsonInTheDataFolder) {
   EXPECT_EQ(proxy->argsOf("onRewardVerify"), (JavaArgs{false, 0.0f, ""}));
 }
 
+TEST_F(DesktopSdk, TheSimulatedAdNetworksSettingsSitInTheSameFile) {
+  useSettings(std::nullopt);
+  std::ofstream(dir / "sdk.json") << R"({"fillRate": 0.25, "loadSeconds": 3, "adSeconds": 1})";
+  DesktopSdkSettings s = desktop_sdk::currentSettings();
+  EXPECT_DOUBLE_EQ(s.fillRate, 0.25);
+  EXPECT_DOUBLE_EQ(s.loadSeconds, 3);
+  EXPECT_DOUBLE_EQ(s.adSeconds, 1);
+  EXPECT_FALSE(log.contains("unknown setting"));
+}
+
 TEST_F(DesktopSdk, AnUnusableSettingsFileGivesTheDefaultsAndAClearError) {
   struct Case {
     const char* text;
@@ -444,6 +501,8 @@ TEST_F(DesktopSdk, AnUnusableSettingsFileGivesTheDefaultsAndAClearError) {
       {R"({"adSeconds": "two"})", "\"adSeconds\" must be a number of seconds"},
       {R"({"adSeconds": -1})", "\"adSeconds\" must be a number of seconds"},
       {R"({"fail": 1})", "\"fail\" must be true or false"},
+      {R"({"fillRate": 1.5})", "\"fillRate\" must be a number from 0 to 1"},
+      {R"({"loadSeconds": "soon"})", "\"loadSeconds\" must be a number of seconds"},
       {R"({"rewardVerified": false,)", "malformed JSON"},
       {R"([true])", "expected an object of settings"},
   };

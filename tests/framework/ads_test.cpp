@@ -140,6 +140,20 @@ TEST(AdCenter, ShownBannerLoadsItsSuccessorAndRefreshes) {
   EXPECT_TRUE(w.center->ados()[4]->IsPlaying());
 }
 
+TEST(AdCenter, NetworkAnsweringAtOnceCountsEachStepInOrder) {
+  AdWorld w;
+  everyKindTable(w.net);
+  w.net.autoLoad = "";
+  w.net.autoShow = true;
+  w.makeCenterWith(kEveryKind);
+  w.center->Load(5);
+  w.center->Play(5);
+  EXPECT_EQ(w.plays, (std::vector<Result>{{5, ""}}));
+  std::erase_if(w.stats, [](const std::string& s) { return s.find("+ba+") == std::string::npos; });
+  EXPECT_EQ(w.stats, (std::vector<std::string>{"A--D--S+4+5+ba+0", "A--D--S+4+5+ba+1", "A--D--S+4+5+ba+2",
+                                               "A--D--S+4+5+ba+3"}));
+}
+
 TEST(AdCenter, LoadThatNeverEndsTimesOutAndIsReported) {
   AdWorld w;
   everyKindTable(w.net);
@@ -298,6 +312,13 @@ TEST(AdPlayHelper, MainRuleLoadErrorDetachesBeforeTellingTheCaller) {
   EXPECT_FALSE(attachedWhenTold);
   // The center's own handlers are still in place.
   EXPECT_EQ(w.loads, (std::vector<Result>{{10, "no fill"}, {11, "no rule"}}));
+
+  // A helper that outlives its center does nothing.
+  auto late = std::make_unique<ADPlayHelper>(*w.center, std::vector<int>{10});
+  late->Load();
+  w.center.reset();
+  late->Play();
+  late.reset();
 }
 
 TEST(AdCenter, ResultsFromAnotherThreadArriveOnTheMainThread) {

@@ -41,7 +41,7 @@ TEST(HallSoak, TenHoursAtTheCapKeepEveryInvariant) {
       v->TuHaoGo(minute % 2 == 0);
       m.GetOutTuHao();
     }
-    if (NPCgo_2D* t = m.tmpXiaoTouNpc.get(); t && t->GetOut != -100 && now - t->bornTime > 180) t->XiaoTouGetOut();
+    if (NPCgo_2D* t = m.tmpXiaoTouNpc.get(); t && t->GetOut != NPCgo_2D::kCaught && now - t->bornTime > 180) t->XiaoTouGetOut();
     for (auto& c : m.tmpAllMoney)
       if (c) h.world->destroy(&c->gameObject());
     m.tmpAllMoney.clear();

@@ -1,0 +1,108 @@
+// One rendered frame of the shipped game: the hall at its passenger cap with the interface on top,
+// drawn by the software renderer into a 540 x 960 picture.
+//   scripts/run-bench render_bench
+// Target: at most 4 ms a frame (60 frames a second with room to spare); texts come from the cache.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/GameMain.h"
+#include "engine/assets.h"
+#include "engine/log.h"
+#include "engine/platform/desktop_sdk.h"
+#include "engine/prefs_store.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/front_end.h"
+#include "engine/render/sdl/sdl_renderer.h"
+#include "engine/scene_registry.h"
+#include "engine/world.h"
+#include "hall/AllRoomMain.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hall/OutMoney.h"
+
+namespace {
+
+struct BusyGame {
+  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
+  engine::Assets assets;
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::render::SdlRenderer> renderer;
+
+  std::unique_ptr<engine::World> launch() {
+    auto w = std::make_unique<engine::World>();
+    w->setPrefs(prefs.get());
+    w->setAssets(&assets);
+    w->screen() = {540, 960};
+    engine::SceneRegistry::get()->build(*w);
+    w->step();
+    return w;
+  }
+
+  BusyGame() {
+    engine::log::setConsole(false);
+    auto data = std::filesystem::temp_directory_path() / "station-render-bench";
+    engine::desktop_sdk::setup({.dataFolder = data});
+    GameMain::timeSite = "none";
+    launch().reset();         // the first launch writes the defaults
+    prefs->setInt("LevesGo_", 21);  // the last level: the largest passenger cap
+    prefs->commit();
+    world = launch();
+    NpcGetOutToShow* m = AllRoomMain::ins->tmpMeShowNPC.get();
+    for (int minute = 0; minute < 30 && m->AllNpc.size() < static_cast<size_t>(m->cap()); ++minute) {
+      world->runSeconds(60);
+      collectCoins();
+    }
+    world->runSeconds(5);  // a few coins on the floor, as a player sees it
+    std::string error;
+    renderer = engine::render::SdlRenderer::offscreen(540, 960, engine::render::interfaceFont(*world), &error);
+    if (!renderer) engine::log::error(error);
+  }
+  void collectCoins() {
+    NpcGetOutToShow& m = *AllRoomMain::ins->tmpMeShowNPC.get();
+    for (auto& c : m.tmpAllMoney)
+      if (c) world->destroy(&c->gameObject());
+    m.tmpAllMoney.clear();
+  }
+};
+
+void BM_HallFrameAtCap(benchmark::State& state) {
+  BusyGame game;
+  if (!game.renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  engine::render::DrawListBuilder builder;
+  engine::render::DrawList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.world->step();  // the people move between frames, as in play
+    state.ResumeTiming();
+    builder.build(*game.world, list);
+    game.renderer->draw(list);
+    game.renderer->present();
+  }
+  NpcGetOutToShow& m = *AllRoomMain::ins->tmpMeShowNPC.get();
+  state.counters["people"] = static_cast<double>(m.AllNpc.size());
+  state.counters["cap"] = m.cap();
+  state.counters["commands"] = static_cast<double>(list.cmds.size());
+  state.counters["texts_made"] = static_cast<double>(game.renderer->stats().textsRasterised);
+}
+BENCHMARK(BM_HallFrameAtCap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Building the draw list alone (no pixels): what the headless renderer pays.
+void BM_HallDrawListAtCap(benchmark::State& state) {
+  BusyGame game;
+  engine::render::DrawListBuilder builder;
+  engine::render::DrawList list;
+  for (auto _ : state) {
+    builder.build(*game.world, list);
+    benchmark::DoNotOptimize(list.cmds.data());
+  }
+  state.counters["commands"] = static_cast<double>(list.cmds.size());
+}
+BENCHMARK(BM_HallDrawListAtCap)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,372 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/object.h"
+#include "engine/skeleton.h"
+#include "engine/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/hole_mask.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+
+namespace engine::render {
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+namespace {
+
+constexpr float kMinAlpha = 1.0f / 255.0f;
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color withAlpha(Color c, float alphaScale) { return {c.r, c.g, c.b, c.a * alphaScale}; }
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Labels on scene objects and placeholder sprites: whole pixels, never unreadably small.
+constexpr float kMinLabelPx = 8;
+
+}  // namespace
+
+void DrawListBuilder::build(World& world, DrawList& out) {
+  out.clear();
+  out.width = world.screen().width;
+  out.height = world.screen().height;
+  out.background = Color::black();
+  if (Camera* cam = Camera::main(world)) addScene(world, *cam, out);
+  out.sceneCommands = out.cmds.size();
+  addInterface(world, out);
+}
+
+// --- the scene ---------------------------------------------------------------------------------
+
+void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
+  LookTable& looks = world.service<LookTable>();
+  looks.ensureLoaded();
+  const Color* bg = looks.cameraBackground(camera.gameObject().name());
+  out.background = bg ? *bg : camera.backgroundColor;
+  screenHeight_ = world.screen().height;
+  screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
+  scene_.clear();
+  for (GameObject* root : world.roots()) walkScene(*root, world, camera, looks);
+  std::stable_sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
+    if (a.style->layer != b.style->layer) return a.style->layer < b.style->layer;
+    return a.depth > b.depth;
+  });
+  for (const SceneItem& it : scene_) {
+    const LookStyle& s = *it.style;
+    Vec3 scale = it.object->transform().lossyScale();
+    float w = s.size.x * it.pixelsPerUnit * std::fabs(scale.x);
+    float h = s.size.y * it.pixelsPerUnit * std::fabs(scale.y);
+    PixelRect r{it.screen.x - s.pivot.x * w, static_cast<float>(screenHeight_) - (it.screen.y - s.pivot.y * h + h), w, h};
+    Color fill = s.fill;
+    const std::string* stateName = nullptr;
+    if (!s.stateTints.empty() || s.showState) {
+      for (const auto& c : it.object->components()) {
+        if (auto* a = dynamic_cast<Animator*>(c.get())) {
+          if (!s.stateTints.empty()) {
+            int index = a->getInteger("Index");
+            for (const auto& [value, tint] : s.stateTints)
+              if (value == index) fill = tint;
+          }
+          if (s.showState && !a->currentState().empty()) stateName = &a->currentState();
+        } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(c.get()); sk && s.showState && !stateName) {
+          if (!sk->currentClip(0).empty()) stateName = &sk->currentClip(0);
+        }
+      }
+    }
+    DrawCmd cmd;
+    cmd.kind = CmdKind::Shape;
+    cmd.shape = s.shape;
+    cmd.fromScene = true;
+    cmd.rect = r;
+    cmd.clip = screen_;
+    cmd.fill = fill;
+    cmd.outline = s.outline;
+    cmd.source = it.object;
+    out.cmds.push_back(cmd);
+    std::string_view label = stateName ? std::string_view(*stateName) : std::string_view(s.label);
+    if (label.empty()) continue;
+    float px = std::round(s.labelSize * it.pixelsPerUnit);
+    if (px < kMinLabelPx) {
+      if (s.labelSize * it.pixelsPerUnit < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
+      px = kMinLabelPx;
+    }
+    DrawCmd text;
+    text.kind = CmdKind::Text;
+    text.fromScene = true;
+    text.clip = screen_;
+    text.text = label;
+    text.textPx = px;
+    text.fill = s.labelColor;
+    text.outline = {0, 0, 0, 0.8f};
+    text.outlineOffset = {1, 1};
+    text.source = it.object;
+    bool inside = (s.shape == Shape::Box || s.shape == Shape::RoundedBox || s.shape == Shape::Plank ||
+                   s.shape == Shape::TrainCar) &&
+                  r.h >= px * 1.4f && r.w >= px * 2;
+    if (inside) {
+      // Rooms carry their sign at the top, clear of the people standing in them.
+      bool tall = r.h >= px * 4;
+      text.rect = tall ? PixelRect{r.x, r.y + px * 0.35f, r.w, px * 1.4f} : r;
+      text.align = Align::MiddleCenter;
+    } else {
+      text.rect = {r.x - r.w, r.y + r.h, r.w * 3, px * 1.4f};
+      text.align = Align::UpperCenter;
+    }
+    out.cmds.push_back(text);
+  }
+}
+
+void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, LookTable& looks) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  const LookStyle* style = nullptr;
+  bool hasLook = false;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    if (dynamic_cast<Canvas*>(c.get())) return;  // the interface is drawn on its own
+    if (auto* look = dynamic_cast<Look*>(c.get())) {
+      hasLook = true;
+      if (look->enabled()) style = &look->style();
+    }
+  }
+  if (!hasLook) style = looks.ruleFor(o);
+  if (style) {
+    Vec3 p = o.transform().position() + style->offset;
+    Vec3 sp = camera.worldToScreenPoint(p);
+    float ppu = 0;
+    if (camera.orthographic) {
+      ppu = camera.pixelHeight() / (2 * std::max(camera.orthographicSize, 1e-4f));
+    } else if (sp.z > camera.nearClipPlane && sp.z < camera.farClipPlane) {
+      ppu = camera.pixelHeight() / (2 * sp.z * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad));
+    }
+    if (ppu > 0) {
+      // Off-screen objects are left out; the margin keeps labels of objects at the edge.
+      float reach = std::max(style->size.x, style->size.y) * ppu * 2 + 40;
+      if (sp.x > -reach && sp.x < screen_.w + reach && sp.y > -reach && sp.y < screen_.h + reach)
+        scene_.push_back({&o, style, sp.z, sp, ppu});
+    }
+  }
+  for (GameObject* child : o.children()) walkScene(*child, world, camera, looks);
+}
+
+// --- the interface -----------------------------------------------------------------------------
+
+void DrawListBuilder::addInterface(World& world, DrawList& out) {
+  LookTable& looks = world.service<LookTable>();
+  screenHeight_ = world.screen().height;
+  screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
+  items_.clear();
+  scratch_.clear();
+  int depth = 0;
+  for (GameObject* root : world.roots()) walkInterface(*root, 0, false, 1.0f, screen_, depth, world, looks);
+  std::stable_sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
+    return a.order != b.order ? a.order < b.order : a.depth < b.depth;
+  });
+  for (const UiItem& it : items_)
+    out.cmds.insert(out.cmds.end(), scratch_.begin() + it.first, scratch_.begin() + it.first + it.count);
+}
+
+void DrawListBuilder::walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth,
+                                    World& world, LookTable& looks) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  Mask* mask = nullptr;
+  ScrollRect* scroll = nullptr;
+  float groups = 1;
+  bool ignoreParents = false;
+  for (const auto& c : o.components()) {
+    Component* comp = c.get();
+    if (comp->destroyed()) continue;
+    if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
+      if (!canvas->enabled()) return;  // a disabled canvas shows nothing below it
+      if (!underCanvas || canvas->overrideSorting()) order = canvas->sortingOrder();
+      underCanvas = true;
+    } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+      if (!g->enabled()) continue;
+      groups *= g->alpha();
+      ignoreParents = ignoreParents || g->ignoreParentGroups();
+    } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+      if (m->enabled()) mask = m;
+    } else if (auto* s = dynamic_cast<ScrollRect*>(comp)) {
+      if (s->enabled()) scroll = s;
+    }
+  }
+  alpha = ignoreParents ? groups : alpha * groups;
+  int at = depth++;
+  if (underCanvas && alpha > kMinAlpha && !clip.empty()) {
+    uint32_t first = static_cast<uint32_t>(scratch_.size());
+    if (!mask || mask->showMaskGraphic()) emitGraphic(o, alpha, clip, world, looks);
+    uint32_t count = static_cast<uint32_t>(scratch_.size()) - first;
+    if (count) items_.push_back({order, at, first, count});
+  }
+  if (!underCanvas && o.children().empty()) return;
+  auto rectOf = [&](const GameObject& obj) -> PixelRect {
+    RectTransform* rt = RectTransform::of(obj);
+    if (!rt) return screen_;
+    Rect r = rt->screenRect();
+    return {r.x, static_cast<float>(screenHeight_) - r.yMax(), r.width, r.height};
+  };
+  if (mask) clip = intersect(clip, rectOf(o));
+  const GameObject* content = nullptr;
+  PixelRect view;
+  if (scroll) {
+    RectTransform* c = scroll->content();
+    RectTransform* v = scroll->viewport();
+    if (c && v) {
+      content = &c->gameObject();
+      view = rectOf(v->gameObject());
+    }
+  }
+  for (GameObject* child : o.children()) {
+    PixelRect childClip = clip;
+    // The scroll view's content is clipped to the viewport (whichever child holds it).
+    if (content && (child == content || content->isChildOf(child))) childClip = intersect(clip, view);
+    walkInterface(*child, order, underCanvas, alpha, childClip, depth, world, looks);
+  }
+}
+
+void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelRect& clip, World& world, LookTable& looks) {
+  RectTransform* rt = nullptr;
+  for (const auto& c : o.components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || g->destroyed() || !g->enabled()) continue;
+    float a = g->color().a * alpha;
+    if (a < kMinAlpha) continue;
+    if (!rt) rt = RectTransform::of(o);
+    if (!rt) return;
+    Rect sr = rt->screenRect();
+    PixelRect r{sr.x, static_cast<float>(screenHeight_) - sr.yMax(), sr.width, sr.height};
+    if (r.empty() || !overlaps(r, clip)) continue;
+    Color colour = withAlpha(g->color(), alpha);
+    DrawCmd cmd;
+    cmd.rect = r;
+    cmd.clip = clip;
+    cmd.fill = colour;
+    cmd.source = &o;
+
+    if (auto* hole = dynamic_cast<HoleMask*>(g)) {
+      auto h = hole->holeScreenRect();
+      if (!h) {
+        scratch_.push_back(cmd);
+        continue;
+      }
+      PixelRect hp = intersect(r, {h->x, static_cast<float>(screenHeight_) - h->yMax(), h->width, h->height});
+      // The four bands around the hole: above, below, left, right.
+      PixelRect parts[4] = {{r.x, r.y, r.w, hp.y - r.y},
+                            {r.x, hp.y + hp.h, r.w, r.y + r.h - (hp.y + hp.h)},
+                            {r.x, hp.y, hp.x - r.x, hp.h},
+                            {hp.x + hp.w, hp.y, r.x + r.w - (hp.x + hp.w), hp.h}};
+      if (hp.empty()) {
+        scratch_.push_back(cmd);
+        continue;
+      }
+      for (const PixelRect& p : parts)
+        if (!p.empty()) {
+          cmd.rect = p;
+          scratch_.push_back(cmd);
+        }
+      continue;
+    }
+
+    if (auto* text = dynamic_cast<Text*>(g)) {
+      if (text->text().empty()) continue;
+      Rect own = rt->rect();
+      float k = own.height > 0 ? sr.height / own.height : (rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f);
+      cmd.kind = CmdKind::Text;
+      cmd.text = text->text();
+      cmd.textPx = std::max(1.0f, std::round(text->fontSize() * k));
+      cmd.align = static_cast<Align>(text->alignment());
+      if (text->outlineEnabled()) {
+        cmd.outline = withAlpha(text->outlineColor(), alpha);
+        Vec2 d = text->outlineDistance();
+        cmd.outlineOffset = {std::max(1.0f, std::round(std::fabs(d.x) * k)), std::max(1.0f, std::round(std::fabs(d.y) * k))};
+      }
+      scratch_.push_back(cmd);
+      continue;
+    }
+
+    auto* image = dynamic_cast<Image*>(g);
+    if (!image || image->sprite().empty()) {
+      scratch_.push_back(cmd);  // a plain colour
+      continue;
+    }
+    const LookStyle& s = looks.sprite(image->sprite());
+    cmd.shape = s.shape;
+    cmd.fill = times(s.fill, colour);
+    cmd.outline = withAlpha(s.outline, a);
+    if (image->type() == ImageType::Filled) {
+      float f = image->fillAmount();
+      if (f <= 0) continue;
+      FillMethod m = image->fillMethod();
+      if (m == FillMethod::Horizontal) {
+        float w = r.w * f;
+        cmd.clip = intersect(clip, {image->fillOrigin() == 1 ? r.x + r.w - w : r.x, r.y, w, r.h});
+      } else if (m == FillMethod::Vertical) {
+        float h = r.h * f;
+        cmd.clip = intersect(clip, {r.x, image->fillOrigin() == 1 ? r.y : r.y + r.h - h, r.w, h});
+      } else if (f < 1) {
+        // Radial: an arc from the origin, cut to the rectangle. Angles run counter-clockwise
+        // on screen from +x; a clockwise fill sweeps the other way.
+        cmd.kind = CmdKind::Pie;
+        cmd.clip = intersect(clip, r);
+        int origin = image->fillOrigin();
+        float start = 0, range = 360;
+        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        if (m == FillMethod::Radial360) {
+          static const float starts[4] = {270, 0, 90, 180};  // bottom, right, top, left
+          start = starts[((origin % 4) + 4) % 4];
+        } else if (m == FillMethod::Radial180) {
+          range = 180;
+          static const float starts[4] = {0, 270, 180, 90};
+          static const Vec2 edge[4] = {{0.5f, 1}, {0, 0.5f}, {0.5f, 0}, {1, 0.5f}};  // bottom, left, top, right
+          int e = ((origin % 4) + 4) % 4;
+          start = starts[e];
+          centre = {r.x + r.w * edge[e].x, r.y + r.h * edge[e].y};
+          if (image->fillClockwise()) start += 180;
+        } else {
+          range = 90;
+          static const Vec2 corner[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};  // bottom-left, top-left, top-right, bottom-right
+          static const float starts[4] = {0, 270, 180, 90};
+          int e = ((origin % 4) + 4) % 4;
+          centre = {r.x + r.w * corner[e].x, r.y + r.h * corner[e].y};
+          start = starts[e];
+          if (image->fillClockwise()) start += 90;
+        }
+        cmd.centre = centre;
+        cmd.radius = std::sqrt(r.w * r.w + r.h * r.h);
+        cmd.startDeg = start;
+        cmd.sweepDeg = (image->fillClockwise() ? -1.0f : 1.0f) * range * f;
+        cmd.shape = Shape::Box;
+      }
+    }
+    scratch_.push_back(cmd);
+    if (!s.label.empty() && cmd.kind != CmdKind::Pie) {
+      DrawCmd label;
+      label.kind = CmdKind::Text;
+      label.rect = r;
+      label.clip = cmd.clip;
+      label.text = s.label;
+      label.textPx = std::round(std::max(kMinLabelPx, std::min(r.h * s.labelSize, 48.0f)));
+      label.fill = withAlpha(s.labelColor, a);
+      label.align = Align::MiddleCenter;
+      label.source = &o;
+      scratch_.push_back(label);
+    }
+  }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,104 @@
+#pragma once
+// The draw list: what one presented frame shows, built from the world after a step and handed to a
+// renderer. Pixels have their origin at the top-left (y down), the way pictures are stored.
+//
+// Order: the camera's background, the scene through the main camera (objects that have a look,
+// by layer, then farthest first), then the interface: every graphic under an enabled canvas,
+// canvases by sorting order, widgets in hierarchy order. Masks and scroll views clip what lies
+// below them (the clip rectangle travels with each command); canvas groups multiply their alpha
+// down; a hole mask is drawn around its hole; filled images are cut by their fill amount.
+//
+// Texts are handed over as views of the components' own strings, valid until the next step.
+// The builder keeps its storage from frame to frame, so a steady frame allocates nothing.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/look.h"
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class World;
+
+namespace render {
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  constexpr bool empty() const { return w <= 0 || h <= 0; }
+  constexpr bool contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  constexpr bool operator==(const PixelRect&) const = default;
+};
+PixelRect intersect(const PixelRect& a, const PixelRect& b);
+
+enum class CmdKind : uint8_t { Shape, Text, Pie };
+
+// How a text sits in its rectangle; the same nine places as the interface's TextAnchor.
+enum class Align : uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct DrawCmd {
+  CmdKind kind = CmdKind::Shape;
+  Shape shape = Shape::Box;
+  Align align = Align::MiddleCenter;
+  bool fromScene = false;
+  PixelRect rect;
+  PixelRect clip;  // always set; the whole screen when nothing clips
+  Color fill;
+  Color outline = Color::clear();
+  // Text: the string, its pixel size, the outline's offset in pixels (none when outline is clear).
+  std::string_view text;
+  float textPx = 0;
+  Vec2 outlineOffset;
+  // Pie (a radial fill): the centre, radius, and the filled arc in degrees, counter-clockwise on
+  // screen from the +x axis.
+  Vec2 centre;
+  float radius = 0, startDeg = 0, sweepDeg = 0;
+  const GameObject* source = nullptr;  // the object the command was made for
+};
+
+struct DrawList {
+  int width = 0, height = 0;
+  Color background = Color::black();
+  std::vector<DrawCmd> cmds;
+  size_t sceneCommands = 0;  // the first ones are the scene's
+  void clear() {
+    cmds.clear();
+    sceneCommands = 0;
+  }
+};
+
+class DrawListBuilder {
+ public:
+  // Builds the whole frame for the world's screen size.
+  void build(World& world, DrawList& out);
+  void addScene(World& world, Camera& camera, DrawList& out);
+  void addInterface(World& world, DrawList& out);
+
+ private:
+  struct SceneItem {
+    const GameObject* object;
+    const LookStyle* style;
+    float depth;
+    Vec3 screen;
+    float pixelsPerUnit;
+  };
+  struct UiItem {
+    int order;
+    int depth;
+    uint32_t first, count;  // the commands in scratch_
+  };
+  void walkScene(GameObject& o, World& world, Camera& camera, LookTable& looks);
+  void walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth, World& world, LookTable& looks);
+  void emitGraphic(const GameObject& o, float alpha, const PixelRect& clip, World& world, LookTable& looks);
+
+  std::vector<SceneItem> scene_;
+  std::vector<UiItem> items_;
+  std::vector<DrawCmd> scratch_;
+  PixelRect screen_;
+  int screenHeight_ = 0;
+};
+
+}  // namespace render
+}  // namespace engine

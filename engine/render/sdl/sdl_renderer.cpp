@@ -1,0 +1,405 @@
+#include "engine/render/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_FRect frect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_FRect grow(SDL_FRect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color lighten(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool software, const std::filesystem::path& font,
+                                                    std::string* error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->window_ = window;
+  if (!software) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!r->renderer_) {
+    if (error) *error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r->renderer_, &info);
+  r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
+  if (!r->init(font, error)) return nullptr;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, const std::filesystem::path& font,
+                                                    std::string* error) {
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  if (!r->renderer_) {
+    if (error) *error = std::string("cannot make an off-screen picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  r->width_ = width;
+  r->height_ = height;
+  r->software_ = true;
+  if (!r->init(font, error)) return nullptr;
+  return r;
+}
+
+bool SdlRenderer::init(const std::filesystem::path& font, std::string* error) {
+  font_ = font;
+  text_ = std::make_unique<SdlText>(renderer_, font);
+  if (!text_->ok(error)) return false;
+  for (int i = 0; i < kMasks; ++i) {
+    int n = 8 << i;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) continue;
+    SDL_LockSurface(s);
+    float c = n / 2.0f;
+    for (int y = 0; y < n; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < n; ++x) {
+        float dx = x + 0.5f - c, dy = y + 0.5f - c;
+        float cover = std::clamp(c - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+        row[x] = SDL_MapRGBA(s->format, 255, 255, 255, byte(cover));
+      }
+    }
+    SDL_UnlockSurface(s);
+    circles_[i] = SDL_CreateTextureFromSurface(renderer_, s);
+    if (circles_[i]) SDL_SetTextureBlendMode(circles_[i], SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+  }
+  return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  text_.reset();
+  for (SDL_Texture* t : circles_)
+    if (t) SDL_DestroyTexture(t);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+const char* SdlRenderer::driverName() const {
+  static thread_local SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+void SdlRenderer::resize(int width, int height) {
+  if (window_) {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    return;
+  }
+  if (width == width_ && height == height_) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  // Textures belong to their renderer: the masks and the caches are made again.
+  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  shapes_.clear();
+  text_.reset();
+  for (SDL_Texture*& t : circles_) {
+    if (t) SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  surface_ = s;
+  renderer_ = SDL_CreateSoftwareRenderer(s);
+  width_ = width;
+  height_ = height;
+  if (renderer_) init(font_, nullptr);
+}
+
+void SdlRenderer::setClip(const PixelRect& c) {
+  bool full = c.x <= 0 && c.y <= 0 && c.x + c.w >= width_ && c.y + c.h >= height_;
+  if (full) {
+    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    return;
+  }
+  if (clipOn_ && c == clip_) return;
+  int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+  int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+  SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+  clip_ = c;
+  clipOn_ = true;
+}
+
+void SdlRenderer::fill(SDL_FRect r, Color c) {
+  if (r.w <= 0 || r.h <= 0) return;
+  Uint8 a = byte(c.a);
+  if (a == 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+SDL_Texture* SdlRenderer::circleMask(float diameter) {
+  for (int i = 0; i < kMasks; ++i)
+    if ((8 << i) >= diameter && circles_[i]) return circles_[i];
+  return circles_[kMasks - 1];
+}
+
+void SdlRenderer::circle(SDL_FRect r, Color c) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  if (r.w < 2.5f && r.h < 2.5f) return fill(r, c);
+  SDL_Texture* t = circleMask(std::max(r.w, r.h));
+  if (!t) return fill(r, c);
+  SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(t, byte(c.a));
+  SDL_RenderCopyF(renderer_, t, nullptr, &r);
+}
+
+void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c) {
+  // Whole pixels, so the corners and the bands between them meet without a seam.
+  float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  r = {x0, y0, x1 - x0, y1 - y0};
+  radius = std::min({radius, std::floor(r.w / 2), std::floor(r.h / 2)});
+  if (radius < 1.5f) return fill(r, c);
+  radius = std::round(radius);
+  SDL_Texture* t = circleMask(radius * 2);
+  int n = 0;
+  SDL_QueryTexture(t, nullptr, nullptr, &n, nullptr);
+  int q = n / 2;
+  SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(t, byte(c.a));
+  SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
+  SDL_FRect dst[4] = {{r.x, r.y, radius, radius},
+                      {r.x + r.w - radius, r.y, radius, radius},
+                      {r.x, r.y + r.h - radius, radius, radius},
+                      {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
+  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, t, &src[i], &dst[i]);
+  fill({r.x + radius, r.y, r.w - 2 * radius, r.h}, c);
+  fill({r.x, r.y + radius, radius, r.h - 2 * radius}, c);
+  fill({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, c);
+}
+
+void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o) {
+  const bool outlined = o.a > 0;
+  const float line = std::clamp(std::round(std::min(r.w, r.h) * 0.06f), 1.0f, 3.0f);
+  auto round = [](SDL_FRect b) { return std::min(b.w, b.h) * 0.22f; };
+  switch (s) {
+    case Shape::Box:
+    case Shape::Plank:
+      if (outlined) fill(grow(r, line), o);
+      fill(r, f);
+      if (s == Shape::Plank && r.h >= 6) fill({r.x, r.y + r.h * 0.45f, r.w, std::max(1.0f, r.h * 0.08f)}, shade(f, 0.8f));
+      break;
+    case Shape::RoundedBox:
+      if (outlined) roundedBox(grow(r, line), round(grow(r, line)), o);
+      roundedBox(r, round(r), f);
+      break;
+    case Shape::Circle:
+    case Shape::Icon:
+      if (outlined) circle(grow(r, line), o);
+      circle(r, f);
+      break;
+    case Shape::Coin: {
+      circle(r, outlined ? o : shade(f, 0.7f));
+      SDL_FRect inner = grow(r, -std::max(1.0f, r.w * 0.16f));
+      circle(inner, lighten(f, 0.15f));
+      break;
+    }
+    case Shape::Person: {
+      float head = std::min(r.w * 0.8f, r.h * 0.36f);
+      SDL_FRect h{r.x + (r.w - head) / 2, r.y, head, head};
+      SDL_FRect body{r.x, r.y + head * 0.92f, r.w, r.h - head * 0.92f};
+      Color edge = outlined ? o : shade(f, 0.55f);
+      roundedBox(grow(body, line), round(body) * 1.6f, edge);
+      circle(grow(h, line), edge);
+      roundedBox(body, round(body) * 1.6f, f);
+      circle(h, lighten(f, 0.55f));
+      break;
+    }
+    case Shape::TrainCar: {
+      if (outlined) roundedBox(grow(r, line), round(r) * 0.6f, o);
+      roundedBox(r, round(r) * 0.6f, f);
+      float wy = r.y + r.h * 0.18f, wh = r.h * 0.3f;
+      int windows = std::max(1, static_cast<int>(r.w / std::max(r.h * 0.7f, 1.0f)));
+      float slot = r.w / windows;
+      for (int i = 0; i < windows; ++i)
+        fill({r.x + i * slot + slot * 0.18f, wy, slot * 0.64f, wh}, {0.85f, 0.93f, 1.0f, f.a});
+      fill({r.x, r.y + r.h * 0.62f, r.w, std::max(1.0f, r.h * 0.07f)}, shade(f, 0.6f));
+      float wheel = r.h * 0.26f;
+      circle({r.x + r.w * 0.18f - wheel / 2, r.y + r.h - wheel * 0.6f, wheel, wheel}, {0.15f, 0.15f, 0.18f, f.a});
+      circle({r.x + r.w * 0.82f - wheel / 2, r.y + r.h - wheel * 0.6f, wheel, wheel}, {0.15f, 0.15f, 0.18f, f.a});
+      break;
+    }
+    case Shape::Tree: {
+      SDL_FRect trunk{r.x + r.w * 0.42f, r.y + r.h * 0.6f, r.w * 0.16f, r.h * 0.4f};
+      fill(trunk, {0.45f, 0.3f, 0.18f, f.a});
+      SDL_FRect crown{r.x, r.y, r.w, std::min(r.h * 0.72f, r.w)};
+      if (outlined) circle(grow(crown, line), o);
+      circle(crown, f);
+      break;
+    }
+  }
+}
+
+namespace {
+uint32_t pack(Color c) { return (uint32_t(byte(c.a)) << 24) | (uint32_t(byte(c.r)) << 16) | (uint32_t(byte(c.g)) << 8) | byte(c.b); }
+constexpr int kSpritePad = 4;      // room for the outline around the shape
+constexpr int kMaxSpriteSide = 400;
+}  // namespace
+
+bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
+  if (c.shape == Shape::Box || c.shape == Shape::Plank) return false;
+  int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
+  if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
+  uint32_t f = pack(c.fill), o = pack(c.outline);
+  uint64_t key = (uint64_t(f) * 1000003u) ^ (uint64_t(o) << 21) ^ (uint64_t(w) << 40) ^ (uint64_t(h) << 52) ^
+                 static_cast<uint64_t>(c.shape);
+  SDL_Texture* t = nullptr;
+  auto range = shapes_.equal_range(key);
+  for (auto it = range.first; it != range.second && !t; ++it) {
+    ShapeSprite& s = it->second;
+    if (s.shape == c.shape && s.w == w && s.h == h && s.fill == f && s.outline == o) {
+      s.lastUsed = frame_;
+      t = s.texture;
+    }
+  }
+  if (!t) {
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2 * kSpritePad, h + 2 * kSpritePad);
+    if (!t) return false;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_SetRenderTarget(renderer_, t);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    shapes_.emplace(key, ShapeSprite{c.shape, w, h, f, o, t, frame_});
+    setClip(c.clip);
+  }
+  SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
+                float(h + 2 * kSpritePad)};
+  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  return true;
+}
+
+void SdlRenderer::evictShapes() {
+  if (++frame_ % 60 != 0) return;
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    if (frame_ - it->second.lastUsed > 600) {
+      SDL_DestroyTexture(it->second.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::text(const DrawCmd& c) {
+  int h = static_cast<int>(c.align) % 3, v = static_cast<int>(c.align) / 3;
+  int px = static_cast<int>(std::lround(c.textPx));
+  int outlinePx = c.outline.a > 0 ? static_cast<int>(std::lround(std::max(c.outlineOffset.x, c.outlineOffset.y))) : 0;
+  int wrap = static_cast<int>(std::lround(c.rect.w));
+  const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, std::max(wrap, px), h);
+  if (!b.texture) return;
+  const PixelRect& r = c.rect;
+  float x = h == 0 ? r.x - b.pad : h == 1 ? r.x + (r.w - b.w) / 2 : r.x + r.w - b.w + b.pad;
+  float y = v == 0 ? r.y - b.pad : v == 1 ? r.y + (r.h - b.h) / 2 : r.y + r.h - b.h + b.pad;
+  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(b.w), static_cast<float>(b.h)};
+  SDL_SetTextureAlphaMod(b.texture, byte(c.fill.a));
+  SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  ++stats_.texts;
+}
+
+void SdlRenderer::pie(const DrawCmd& c) {
+  int steps = std::max(3, static_cast<int>(std::fabs(c.sweepDeg) / 6));
+  vertices_.clear();
+  SDL_Color col{byte(c.fill.r), byte(c.fill.g), byte(c.fill.b), byte(c.fill.a)};
+  auto at = [&](float deg) {
+    float a = deg * kDeg2Rad;
+    return SDL_FPoint{c.centre.x + std::cos(a) * c.radius, c.centre.y - std::sin(a) * c.radius};
+  };
+  for (int i = 0; i < steps; ++i) {
+    float a0 = c.startDeg + c.sweepDeg * i / steps, a1 = c.startDeg + c.sweepDeg * (i + 1) / steps;
+    vertices_.push_back({{c.centre.x, c.centre.y}, col, {0, 0}});
+    vertices_.push_back({at(a0), col, {0, 0}});
+    vertices_.push_back({at(a1), col, {0, 0}});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  ++stats_.pies;
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  if (!renderer_) return;
+  ++stats_.frames;
+  stats_.shapes = stats_.texts = stats_.pies = 0;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, byte(list.background.r), byte(list.background.g), byte(list.background.b), 255);
+  SDL_RenderClear(renderer_);
+  for (const DrawCmd& c : list.cmds) {
+    if (c.clip.empty()) continue;
+    setClip(c.clip);
+    switch (c.kind) {
+      case CmdKind::Shape:
+        if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
+        ++stats_.shapes;
+        break;
+      case CmdKind::Text:
+        text(c);
+        break;
+      case CmdKind::Pie:
+        pie(c);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  text_->endFrame();
+  evictShapes();
+  stats_.textsRasterised = text_->rasterised();
+  stats_.textCacheSize = text_->size();
+}
+
+void SdlRenderer::present() {
+  if (window_) SDL_RenderPresent(renderer_);
+  else SDL_RenderFlush(renderer_);
+}
+
+std::optional<Rgba> SdlRenderer::pixel(int x, int y) const {
+  if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+  Uint8 p[4];
+  SDL_Rect r{x, y, 1, 1};
+  if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return std::nullopt;
+  return Rgba{p[0], p[1], p[2], p[3]};
+}
+
+bool SdlRenderer::savePng(const std::filesystem::path& file, std::string* error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (ok) {
+    // Pictures are opaque: the alpha of a window surface means nothing.
+    for (int y = 0; y < height_; ++y) {
+      Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < width_; ++x) row[x * 4 + 3] = 255;
+    }
+    ok = IMG_SavePNG(s, file.c_str()) == 0;
+  }
+  if (!ok && error) *error = SDL_GetError();
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,81 @@
+#pragma once
+// The SDL driver: draws draw lists with SDL2's renderer, into a window (accelerated when there is
+// a GPU, else software) or into an off-screen picture (software, no display needed: screenshots,
+// tests, benchmarks). Shapes are drawn from a few white masks tinted per command; texts come from
+// SdlText's cache.
+#include <SDL.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sdl/sdl_text.h"
+
+namespace engine::render {
+
+class SdlRenderer final : public Renderer {
+ public:
+  // A renderer for a window. With software set, or when no accelerated one can be made, SDL's
+  // software renderer draws to the window's surface.
+  static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool software, const std::filesystem::path& font,
+                                                std::string* error);
+  // An off-screen picture of that size.
+  static std::unique_ptr<SdlRenderer> offscreen(int width, int height, const std::filesystem::path& font, std::string* error);
+  ~SdlRenderer() override;
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  void draw(const DrawList& list) override;
+  void present() override;
+  std::optional<Rgba> pixel(int x, int y) const override;
+  bool savePng(const std::filesystem::path& file, std::string* error) override;
+  // After a window resize: takes the output's new size; an off-screen picture is made anew.
+  void resize(int width, int height);
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  bool software() const { return software_; }
+  const char* driverName() const;
+
+ private:
+  SdlRenderer() = default;
+  bool init(const std::filesystem::path& font, std::string* error);
+  void setClip(const PixelRect& clip);
+  void fill(SDL_FRect r, Color c);
+  void circle(SDL_FRect r, Color c);
+  void roundedBox(SDL_FRect r, float radius, Color c);
+  void shape(Shape s, SDL_FRect r, Color fill, Color outline);
+  void text(const DrawCmd& c);
+  void pie(const DrawCmd& c);
+  SDL_Texture* circleMask(float diameter);
+  // Small shapes other than boxes are drawn once into a texture of their own and then copied,
+  // which the software renderer does far faster than the pieces they are made of.
+  bool drawCachedShape(const DrawCmd& c);
+  void evictShapes();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // off-screen pictures own their surface
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = true;
+  int width_ = 0, height_ = 0;
+  std::filesystem::path font_;
+  std::unique_ptr<SdlText> text_;
+  static constexpr int kMasks = 6;  // circles of 8 .. 256 pixels
+  std::array<SDL_Texture*, kMasks> circles_{};
+  PixelRect clip_;
+  bool clipOn_ = false;
+  std::vector<SDL_Vertex> vertices_;
+  struct ShapeSprite {
+    Shape shape;
+    int w, h;
+    uint32_t fill, outline;
+    SDL_Texture* texture;
+    uint64_t lastUsed;
+  };
+  std::unordered_multimap<uint64_t, ShapeSprite> shapes_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,340 @@
+// The draw list a frame is drawn from: the interface's order, clips and alphas, the scene through
+// the camera with its looks, and the look table's rules and errors. No window is involved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/assets.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/look.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/hole_mask.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+using render::CmdKind;
+using render::DrawCmd;
+using render::DrawList;
+using render::DrawListBuilder;
+using render::PixelRect;
+
+// An 800 x 600 screen and canvases without a scaler: one pixel a unit, the canvas centre at
+// (400, 300). Widgets are placed by their centre in canvas units.
+struct UiWorld {
+  World w;
+  UiWorld() { w.screen() = {800, 600}; }
+  GameObject& canvas(const std::string& name, int order = 0) {
+    GameObject& o = w.createObject(name);
+    o.addComponent<Canvas>().setSortingOrder(order);
+    return o;
+  }
+  GameObject& box(GameObject& parent, const std::string& name, Vec2 at, Vec2 size, Color c = Color::white()) {
+    GameObject& o = w.createObject(name, &parent);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.setSizeDelta(size);
+    rt.setAnchoredPosition(at);
+    o.addComponent<Image>().setColor(c);
+    return o;
+  }
+  DrawList build() {
+    DrawList list;
+    DrawListBuilder().build(w, list);
+    return list;
+  }
+};
+
+std::vector<std::string> sources(const DrawList& l) {
+  std::vector<std::string> out;
+  for (const DrawCmd& c : l.cmds) out.push_back(c.source ? c.source->name() : "?");
+  return out;
+}
+
+const DrawCmd* cmdFor(const DrawList& l, const std::string& name, CmdKind kind = CmdKind::Shape) {
+  for (const DrawCmd& c : l.cmds)
+    if (c.source && c.source->name() == name && c.kind == kind) return &c;
+  return nullptr;
+}
+
+TEST(DrawList, CanvasesBySortingOrderThenHierarchy) {
+  UiWorld u;
+  GameObject& popup = u.canvas("Popup", 10);  // made first, drawn last
+  u.box(popup, "Dialog", {0, 0}, {100, 100});
+  GameObject& main = u.canvas("Main", 0);
+  GameObject& back = u.box(main, "Back", {0, 0}, {700, 400});
+  u.box(back, "Child", {150, 0}, {100, 100});
+  u.box(main, "Front", {200, 0}, {100, 100});
+  GameObject& off = u.box(main, "Hidden", {0, 0}, {10, 10});
+  off.setActive(false);
+  GameObject& disabledCanvas = u.canvas("Off", 50);
+  u.box(disabledCanvas, "Never", {0, 0}, {10, 10});
+  disabledCanvas.getComponent<Canvas>()->setEnabled(false);
+
+  DrawList l = u.build();
+  EXPECT_EQ(sources(l), (std::vector<std::string>{"Back", "Child", "Front", "Dialog"}));
+  // Pixels have their origin at the top-left: a 100 x 100 box at the centre of 800 x 600.
+  EXPECT_EQ(cmdFor(l, "Dialog")->rect, (PixelRect{350, 250, 100, 100}));
+  EXPECT_EQ(l.sceneCommands, 0u);
+}
+
+TEST(DrawList, MasksAndScrollViewsClipWhatLiesBelowThem) {
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  GameObject& panel = u.box(c, "Panel", {0, 0}, {200, 100});
+  panel.addComponent<Mask>().setShowMaskGraphic(false);
+  u.box(panel, "Inside", {150, 0}, {200, 50});
+  GameObject& nested = u.box(panel, "Nested", {0, 0}, {100, 100});
+  nested.addComponent<RectMask>();
+  u.box(nested, "Deep", {0, 0}, {300, 300});
+
+  GameObject& scroll = u.box(c, "Scroll", {0, 200}, {300, 100});
+  GameObject& viewport = u.box(scroll, "Viewport", {0, 0}, {200, 80});
+  GameObject& content = u.box(viewport, "Content", {0, 0}, {400, 400});
+  GameObject& bar = u.box(scroll, "Bar", {140, 0}, {20, 100});
+  auto& sr = scroll.addComponent<ScrollRect>();
+  sr.setContent(RectTransform::of(content));
+  sr.setViewport(RectTransform::of(viewport));
+
+  DrawList l = u.build();
+  EXPECT_EQ(cmdFor(l, "Panel"), nullptr) << "a mask that hides its graphic draws nothing itself";
+  EXPECT_EQ(cmdFor(l, "Inside")->clip, (PixelRect{300, 250, 200, 100}));
+  // Two masks: the inner clip is the overlap of both.
+  EXPECT_EQ(cmdFor(l, "Deep")->clip, (PixelRect{350, 250, 100, 100}));
+  // The content is cut to the viewport; the scroll bar beside it is not.
+  EXPECT_EQ(cmdFor(l, "Content")->clip, (PixelRect{300, 60, 200, 80}));
+  EXPECT_EQ(cmdFor(l, "Bar")->clip, (PixelRect{0, 0, 800, 600}));
+}
+
+TEST(DrawList, CanvasGroupsMultiplyTheirAlphaDown) {
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  GameObject& outer = u.box(c, "Outer", {0, 0}, {300, 300}, {1, 0, 0, 0.5f});
+  outer.addComponent<CanvasGroup>().setAlpha(0.5f);
+  GameObject& inner = u.box(outer, "Inner", {0, 0}, {100, 100});
+  inner.addComponent<CanvasGroup>().setAlpha(0.5f);
+  GameObject& own = u.box(outer, "Own", {100, 0}, {50, 50});
+  auto& g = own.addComponent<CanvasGroup>();
+  g.setAlpha(0.8f);
+  g.setIgnoreParentGroups(true);
+  GameObject& gone = u.box(c, "Faded", {0, 0}, {10, 10});
+  gone.addComponent<CanvasGroup>().setAlpha(0);
+
+  DrawList l = u.build();
+  EXPECT_FLOAT_EQ(cmdFor(l, "Outer")->fill.a, 0.25f);  // its colour's 0.5 times its group's 0.5
+  EXPECT_FLOAT_EQ(cmdFor(l, "Inner")->fill.a, 0.25f);
+  EXPECT_FLOAT_EQ(cmdFor(l, "Own")->fill.a, 0.8f);
+  EXPECT_EQ(cmdFor(l, "Faded"), nullptr);
+}
+
+TEST(DrawList, HoleMasksFillsAndTexts) {
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  c.addComponent<CanvasScaler>();  // 800 x 600: 800 / 768 pixels a unit
+  GameObject& dim = c.world().createObject("Dim", &c);
+  dim.addComponent<RectTransform>().stretchToParent();
+  auto& hole = dim.addComponent<HoleMask>();
+  hole.setColor({0, 0, 0, 0.7f});
+  GameObject& target = u.box(c, "Target", {0, 0}, {96, 96});
+  hole.setTarget(RectTransform::of(target));
+
+  GameObject& bar = u.box(c, "Bar", {0, -200}, {192, 20});
+  auto* img = bar.getComponent<Image>();
+  img->setSprite("Common/White");
+  img->setType(ImageType::Filled);
+  img->setFillMethod(FillMethod::Horizontal);
+  img->setFillAmount(0.25f);
+  GameObject& timer = u.box(c, "Timer", {200, 0}, {96, 96});
+  auto* t = timer.getComponent<Image>();
+  t->setType(ImageType::Filled);
+  t->setSprite("Common/White");
+  t->setFillAmount(0.5f);
+
+  GameObject& label = c.world().createObject("Label", &c);
+  label.addComponent<RectTransform>().setSizeDelta({300, 60});
+  auto& text = label.addComponent<Text>();
+  text.setText("票价 12");
+  text.setFontSize(30);
+  text.setOutlineEnabled(true);
+  text.setAlignment(TextAnchor::MiddleRight);
+
+  DrawList l = u.build();
+  // The dimmer is drawn as four bands around the hole, which stays clear.
+  int bands = 0;
+  Rect tr = RectTransform::of(target)->screenRect();
+  float hx = tr.x + tr.width / 2, hy = 600 - (tr.y + tr.height / 2);
+  for (const DrawCmd& cmd : l.cmds)
+    if (cmd.source == &dim) {
+      ++bands;
+      EXPECT_FALSE(cmd.rect.contains(hx, hy));
+    }
+  EXPECT_EQ(bands, 4);
+  const DrawCmd* b = cmdFor(l, "Bar");
+  EXPECT_NEAR(b->clip.w, b->rect.w * 0.25f, 0.01f);
+  EXPECT_FLOAT_EQ(b->clip.x, b->rect.x);
+  const DrawCmd* pie = cmdFor(l, "Timer", CmdKind::Pie);
+  ASSERT_NE(pie, nullptr);
+  EXPECT_FLOAT_EQ(pie->sweepDeg, -180.0f);  // clockwise, half
+  const DrawCmd* tx = cmdFor(l, "Label", CmdKind::Text);
+  ASSERT_NE(tx, nullptr);
+  EXPECT_EQ(tx->text, "票价 12");
+  EXPECT_FLOAT_EQ(tx->textPx, std::round(30 * 800.0f / 768.0f));
+  EXPECT_EQ(tx->align, render::Align::MiddleRight);
+  EXPECT_GT(tx->outline.a, 0);
+}
+
+// --- the scene --------------------------------------------------------------------------------
+
+struct SceneWorld {
+  World w;
+  Assets assets{Assets::defaultRoot()};
+  Camera* cam = nullptr;
+  SceneWorld() {
+    w.screen() = {600, 600};
+    w.setAssets(&assets);
+    GameObject& c = w.createObject("HallCamera");
+    c.setTag("MainCamera");
+    c.transform().setPosition({0, 0, -10});
+    cam = &c.addComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;  // 60 pixels a unit, the origin at the centre
+  }
+  GameObject& thing(const std::string& name, Vec3 at) {
+    GameObject& o = w.createObject(name);
+    o.transform().setPosition(at);
+    return o;
+  }
+};
+
+TEST(DrawList, SceneObjectsAreDrawnThroughTheCameraByLayer) {
+  SceneWorld s;
+  GameObject& coin = s.thing("Coin", {1, 2, 0});
+  coin.addComponent<Look>().setLook("coin");
+  GameObject& floor = s.thing("Slab", {0, 0, 0.5f});
+  floor.addComponent<Look>().setLook("floor");
+  s.thing("Waypoint", {0, 0, 0});                        // nothing to draw
+  s.thing("Far", {100, 0, 0}).addComponent<Look>().setLook("coin");  // off screen
+  GameObject& hidden = s.thing("Hidden", {0, 0, 0});
+  hidden.addComponent<Look>().setLook("coin");
+  hidden.getComponent<Look>()->setEnabled(false);  // a disabled look hides the object
+
+  DrawList l;
+  DrawListBuilder().build(s.w, l);
+  ASSERT_EQ(l.sceneCommands, 2u);
+  EXPECT_EQ(l.cmds[0].source, &floor) << "the floor's layer is under the coin's";
+  EXPECT_EQ(l.cmds[1].source, &coin);
+  // 60 pixels a unit: the coin (0.36 units) is centred at (300 + 60, 300 - 120).
+  const PixelRect& r = l.cmds[1].rect;
+  EXPECT_NEAR(r.x + r.w / 2, 360, 0.01f);
+  EXPECT_NEAR(r.y + r.h / 2, 180, 0.01f);
+  EXPECT_NEAR(r.w, 0.36f * 60, 0.01f);
+  EXPECT_EQ(l.cmds[1].shape, render::Shape::Coin);
+  // The hall camera's background comes from the look table.
+  EXPECT_NE(l.background, Color::black());
+}
+
+TEST(DrawList, RulesAndTheFallbackKeepEveryKindOfObjectVisible) {
+  SceneWorld s;
+  s.thing("Train1", {0, 0, 0});                      // by name
+  s.thing("Leaf3", {0, 1, 0});                       // by name prefix
+  GameObject& hero = s.thing("Lumberjack", {1, 0, 0});  // no rule: an animator makes it visible
+  hero.addComponent<Animator>();
+  GameObject& box = s.thing("Crate", {-1, 0, 0});
+  box.addComponent<BoxCollider>();
+  GameObject& staff = s.thing("Clerk", {2, 0, 0});
+  staff.addComponent<Animator>().setInteger("Index", 1);
+  staff.addComponent<Look>().setLook("clerk");
+
+  DrawList l;
+  DrawListBuilder().build(s.w, l);
+  auto shape = [&](const std::string& n) { return cmdFor(l, n); };
+  ASSERT_TRUE(shape("Train1") && shape("Leaf3") && shape("Lumberjack") && shape("Crate") && shape("Clerk"));
+  EXPECT_EQ(shape("Train1")->shape, render::Shape::TrainCar);
+  const DrawCmd* label = cmdFor(l, "Lumberjack", CmdKind::Text);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Lumberjack");
+  // A fallback colour is stable: the same name, the same colour.
+  EXPECT_EQ(shape("Lumberjack")->fill, render::LookTable::colorFor("Lumberjack"));
+  // The clerk at work (Index 1) is tinted darker than the look's own fill.
+  const render::LookStyle* clerk = s.w.service<render::LookTable>().scene("clerk");
+  EXPECT_NE(shape("Clerk")->fill, clerk->fill);
+}
+
+TEST(DrawList, UnknownSpritesGetAPlaceholderAndOneLogLine) {
+  UiWorld u;
+  u.w.setAssets(nullptr);
+  LogCapture log;
+  GameObject& c = u.canvas("Canvas");
+  for (int i = 0; i < 3; ++i) u.box(c, "Icon" + std::to_string(i), {i * 50.0f, 0}, {40, 40}).getComponent<Image>()->setSprite("UI/Icons/Mystery");
+  DrawListBuilder b;
+  DrawList l;
+  b.build(u.w, l);
+  b.build(u.w, l);
+  EXPECT_EQ(log.count("UI/Icons/Mystery"), 1u);
+  const DrawCmd* label = cmdFor(l, "Icon0", CmdKind::Text);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Mystery");
+  EXPECT_EQ(cmdFor(l, "Icon0")->fill, render::LookTable::colorFor("UI/Icons/Mystery"));
+}
+
+TEST(LookTable, TheShippedTableLoadsAndBadEntriesAreNamed) {
+  Assets assets(Assets::defaultRoot());
+  render::LookTable shipped = render::LookTable::parse(*assets.jsonOrThrow(render::LookTable::kPath), "Looks/Looks");
+  EXPECT_GT(shipped.spriteCount(), 0u);
+  for (const char* look : {"passenger", "coin", "train", "elevatorCar", "floor", "tree", "track", "character"})
+    EXPECT_NE(shipped.scene(look), nullptr) << look;
+
+  struct Case {
+    const char* json;
+    const char* names;
+  };
+  const Case cases[] = {
+      {R"({"scene": {"a": {"shape": "blob"}}})", "scene.a.shape"},
+      {R"({"scene": {"a": {"fill": "mauve"}}})", "not in the palette"},
+      {R"({"scene": {"a": {"fill": [1, 2, 0]}}})", "0..1"},
+      {R"({"scene": {"a": {"size": [0, 1]}}})", "scene.a.size"},
+      {R"({"scene": {"a": {"wobble": 1}}})", "scene.a.wobble"},
+      {R"({"names": {"Car": "missing"}})", "names.Car"},
+      {R"({"sprites": {"x": {"outline": "#12"}}})", "sprites.x.outline"},
+      {R"({"extra": {}})", "extra"},
+  };
+  for (const Case& c : cases) {
+    try {
+      render::LookTable::parse(nlohmann::json::parse(c.json), "Looks/Test");
+      ADD_FAILURE() << c.json << " was accepted";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Looks/Test"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(DrawList, TheNullRendererCountsWhatItWouldDraw) {
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  u.box(c, "A", {0, 0}, {10, 10});
+  GameObject& t = u.w.createObject("T", &c);
+  t.addComponent<RectTransform>();
+  t.addComponent<Text>().setText("x");
+  render::NullRenderer r(800, 600);
+  r.draw(u.build());
+  EXPECT_EQ(r.stats().shapes, 1u);
+  EXPECT_EQ(r.stats().texts, 1u);
+  EXPECT_FALSE(r.pixel(0, 0));
+}
+
+}  // namespace
+}  // namespace engine
