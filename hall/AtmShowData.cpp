@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/HuoAllData.h"
+#include "engine/render/look.h"
 #include "engine/component_registry.h"
 #include "hall/ShopRoom.h"
 
@@ -40,6 +41,7 @@ void AtmShowData::ShowNumber() {
       if (!s) s = &slot->addComponent<DigitSprite>();
       const size_t d = static_cast<size_t>(shown[i] - '0');
       s->sprite = d < Number.size() ? Number[d] : std::string();
+      if (auto* look = slot->getComponent<engine::Look>()) look->setLabel(std::string(1, shown[i]));
     }
     slot->setActive(on);
     if (mark) mark->CanSHow = on;

@@ -23,6 +23,7 @@
 #include "hall/Room_JianPiao.h"
 #include "core/TimeToShowAdd.h"
 #include "engine/camera.h"
+#include "engine/render/look.h"
 #include "hall/ATMData.h"
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
@@ -106,6 +107,12 @@ class Builder {
     return root;
   }
 
+  // Gives an object its placeholder look.
+  static GameObject& looked(GameObject& o, const char* look) {
+    o.addComponent<engine::Look>().setLook(look);
+    return o;
+  }
+
   // A child of `parent` that a tap can hit; the area is in hall coordinates.
   GameObject& tapArea(GameObject& parent, AllDFianji id, const HallLayout::TapArea& area) {
     GameObject& o = w_.createObject("Tap", &parent);
@@ -172,31 +179,32 @@ class Builder {
     room.NpcPosOne = s.clerk[0] - base;
     room.NpcPosOne2 = s.clerk[1] - base;
     room.NpcPosOne3 = s.clerk[2] - base;
-    GameObject& unbuilt = art("Level0", &o);
+    GameObject& unbuilt = looked(art("Level0", &o), "shopTier0");
     room.level0 = &unbuilt;
-    room.Level1 = &art("Level1", &o);
-    room.Level2 = &art("Level2", &o);
-    room.Level3 = &art("Level3", &o);
+    room.Level1 = &looked(art("Level1", &o), "shopTier1");
+    room.Level2 = &looked(art("Level2", &o), "shopTier2");
+    room.Level3 = &looked(art("Level3", &o), "shopTier3");
     // The build price sits inside the unbuilt look, which hides it with itself.
     GameObject& price = at("BuildPrice", unbuilt, s.price);
     auto& digits = price.addComponent<ShowNumberToRoom>();
     digits.Number = digitSprites("RoomNumber");
     for (int i = 0; i < s.priceDigits; ++i) {
-      GameObject& slot = make(fmt::format("Digit{}", i), &price, {0.28f * static_cast<float>(i), 0, 0});
+      GameObject& slot = looked(make(fmt::format("Digit{}", i), &price, {0.28f * static_cast<float>(i), 0, 0}), "digit");
       slot.addComponent<DigitSprite>();
       slot.setActive(false);
       digits.One.push_back(&slot);
     }
     room.tmpMeNumberShow = &digits;
-    auto sign = [&](const char* name) {
-      GameObject& g = at(name, o, s.marker);
+    auto sign = [&](const char* name, const char* label) {
+      GameObject& g = looked(at(name, o, s.marker), "shopSign");
+      g.getComponent<engine::Look>()->setLabel(label);
       g.setActive(false);
       return engine::ObjectRef(&g);
     };
-    room.ShowIng = sign("Fitting");
-    room.ShowIng2 = sign("ForSale");
-    room.tmpShowNoPeoPle = sign("NoStaff");
-    room.TeXiao = sign("Effect");
+    room.ShowIng = sign("Fitting", "装修中");
+    room.ShowIng2 = sign("ForSale", "可开店");
+    room.tmpShowNoPeoPle = sign("NoStaff", "招店员");
+    room.TeXiao = sign("Effect", "升级!");
     tapArea(o, room.traits().tapId, s.tap);
     return room;
   }
@@ -205,20 +213,20 @@ class Builder {
     const auto& a = l_.atm;
     GameObject& o = make("ATM", &hall, a.position);
     auto& data = o.addComponent<ATMData>();
-    data.One = &art("One", &o);
-    data.Two = &art("Two", &o);
-    data.Three = &art("Three", &o);
+    data.One = &looked(art("One", &o), "atm1");
+    data.Two = &looked(art("Two", &o), "atm2");
+    data.Three = &looked(art("Three", &o), "atm3");
     GameObject& display = at("Display", o, a.display);
     auto& show = display.addComponent<AtmShowData>();
     show.Number = digitSprites("AtmNumber");
     for (int i = 0; i < a.digits; ++i) {
-      GameObject& slot = make(fmt::format("Digit{}", i), &display, {0.22f * static_cast<float>(i), 0, 0});
+      GameObject& slot = looked(make(fmt::format("Digit{}", i), &display, {0.28f * static_cast<float>(i), 0, 0}), "digit");
       slot.addComponent<atmDiandian>();
       slot.addComponent<DigitSprite>();
       slot.setActive(false);
       show.One.push_back(&slot);
     }
-    show.five = &make("TenThousands", &display, {0.22f * static_cast<float>(a.digits), 0, 0});
+    show.five = &looked(make("TenThousands", &display, {0.28f * static_cast<float>(a.digits), 0, 0}), "atmSuffix");
     data.tmpShow = &show;
     tapArea(o, AllDFianji::ATM, a.body);
     tapArea(o, AllDFianji::ATM弹窗, a.cashOut);
@@ -234,19 +242,19 @@ class Builder {
     m.Two = p.trainAt;
     for (engine::ObjectRef* t : {&m.Train2, &m.Train3, &m.Train4}) (*t)->transform().setLocalPosition(p.trainAway);
     room.Leve11 = &art("Stage1", &o);
-    room.OndDoor = &make("Door1", room.Leve11.get(), p.doorsShut1[0]);
-    room.TwoDoor = &make("Door2", room.Leve11.get(), p.doorsShut1[1]);
+    room.OndDoor = &looked(make("Door1", room.Leve11.get(), p.doorsShut1[0]), "platformDoor");
+    room.TwoDoor = &looked(make("Door2", room.Leve11.get(), p.doorsShut1[1]), "platformDoor");
     room.OneDoor1 = p.doorsOpen1[0];
     room.TwoDoor1 = p.doorsOpen1[1];
     room.Level2 = &art("Stage2", &o);
-    room.OndDoor2 = &make("Door1", room.Level2.get(), p.doorsShut2[0]);
-    room.TwoDoor2 = &make("Door2", room.Level2.get(), p.doorsShut2[1]);
+    room.OndDoor2 = &looked(make("Door1", room.Level2.get(), p.doorsShut2[0]), "platformDoor");
+    room.TwoDoor2 = &looked(make("Door2", room.Level2.get(), p.doorsShut2[1]), "platformDoor");
     room.OneDoor2s = p.doorsOpen2[0];
     room.TwoDoor2s = p.doorsOpen2[1];
     room.Level3 = &art("Stage3", &o);
     engine::ObjectRef* doors3[] = {&room.OndDoor3, &room.TwoDoor3, &room.ThreeDoor3, &room.FourDoor3};
     for (int i = 0; i < 4; ++i) {
-      GameObject& d = make(fmt::format("Door{}", i + 1), room.Level3.get(), p.doors3[i]);
+      GameObject& d = looked(make(fmt::format("Door{}", i + 1), room.Level3.get(), p.doors3[i]), "platformDoor");
       d.addComponent<engine::SkeletonAnimation>().setSkeleton("PlatformDoor");
       *doors3[i] = &d;
     }

@@ -4,6 +4,7 @@
 
 #include "core/HuoAllData.h"
 #include "core/config/lookups.h"
+#include "engine/render/look.h"
 #include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -47,6 +48,7 @@ void ShowNumberToRoom::ShowNumber(int n) {
       DigitSprite* s = slot->getComponent<DigitSprite>();
       if (!s) s = &slot->addComponent<DigitSprite>();
       s->sprite = d < Number.size() ? Number[d] : std::string();
+      if (auto* look = slot->getComponent<engine::Look>()) look->setLabel(std::string(1, text[i]));
       slot->setActive(true);
     } else {
       slot->setActive(false);
