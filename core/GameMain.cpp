@@ -7,6 +7,7 @@
 #include "core/EventConst.h"
 #include "core/HuoAllData.h"
 #include "core/ICMgr.h"
+#include "core/MiniGameLinks.h"
 #include "core/RankConnect.h"
 #include "core/GameConst.h"
 #include "core/NetTime.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr const char* kComic = "Assets/Resources/NewUI/UI_ManHua.prefab";
 constexpr const char* kHallHud = "Assets/Resources/NewUI/UIStrot.prefab";
 constexpr const char* kTextToPlaye = "Assets/Resources/UI/TextToPlaye.prefab";
+constexpr const char* kPlayScreen = "Assets/Resources/UI/UIhandPlayer.prefab";
 }  // namespace
 
 GameMain::GameMain() = default;
@@ -140,8 +142,17 @@ void GameMain::CameraChange(int tmpQ) {
 }
 
 void GameMain::Again() {
-  // Restarting a match needs the mini-game, which builds its own level objects.
-  engine::log::info("GameMain.Again: no mini-game in this build");
+  // The mini-game links itself in when its scene objects wake; without it there is no match.
+  auto& links = world().service<MiniGameLinks>();
+  if (!links.buildLevel || !tmpLevelConfig) {
+    engine::log::warning("GameMain.Again: no mini-game level to replay");
+    return;
+  }
+  if (links.closePlayScreen) links.closePlayScreen();
+  if (!links.buildLevel(tmpLevelConfig->tmpOneToLeve)) return;  // logged; the player is back in the hall
+  if (links.lightingPreset) links.lightingPreset(tmpLevelConfig->tmpchangjingID);
+  if (UIMgr) UIMgr->CreateUIByPath(kPlayScreen, true);
+  if (links.startCountdown) links.startCountdown();
 }
 
 void GameMain::loadLevelAsset(int index) {

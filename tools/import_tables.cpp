@@ -8,6 +8,7 @@
 
 #include "core/config/config_set.h"
 #include "core/config/validator.h"
+#include "core/config/level_check.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "tools/lib/shipped_tables.h"
@@ -157,6 +158,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "import_tables: %s\n", e.what());
       return 1;
     }
+  }
+  // The mini-game's levels are edited in the engine, not in the workbooks; every check and full
+  // import makes sure each one can still be played.
+  if (!opt.job && !opt.only) {
+    engine::Assets assets(root);
+    auto issues = config::checkShippedLevels(assets);
+    for (const auto& issue : issues) std::fprintf(stderr, "import_tables: %s\n", issue.text().c_str());
+    if (!issues.empty()) return 1;
   }
   return failed ? 1 : 0;
 }

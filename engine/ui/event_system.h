@@ -57,6 +57,8 @@ class EventSystem {
 
   // Canvases register on creation, so the frame start fits root canvases without a scene search.
   void registerCanvas(Canvas& canvas);
+  // Every canvas registered so far (some may be gone).
+  const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
  private:
   static constexpr int kTapPointer = -2;

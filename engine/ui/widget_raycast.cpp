@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/mask.h"
@@ -41,7 +42,21 @@ void walk(GameObject& o, WalkState s, int& depth, const std::function<void(const
 
 void forEachDrawnGraphic(World& world, const std::function<void(const DrawnGraphic&)>& visit) {
   int depth = 0;
-  for (GameObject* root : world.roots()) walk(*root, WalkState{}, depth, visit);
+  // Graphics are drawn only under a canvas, and every canvas registers with the event system: the
+  // roots without one (the 3D scene) need no walk. Depths stay in walk order.
+  const EventSystem* events = world.findService<EventSystem>();
+  std::vector<const GameObject*> canvasRoots;
+  if (events)
+    for (const Ref<Canvas>& ref : events->canvases())
+      if (const Canvas* c = ref.get()) {
+        const GameObject* root = &c->gameObject();
+        while (root->parent()) root = root->parent();
+        canvasRoots.push_back(root);
+      }
+  for (GameObject* root : world.roots()) {
+    if (events && std::find(canvasRoots.begin(), canvasRoots.end(), root) == canvasRoots.end()) continue;
+    walk(*root, WalkState{}, depth, visit);
+  }
 }
 
 std::vector<DrawnGraphic> drawnGraphics(World& world) {

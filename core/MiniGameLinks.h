@@ -1,0 +1,22 @@
+#pragma once
+// What the composition root needs of the mini-game for a replay: closing the play screen,
+// building the level again, applying the level's lighting and starting the countdown. The
+// mini-game points these at its own when its scene objects wake; until then a replay does
+// nothing. One per world, so every world starts unlinked.
+#include <functional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+struct MiniGameLinks {
+  explicit MiniGameLinks(engine::World&) {}
+
+  std::function<void()> closePlayScreen;
+  // Builds the match from the level's scene template; false when the level could not be built
+  // (the player is then back in the hall).
+  std::function<bool(const std::string& sceneTemplate)> buildLevel;
+  std::function<void(int preset)> lightingPreset;
+  std::function<void()> startCountdown;
+};

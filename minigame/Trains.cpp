@@ -1,0 +1,502 @@
+#include "minigame/Trains.h"
+
+#include <cmath>
+
+#include "core/EventConst.h"
+#include "core/GameMain.h"
+#include "core/HuoAllData.h"
+#include "engine/collider.h"
+#include "engine/component_registry.h"
+#include "engine/physics.h"
+#include "engine/template.h"
+#include "engine/world.h"
+#include "framework/event_dispatch.h"
+#include "framework/ui_mgr.h"
+#include "minigame/Cameras.h"
+#include "minigame/EndScreens.h"
+#include "minigame/LoadAllGameJevt.h"
+#include "minigame/MatchCommon.h"
+#include "minigame/Player.h"
+#include "minigame/Rival.h"
+#include "minigame/Track.h"
+
+ENGINE_COMPONENT(TrainHand);
+ENGINE_COMPONENT(TrainHandAI);
+ENGINE_COMPONENT(TrainHandGoAddTraing);
+ENGINE_COMPONENT(TrainHandGoAddTraingAI);
+ENGINE_COMPONENT(TrainGo);
+ENGINE_COMPONENT(TrainGoAI);
+ENGINE_COMPONENT(TrainBoxFather);
+ENGINE_COMPONENT(TrainBoxFatherAI);
+ENGINE_COMPONENT(TrainBox);
+ENGINE_COMPONENT(TrainBoxAI);
+
+using EventDispatchSync::EventDispatch;
+
+namespace {
+const LeveConfig* currentLevel() {
+  return GameMain::Ins && GameMain::Ins->tmpLevelConfig ? &*GameMain::Ins->tmpLevelConfig : nullptr;
+}
+const TrainFbx* trainSkin() {
+  if (!GameMain::Ins) return nullptr;
+  const auto& rows = GameMain::Ins->tmpPiFuConfig.TrainFbx;
+  if (rows.empty()) return nullptr;
+  int id = HuoAllData::ShowTrainID();
+  return id >= 1 && static_cast<size_t>(id) <= rows.size() ? &rows[static_cast<size_t>(id - 1)] : &rows.front();
+}
+void ignoreWithTagged(engine::Component& self, const char* tag) {
+  auto* mine = self.getComponent<engine::Collider>();
+  engine::GameObject* other = minigame::findTagged(self.world(), tag);
+  auto* theirs = other ? other->getComponent<engine::Collider>() : nullptr;
+  if (mine && theirs) self.world().service<engine::Physics>().ignoreCollision(*mine, *theirs);
+}
+void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler, float seconds) {
+  engine::Quat want = engine::Quat::euler(euler);
+  if (engine::angleBetween(self.transform().rotation(), want) < 0.01f && !turn.isActive()) return;
+  turn.kill();
+  turn = engine::tween::rotate(self.gameObject(), euler, seconds);
+}
+}  // namespace
+
+// --- heads ---
+
+void TrainHeadBase::AddMyUnduerDown() {
+  TrackManagerBase* t = track();
+  if (!t) return;
+  engine::Vec3 here = transform().position();
+  for (auto& ref : t->allWoodCanGo)
+    if (WoodMainBase* slot = ref.get())
+      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
+  if (WoodMainBase* start = tmpMyWood.get()) start->canshowMeButton = 3;
+  placeCarriages();
+}
+
+void TrainHeadBase::ReadRotation() {
+  TrackManagerBase* t = track();
+  WoodMainBase* slot = t ? t->slotAt(CanShow - 3) : nullptr;
+  if (!slot) return;
+  float y = slot->transform().localEulerAngles().y;
+  if (y != 0)
+    turnTo(*this, turn_, {0, y, 0}, 0.2f);
+  else
+    turnTo(*this, turn_, tmpMeReop, 0.25f);
+}
+
+float TrainHeadBase::progress() const {
+  int span = finishId() - tmpCanShow;
+  if (span == 0) return CanShow >= finishId() ? 1.0f : 0.0f;  // a start on the finish is no division
+  return static_cast<float>(CanShow - tmpCanShow) / static_cast<float>(span);
+}
+
+void TrainHeadBase::writeProgress(float& out) const { out = progress(); }
+
+void TrainHeadBase::runRequest() {
+  TrackManagerBase* t = track();
+  if (!t) return;
+  if (CanShow == 0) {
+    int n = t->registeredCount();
+    WoodMainBase* last = t->slotAt(n - 1);
+    CnaDis = last ? last->slotId() : n - 1;
+    WoodMainBase* start = tmpMyWood.get();
+    CanShow = tmpCanShow = start ? start->slotId() : 0;
+    startCarriages(CnaDis - CanShow);
+  } else {
+    if (WoodMainBase* s = t->slotAt(CanShow)) tmpMyWood = s;
+    CnaDis = CanShow;
+    while (t->registered(CnaDis + 1)) ++CnaDis;
+    if (WoodMainBase* s = tmpMyWood.get()) CanShow = s->slotId();
+    restartCarriages();
+  }
+  CanGo = true;
+}
+
+bool TrainHeadBase::stopIfMissing() {
+  TrackManagerBase* t = track();
+  if (t && t->registered(CanShow)) return false;
+  CanShiws = true;
+  tmpCanGo = 0;
+  CanGo = false;
+  CanShow -= 1;
+  return true;
+}
+
+void TrainHeadBase::moveStep() {
+  TrackManagerBase* t = track();
+  WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
+  if (!slot) return;
+  engine::Vec3 target = slotTarget(*slot);
+  float d = engine::distance(transform().position(), target);
+  if (mayMove()) transform().setPosition(engine::moveTowards(transform().position(), target, tmpCanGo));
+  if (d < minigame::kSlotArrival) {
+    CanShow += 1;
+    ReadRotation();
+  }
+}
+
+void TrainHand::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
+
+TrackManagerBase* TrainHand::track() const { return AllCanShowWood::ins; }
+int TrainHand::finishId() const {
+  const LeveConfig* L = currentLevel();
+  return L ? L->tmpplayerZhenMuID : 0;
+}
+float TrainHand::speedCap() const { return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f; }
+engine::Vec3 TrainHand::slotTarget(const WoodMainBase& slot) const { return slot.transform().position(); }
+
+void TrainHand::placeCarriages() {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGo>()) go->CanAddGoShowMyDown();
+}
+void TrainHand::restartCarriages() {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGo>()) go->restartAll();
+}
+void TrainHand::startCarriages(int n) {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGo>()) go->CanAddBoxSpeed(n);
+}
+
+void TrainHand::start() {
+  if (!tmpMess) tmpMess = &gameObject();
+  tmpMeReop = transform().eulerAngles();
+  gOwIN = false;
+  CanGoendtwo = false;
+  AddMyUnduerDown();
+  CanGoEnd = false;
+}
+
+void TrainHand::CanGoAdd(bool tmpQ) {
+  if (engine::GameObject* m = tmpMess.get())
+    if (auto* watcher = m->getComponent<TrainHandGoAddTraing>()) watcher->CanWin = true;
+  runRequest();
+  CanGoEnd = tmpQ;
+  if (!tmpQ) return;
+  CanGOTreainDiess = true;
+  if (AIDao_D::Ins) AIDao_D::Ins->CanPlaying = false;
+  minigame::setDarkness(false);
+  if (engine::GameObject* cam = minigame::gameCamera())
+    if (auto* follow = cam->getComponent<CamerGoPlay>()) follow->CameraGoShow(true);
+  if (engine::GameObject* ai = minigame::findTagged(world(), minigame::kTagAI))
+    if (auto* test = ai->getComponent<QMR_IsRendering>()) test->isRendering = false;
+}
+
+void TrainHand::update() {
+  if (CnaShowsDisWood) {
+    CnaShowsDisWood = false;
+    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+  }
+  if (CnaShows) {
+    CnaShows = false;
+    CanGoAdd(false);
+  }
+  if (CanGo) {
+    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
+    float cap = speedCap();
+    if (tmpCanGo > cap) tmpCanGo = CanGOTreainDiess ? 2 * cap : cap;
+    if (stopIfMissing()) CanGoendtwo = CanGoEnd;
+    moveStep();
+    if (!CanShiws) {
+      TrackManagerBase* t = track();
+      if (t && CanShow >= t->registeredCount() - 1) {
+        CanShiws = true;
+        CanGoendtwo = CanGoEnd;
+        if (CanShow < finishId()) {
+          CanGo = false;
+          tmpCanGo = 0;
+        }
+      }
+    } else if (stopIfMissing()) {
+      CanGoendtwo = CanGoEnd;
+    }
+  } else if (CanShiws) {
+    CnaShowsDisWood = true;
+  }
+  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayering);
+  if (CanGoendtwo && !CanGo) {
+    minigame::setDarkness(false);
+    if (PlayerDao_D::Ins) PlayerDao_D::Ins->CanShows = true;
+    CanGoendtwo = false;
+    CanGoEnd = false;
+    CanPlayShowMeWin(0);
+  }
+}
+
+void TrainHand::CanPlayShowMeWin(int) {
+  if (gOwIN) return;
+  if (engine::GameObject* ai = minigame::findTagged(world(), minigame::kTagAI))
+    if (auto* rival = ai->getComponent<AIGoScript>()) rival->CanGo = true;
+  CanGopLAYERiNG();
+}
+
+void TrainHand::CanGopLAYERiNG() {
+  minigame::setDarkness(false);
+  if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->logEvent("win");
+  EventDispatch::Dispatch<bool>(EventConst::tmpCanCloseUI, true);
+  if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(UIOver::kPath, true);
+}
+
+void TrainHandAI::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
+
+TrackManagerBase* TrainHandAI::track() const { return AllCanShowWoodAI::ins; }
+int TrainHandAI::finishId() const {
+  const LeveConfig* L = currentLevel();
+  return L ? L->tmpAIZhenMuID : 0;
+}
+float TrainHandAI::speedCap() const { return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f; }
+engine::Vec3 TrainHandAI::slotTarget(const WoodMainBase& slot) const { return slot.tmpMePos; }
+
+void TrainHandAI::placeCarriages() {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddGoShowMyDown();
+}
+void TrainHandAI::restartCarriages() {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGoAI>()) go->restartAll();
+}
+void TrainHandAI::startCarriages(int n) {
+  if (engine::GameObject* f = tmpMyFather.get())
+    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddBoxSpeed(n);
+}
+
+void TrainHandAI::start() {
+  if (!tmpMess) tmpMess = &gameObject();
+  tmpMeReop = transform().eulerAngles();
+  cANShowsss = false;
+  AddMyUnduerDown();
+}
+
+void TrainHandAI::CanGoAdd(bool) {
+  if (engine::GameObject* m = tmpMess.get())
+    if (auto* watcher = m->getComponent<TrainHandGoAddTraingAI>()) watcher->CanPlayer = true;
+  runRequest();
+}
+
+void TrainHandAI::update() {
+  if (CnaShowsDisWood) {
+    CnaShowsDisWood = false;
+    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+  }
+  if (CnaShows) {
+    CnaShows = false;
+    CanGoAdd(false);
+  }
+  if (CanGo) {
+    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
+    float cap = speedCap();
+    if (tmpCanGo > cap) tmpCanGo = cap;
+    moveStep();
+    if (!CanShiws) {
+      TrackManagerBase* t = track();
+      if (t && CanShow >= t->registeredCount() - 1) {
+        CanShiws = true;
+        CanGo = false;
+        tmpCanGo = 0;
+      }
+    } else {
+      stopIfMissing();
+    }
+  } else if (CanShiws) {
+    CnaShowsDisWood = true;
+  }
+  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayeringAI);
+}
+
+// --- finish watchers ---
+
+void TrainHandGoAddTraing::start() {
+  if (HuoAllData::ShowLeves() == 2) ignoreWithTagged(*this, minigame::kTagPlayer);
+  NumberToTrains = 0;
+  CanEnd = false;
+  CanWin = false;
+}
+
+void TrainHandGoAddTraing::update() {
+  auto* head = getComponent<TrainHand>();
+  if (!head) return;
+  if (head->CanShow >= (currentLevel() ? currentLevel()->tmpplayerZhenMuID : 0) && CanWin) CanEnd = true;
+  if (!CanEnd) return;
+  if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->logEvent("finish 1");
+  EventDispatch::Dispatch<MyAnimationZhu>(EventConst::tmpCanGoChangePeople, MyAnimationZhu::daiji);
+  if (AllCanShowWood::ins) AllCanShowWood::ins->CanGoAllAddCanGoDis();
+  head->CanGoAdd(true);
+  EventDispatch::Dispatch<bool>(EventConst::tmpCloseMeToPlay, false);
+  CanEnd = false;
+  CanWin = false;
+}
+
+void TrainHandGoAddTraingAI::start() { NumberToTrains = 0; }
+
+void TrainHandGoAddTraingAI::update() {
+  auto* head = getComponent<TrainHandAI>();
+  if (!head) return;
+  if (head->CanShow >= (currentLevel() ? currentLevel()->tmpAIZhenMuID : 0) && CanPlayer) CanGoPlayer = true;
+  if (CanGoPlayer) {
+    LoadNewUI();
+    CanGoPlayer = false;
+  }
+}
+
+void TrainHandGoAddTraingAI::LoadNewUI() {
+  auto* head = getComponent<TrainHandAI>();
+  if (!head || head->cANShowsss || lossHandled) return;
+  lossHandled = true;
+  if (LoadAllGameJevt::ins)
+    if (engine::GameObject* father = LoadAllGameJevt::ins->tmpFather.get())
+      if (auto* go = father->getComponent<TrainGo>())
+        if (engine::GameObject* h = go->TarinHand.get())
+          if (auto* player = h->getComponent<TrainHand>()) {
+            player->GoDisAIToShow = false;
+            player->gOwIN = true;
+            player->CanGo = false;
+          }
+  minigame::setDarkness(false);
+  if (engine::GameObject* ai = minigame::findTagged(world(), minigame::kTagAI))
+    if (auto* rival = ai->getComponent<AIGoScript>()) rival->CanGo = true;
+  if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->logEvent("loss");
+  EventDispatch::Dispatch<bool>(EventConst::tmpCanCloseUI, true);
+  if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(UIOverLose::kPath, true);
+}
+
+void TrainHandGoAddTraingAI::addShowCanGo(engine::GameObject& tmpPlayer) {
+  if (auto* data = tmpPlayer.getComponent<AIData>()) {
+    if (AllNumberToLoadAI::ins) AllNumberToLoadAI::ins->AllWoodCanSHow += data->WoodNumber;
+    data->WoodNumber = 0;
+  }
+}
+
+// --- carriages ---
+
+int TrainGoBase::firstOffset() const {
+  if (rival()) return 7;
+  const TrainFbx* T = trainSkin();
+  return T ? T->TrainJianGe3 : 0;
+}
+int TrainGoBase::laterOffset() const {
+  if (rival()) return 5;
+  const TrainFbx* T = trainSkin();
+  return T ? T->TrainJianGe4 : 0;
+}
+
+static TrackManagerBase* trackOf(bool rival) {
+  return rival ? static_cast<TrackManagerBase*>(AllCanShowWoodAI::ins) : static_cast<TrackManagerBase*>(AllCanShowWood::ins);
+}
+
+void TrainGoBase::CanAddGoShowMyDown() {
+  if (TMPid == 0) {
+    engine::GameObject* h = TarinHand.get();
+    auto* head = h ? h->getComponent<TrainHeadBase>() : nullptr;
+    WoodMainBase* start = head ? head->tmpMyWood.get() : nullptr;
+    TrackManagerBase* t = trackOf(rival());
+    if (start && t) {
+      int key = start->slotId();
+      int k = 0;
+      for (auto& ref : tmpAllTarn) {
+        key -= k == 0 ? firstOffset() : laterOffset();
+        if (engine::GameObject* o = ref.get())
+          if (auto* box = o->getComponent<TrainBoxBase>()) box->TmpMyWoodsGo = t->slotAt(key);
+        ++k;
+      }
+    }
+  }
+  TMPid += 1;
+}
+
+void TrainGoBase::CanAddBoxSpeed(int IdToNumber) {
+  TrackManagerBase* t = trackOf(rival());
+  if (!t) return;
+  for (auto& ref : tmpAllTarn) {
+    engine::GameObject* o = ref.get();
+    auto* box = o ? o->getComponent<TrainBoxBase>() : nullptr;
+    WoodMainBase* at = box ? box->TmpMyWoodsGo.get() : nullptr;
+    if (!at) continue;
+    if (WoodMainBase* slot = t->slotAt(IdToNumber + at->slotId())) box->CanGoAdd(*slot);
+  }
+}
+
+void TrainGoBase::restartAll() {
+  for (auto& ref : tmpAllTarn)
+    if (engine::GameObject* o = ref.get())
+      if (auto* box = o->getComponent<TrainBoxBase>()) box->CanGo = true;
+}
+
+void TrainBoxFatherBase::awake() {
+  if (!tmpMeTrBox) tmpMeTrBox = getComponent<TrainBoxBase>();
+  if (TrainBoxBase* box = tmpMeTrBox.get()) box->tmpFather = this;
+}
+
+void TrainBoxBase::CanGoAdd(WoodMainBase& CanGoPlayer) {
+  if (CanShow == 0) {
+    WoodMainBase* start = TmpMyWoodsGo.get();
+    CanShow = start ? start->slotId() : 0;
+  }
+  CanGoNumber = CanGoPlayer.slotId();
+  CanGo = true;
+  TmpMyWoodsGo = &CanGoPlayer;
+}
+
+TrackManagerBase* TrainBoxBase::track() const { return trackOf(rival()); }
+
+int TrainBoxBase::offset() const {
+  if (rival()) return 7 + ID * 5;
+  const TrainFbx* T = trainSkin();
+  return T ? T->TrainJianGe3 + ID * T->TrainJianGe4 : 0;
+}
+
+void TrainBoxBase::AddMyUnduerDown() {
+  TrackManagerBase* t = track();
+  if (!t) return;
+  engine::Vec3 here = transform().position();
+  for (auto& ref : t->allWoodCanGo)
+    if (WoodMainBase* slot = ref.get())
+      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
+  if (WoodMainBase* s = tmpMyWood.get()) s->canshowMeButton = 3;
+}
+
+void TrainBoxBase::start() {
+  if (rival())
+    ignoreWithTagged(*this, minigame::kTagAI);
+  else if (HuoAllData::ShowLeves() == 2)
+    ignoreWithTagged(*this, minigame::kTagPlayer);
+  TrainBoxFatherBase* holder = tmpFather.get();
+  ID = std::max(0, minigame::numberAfterUnderscore(holder ? holder->gameObject().name() : gameObject().name()));
+  tmpMeReop = transform().eulerAngles();
+  AddMyUnduerDown();
+}
+
+void TrainBoxBase::ReadRotation() {
+  TrackManagerBase* t = track();
+  WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
+  if (!slot) return;
+  float y = slot->transform().localEulerAngles().y;
+  if (y != 0)
+    turnTo(*this, turn_, {tmpMeReop.x, y + tmpMeReop.y, 0}, 0.2f);
+  else
+    turnTo(*this, turn_, tmpMeReop, rival() ? 0.25f : 0.2f);
+}
+
+void TrainBoxBase::update() {
+  TrainBoxFatherBase* holder = tmpFather.get();
+  TrainHeadBase* head = holder ? holder->TarinHand.get() : nullptr;
+  TrackManagerBase* t = track();
+  if (!head || !t) return;
+  int off = offset();
+  if (CanGo) {
+    tmpCanGo = head->tmpCanGo;
+    if (WoodMainBase* slot = t->slotAt(CanShow)) {
+      engine::Vec3 target = rival() ? slot->tmpMePos : slot->transform().position();
+      float d = engine::distance(transform().position(), target);
+      if (head->mayMove()) transform().setPosition(engine::moveTowards(transform().position(), target, tmpCanGo));
+      if (d < minigame::kSlotArrival) {
+        ReadRotation();
+        CanShow += 1;
+      }
+    }
+    if (!t->registered(CanShow + off)) {
+      tmpCanGo = 0;
+      CanGo = false;
+      CanShow -= 1;
+    }
+  }
+  if (t->registered(CanShow + off) && head->CanGo && CanShow < head->CanShow - off) CanGo = true;
+  if (!head->CanGo) CanGo = false;
+}

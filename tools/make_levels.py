@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Writes the mini-game's shipped content: the 21 level assets "Config/Level_0".."Config/Level_20",
+their templates (scenery with trees, both tracks, train heads, the rival, markers, camera box), the
+character, train and axe skins' play templates, and the race screens.
+
+The balance of every level is one row of LEVELS below; ABILITY_PLAN beside it is the ability
+level (move speed, chop range, chop interval) that the balance expects a player to have reached
+when playing that level. Run from the repository root:  python3 tools/make_levels.py
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
+
+# One row per level: planks to lay to the finish, segments per tree on each half, the rival's
+# walking step (units per frame) and reach, the spacing of the trees, the rival train's speed.
+LEVELS = []
+for i in range(21):
+    LEVELS.append({
+        "need": 10 + round(0.5 * i),
+        "seg_p": 3 if i < 8 else 4,
+        "seg_ai": 3 if i < 8 else 4,
+        "ai_speed": round(0.030 + 0.0022 * i, 4),
+        "ai_reach": 3 if i < 10 else 4,
+        "spacing_p": 3.5 + 0.05 * i,
+        "spacing_ai": 3.5 - 0.025 * i,
+        "ai_train": round(0.07 + 0.002 * i, 4),
+    })
+# Ability levels (0 to 10) the balance plans for each level, in the order move speed, chop range,
+# chop interval.
+ABILITY_PLAN = [[min(10, i // 2)] * 3 for i in range(21)]
+
+PLAYER_TRACK_X = 3.0
+RIVAL_TRACK_X = -3.0
+SLOT_STEP = 1.0
+PLAYER_PRELAID = 6   # the head starts on slot 5, its carriages 2 and 2 more slots behind
+RIVAL_PRELAID = 8    # the head starts on slot 7, its carriage 7 slots behind
+EXTRA_SLOTS = 4      # track beyond the finish for the final run
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def rect(**kw):
+    c = {"type": "RectTransform"}
+    c.update(kw)
+    return c
+
+
+def tree_template(segments):
+    children = [{"name": "Trunk", "position": [0, segments, 0]}, {"name": "Effect", "active": False}]
+    for k in range(1, segments + 1):
+        children.append({"name": "Wood_%d" % k, "position": [0, k - 0.5, 0],
+                         "components": [{"type": "NewWoodData", "MeID": k}]})
+    for n, kind in enumerate([2, 1, 3]):
+        children.append({"name": "SuiPian_%d" % n, "active": False, "position": [0.8 * (n - 1), 0.5, 1.0],
+                         "components": [{"type": "PlayerSuiPian", "ID": kind},
+                                        {"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]})
+    return {"name": "Tree", "components": [{"type": "NewTreeData"}], "children": children}
+
+
+def bag(pieces):
+    return {"name": "Bag", "position": [0, 1, -0.5],
+            "children": [{"name": "Piece_%d" % k, "active": False, "position": [0, 0.05 * k, 0]} for k in range(pieces)]}
+
+
+def shared():
+    for s in range(2, 7):
+        write("Prefabs/MiniGame/Tree_%d.prefab" % s, tree_template(s))
+    write("Prefabs/MiniGame/DividingPoint.prefab", {"name": "TheThreePos", "position": [0, 0, 0]})
+    write("Prefabs/MiniGame/PassengerFloor.prefab", {"name": "ChengKeDiBiao", "components": [{"type": "AllCanFlowCube"}]})
+    write("Prefabs/MiniGame/LevelFather.prefab", {"name": "GameObjectFather"})
+    write("Prefabs/MiniGame/TrainParent.prefab", {"name": "TrainFather", "position": [PLAYER_TRACK_X, 0, 0],
+                                                  "rotation": [0, 180, 0], "components": [{"type": "TrainGo"}]})
+    write("Prefabs/MiniGame/TrainParentAI.prefab", {"name": "TrainFatherAI", "position": [RIVAL_TRACK_X, 0, 0],
+                                                    "rotation": [0, 180, 0], "components": [{"type": "TrainGoAI"}]})
+    write("Prefabs/MiniGame/RivalTrainHead.prefab", {"name": "TrainHeadAI", "components": [
+        {"type": "TrainHandAI"}, {"type": "TrainHandGoAddTraingAI"}]})
+    write("Prefabs/MiniGame/RivalCarriage.prefab", {"name": "TrainBoxAI", "components": [
+        {"type": "TrainBoxFatherAI"}, {"type": "TrainBoxAI"}]})
+    write("Prefabs/MiniGame/RivalBase.prefab", {
+        "name": "Rival", "tag": "AI",
+        "components": [
+            {"type": "AIGoScript", "Speed": 0.03, "huangguan": {"ref": "Crown"}},
+            {"type": "FSMAI"},
+            {"type": "AIDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"},
+             "tmpFuTou": {"ref": "Hand/Axe"}, "tmpShouGuGe": {"ref": "Hand"}, "aiTreeFlow": 3},
+            {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"},
+            {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
+        "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
+                     {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
+                     {"name": "Hand", "position": [0.4, 1, 0.3], "children": [{"name": "Axe"}]}, bag(102)]})
+    write("Prefabs/MiniGame/PlayerBase.prefab", {
+        "name": "Player", "tag": "Player",
+        "components": [
+            {"type": "CeShiPlay", "HunagGuan": {"ref": "Crown"}}, {"type": "FSMplayer"},
+            {"type": "PlayerDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"}, "tmpShouGuGe": {"ref": "Hand"}},
+            {"type": "PlayData"}, {"type": "WoodBagPlayer"},
+            {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
+        "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
+                     {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
+                     {"name": "Hand", "position": [0.4, 1, 0.3]}, bag(101)]})
+    for n in range(1, 10):
+        write("Prefabs/Player/Player_%d.prefab" % n, {"include": "Prefabs/MiniGame/PlayerBase", "name": "Player_%d" % n})
+        write("Prefabs/Train/TrainHead_%d.prefab" % n, {"name": "TrainHead_%d" % n, "components": [
+            {"type": "TrainHand"}, {"type": "TrainHandGoAddTraing"}]})
+        write("Prefabs/Train/TrainBox_%d.prefab" % n, {"name": "TrainBox_%d" % n, "components": [
+            {"type": "TrainBoxFather"}, {"type": "TrainBox"}]})
+        write("Prefabs/WuQi/Axe_%d.prefab" % n, {"name": "Axe_%d" % n})
+
+
+def track(name, tag, kind, key, x, count, rival):
+    slots = []
+    for i in range(count):
+        comps = [{"type": kind, key: i}, {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 1.0, 0.9]}]
+        if rival:
+            comps[1]["enabled"] = False
+        slots.append({"name": "Slot_%d" % i, "tag": tag, "position": [0, 0, SLOT_STEP * i], "components": comps,
+                      "children": [{"name": "Plank"}]})
+    manager = "AllCanShowWoodAI" if rival else "AllCanShowWood"
+    # The manager stands one step before slot 0, so distance order is track order.
+    return {"name": name, "position": [x, 0, -SLOT_STEP], "components": [{"type": manager}],
+            "children": [dict(s, position=[0, 0, SLOT_STEP * (i + 1)]) for i, s in enumerate(slots)]}
+
+
+def trees(side, count, seg, spacing, length):
+    cols = 3
+    while math.ceil(count / cols) * spacing > length:
+        cols += 1
+    out = []
+    for n in range(count):
+        row, col = divmod(n, cols)
+        out.append({"include": "Prefabs/MiniGame/Tree_%d" % seg, "name": "Tree_%s%d" % ("P" if side > 0 else "A", n),
+                    "position": [round(side * (6.0 + spacing * col), 3), 0, round(1.5 + spacing * row, 3)]})
+    return out
+
+
+def level(i, p):
+    d = "Prefabs/MiniGame/Level_%d/" % i
+    need = p["need"]
+    f_p = PLAYER_PRELAID - 1 + need
+    f_ai = RIVAL_PRELAID - 1 + need
+    n_p = f_p + 1 + EXTRA_SLOTS
+    n_ai = f_ai + 1 + EXTRA_SLOTS
+    length = max(n_p, n_ai) * SLOT_STEP
+    write(d + "Track.prefab", track("Track", "DownWood", "WoodMain", "CanShowsID", PLAYER_TRACK_X, n_p, False))
+    write(d + "TrackAI.prefab", track("TrackAI", "DownWoodAI", "WoodMainAI", "CanShowID", RIVAL_TRACK_X, n_ai, True))
+    trees_p = math.ceil(need * 1.6 / p["seg_p"])
+    trees_ai = math.ceil(need * 1.6 / p["seg_ai"])
+    write(d + "Scene.prefab", {"name": "Level_%d" % i, "children":
+                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length) +
+                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length)})
+    write(d + "PlayerStart.prefab", {"name": "PlayerStart", "position": [PLAYER_TRACK_X + 2, 0, 2]})
+    write(d + "TrainMarker.prefab", {"name": "TrainMarker", "position": [PLAYER_TRACK_X, 0, SLOT_STEP * (PLAYER_PRELAID - 1) - 0.6]})
+    write(d + "RivalTrainHead.prefab", {"include": "Prefabs/MiniGame/RivalTrainHead", "name": "TrainHeadAI",
+                                        "position": [RIVAL_TRACK_X, 0, SLOT_STEP * (RIVAL_PRELAID - 1) - 0.6]})
+    write(d + "Rival.prefab", {"include": "Prefabs/MiniGame/RivalBase", "name": "Rival", "position": [RIVAL_TRACK_X - 2, 0, 2],
+                               "components": [{"type": "AIGoScript", "Speed": p["ai_speed"]},
+                                              {"type": "AIDao_D", "aiTreeFlow": p["ai_reach"]}]})
+    half = 18 + 3.5 * 3
+    write(d + "CameraBox.prefab", {"name": "CameraQube", "components": [{"type": "CameraLoadBox"}], "children": [
+        {"name": "Point_1", "position": [-half, 0, 0]}, {"name": "Point_2", "position": [half, 0, 0]},
+        {"name": "Point_3", "position": [0, 0, -4]}, {"name": "Point_4", "position": [0, 0, length + 8]}]})
+    write("Config/Level_%d.asset" % i, {
+        "ID": i + 1,
+        "CanAIGetWoodToShow": False,
+        "tmpchangjingID": 1 + i % 2,
+        "TotalTime": 3,
+        "CameraPos": [0, 40, length / 2 - 20],
+        "CameraRol": [60, 0, 0],
+        "tmpWoodCanShowPlayer": "",
+        "tmpChengKeDiBiao": "Prefabs/MiniGame/PassengerFloor",
+        "tmpOneToLeve": d + "Scene",
+        "tmpplayerZhenMuID": f_p,
+        "tmpAIZhenMuID": f_ai,
+        "tmpCanPlayer": d + "PlayerStart",
+        "tmpCanShowAi": d + "Rival",
+        "thethreePos": "Prefabs/MiniGame/DividingPoint",
+        "CameraQube": d + "CameraBox",
+        "CameraPosY": 25,
+        "WoodNumberToGuiDao": 1,
+        "PlayToShowTrain": {
+            "TarinObjectParent": "Prefabs/MiniGame/TrainParent",
+            "TarinObject": d + "TrainMarker",
+            "TarinBoxObject": "",
+            "TarinGoMao": d + "Track",
+            "IntToTrain": 2,
+            "trainSpeed": 0.08,
+            "trainCanGoNumber": PLAYER_PRELAID,
+            "ChanegKe": "",
+            "ChengKePox": [0, 0, 0],
+            "WoodCanGOflIY": 0.3,
+        },
+        "aIToShowTrain": {
+            "TarinObjectParent": "Prefabs/MiniGame/TrainParentAI",
+            "TarinObject": d + "RivalTrainHead",
+            "TarinBoxObject": "Prefabs/MiniGame/RivalCarriage",
+            "TarinGoMao": d + "TrackAI",
+            "IntToTrain": 1,
+            "trainAddSpeed": p["ai_train"],
+            "trainCanGoNumber": RIVAL_PRELAID,
+        },
+        "GameObjectFather": "Prefabs/MiniGame/LevelFather",
+        "WoodGoUpNumber": 0.5,
+        "WoodGoDownTime": 0.25,
+        "tarinFloatToSpeed": 0.25,
+    })
+
+
+def text(name, pos, size, txt, font=32, anchor=(0.5, 0.5)):
+    return {"name": name, "layer": 5, "components": [
+        rect(anchorMin=list(anchor), anchorMax=list(anchor), sizeDelta=list(size), anchoredPosition=list(pos)),
+        {"type": "Text", "text": txt, "fontSize": font, "alignment": "MiddleCenter", "raycastTarget": False}]}
+
+
+def image(name, pos, size, sprite, anchor=(0.5, 0.5), raycast=False, children=None, extra=None, active=True, pivot=None):
+    r = rect(anchorMin=list(anchor), anchorMax=list(anchor), sizeDelta=list(size), anchoredPosition=list(pos))
+    if pivot:
+        r["pivot"] = list(pivot)
+    comps = [r, {"type": "Image", "sprite": sprite, "raycastTarget": raycast}]
+    if extra:
+        comps[1].update(extra)
+    node = {"name": name, "layer": 5, "components": comps}
+    if not active:
+        node["active"] = False
+    if children:
+        node["children"] = children
+    return node
+
+
+def button(name, pos, size, sprite, label, anchor=(0.5, 0.5)):
+    b = image(name, pos, size, sprite, anchor, raycast=True, children=[text("Label", [0, 0], size, label, 28)])
+    b["components"].append({"type": "Button"})
+    return b
+
+
+def screens():
+    bar = lambda name, y, sprite: image(name, [-200, y], [400, 24], sprite, anchor=(0.5, 1), pivot=(0, 0.5), extra={
+        "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}, children=[
+        image(name + "Sun", [0, 0], [36, 36], sprite + "Sun", anchor=(0, 0.5)),
+        image(name + "Suns", [-40, 0], [40, 40], "UI/Playing/HuangGuan", anchor=(0, 0.5))])
+    write("UI/UIhandPlayer.prefab", {
+        "name": "UIhandPlayer", "layer": 5,
+        "components": [
+            rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
+            {"type": "Image", "sprite": "", "color": [0, 0, 0, 0], "raycastTarget": False},
+            {"type": "UIRockerPlay",
+             "tmpRed": {"ref": "Red"}, "tmpRedSun": {"ref": "Red/RedSun"}, "tmpRedSuns": {"ref": "Red/RedSuns"},
+             "tmpBlue": {"ref": "Blue"}, "tmpBlueSun": {"ref": "Blue/BlueSun"}, "tmpBlueSuns": {"ref": "Blue/BlueSuns"},
+             "LeveTmp": {"ref": "Level"}, "DaoJishi": {"ref": "Countdown"}, "CanSHows": {"ref": "RivalMarker"},
+             "tmpOne": {"ref": "Leave"}, "tmpTwo": {"ref": "Again"}, "tmpPanel": {"ref": "RivalView"},
+             "CanShowsGuangGaoAgain": {"ref": "AgainConfirm"},
+             "GuangGaoButtonGoAgAin": {"ref": "AgainConfirm/Yes"}, "NoPlayIng": {"ref": "AgainConfirm/No"},
+             "tmpCanGoplay": {"ref": "Base"}, "selfTransform": {"ref": "Base/Knob"}, "touchArea": {"ref": "TouchArea"},
+             "JoyStickRadius": 50, "tmp25": 25}],
+        "children": [
+            {"name": "TouchArea", "layer": 5, "components": [
+                rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
+                {"type": "Image", "sprite": "", "color": [0, 0, 0, 0], "raycastTarget": False},
+                {"type": "UIRockerTouch"}]},
+            bar("Red", -60, "UI/Playing/Red"),
+            bar("Blue", -100, "UI/Playing/Blue"),
+            text("Level", [0, -150], [300, 40], "", 30, anchor=(0.5, 1)),
+            text("Countdown", [0, 120], [300, 160], "", 120),
+            image("RivalMarker", [0, 0], [60, 60], "UI/Playing/AiArrow", anchor=(0, 0), active=False,
+                  extra={}, children=[text("Wood", [0, 0], [60, 30], "0", 22)]),
+            button("Leave", [60, -60], [90, 90], "UI/Playing/Home", "离开", anchor=(0, 1)),
+            button("Again", [-60, -60], [90, 90], "UI/Playing/Again", "重来", anchor=(1, 1)),
+            image("RivalView", [-110, -260], [200, 150], "UI/Playing/AiView", anchor=(1, 1), active=False),
+            image("AgainConfirm", [0, 0], [520, 300], "UI/TanChuang/Di", raycast=True, active=False, children=[
+                text("Ask", [0, 60], [480, 80], "重新开始本关？", 34),
+                button("Yes", [-110, -80], [180, 80], "UI/TanChuang/Yes", "确定"),
+                button("No", [110, -80], [180, 80], "UI/TanChuang/No", "取消")]),
+            image("Base", [0, 0], [160, 160], "UI/Playing/RockerBase", active=False, children=[
+                image("Knob", [0, 0], [80, 80], "UI/Playing/RockerKnob")]),
+        ]})
+    pay = lambda: [text("Gold", [-100, -20], [180, 50], "0", 34), text("Wood", [100, -20], [180, 50], "0", 34)]
+    write("UI/UIOverWin.prefab", {
+        "name": "UIOverWin", "layer": 5,
+        "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
+                       {"type": "Image", "sprite": "UI/Over/Mask", "color": [0, 0, 0, 0.6], "raycastTarget": True},
+                       {"type": "UIOver", "CanShowMe": {"ref": "Panel/Collect"}, "OneShow": {"ref": "Panel/Fragments"},
+                        "TwoShow": {"ref": "Panel/NoFragments"}, "ShowMoney": {"ref": "Panel/Gold"},
+                        "ShowWood": {"ref": "Panel/Wood"}, "GaoJi": {"ref": "Panel/Fragments/GaoJi"},
+                        "ChuJi": {"ref": "Panel/Fragments/ChuJi"}, "Juse": {"ref": "Panel/Fragments/Juse"}}],
+        "children": [image("Panel", [0, 0], [600, 700], "UI/Over/WinDi", children=[
+            text("Title", [0, 250], [500, 80], "胜利", 60)] + pay() + [
+            image("Fragments", [0, -130], [520, 100], "UI/Over/SuiPianDi", children=[
+                text("Juse", [-170, 0], [140, 60], "0", 30), text("ChuJi", [0, 0], [140, 60], "0", 30),
+                text("GaoJi", [170, 0], [140, 60], "0", 30)]),
+            image("NoFragments", [0, -130], [520, 100], "UI/Over/NoSuiPian"),
+            button("Collect", [0, -270], [260, 90], "UI/Over/Button", "领取")])]})
+    write("UI/UIOverLose.prefab", {
+        "name": "UIOverLose", "layer": 5,
+        "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
+                       {"type": "Image", "sprite": "UI/Over/Mask", "color": [0, 0, 0, 0.6], "raycastTarget": True},
+                       {"type": "UIOverLose", "ShowWood": {"ref": "Panel/Wood"}, "ShowGold": {"ref": "Panel/Gold"},
+                        "CanShowMe": {"ref": "Panel/Collect"}}],
+        "children": [image("Panel", [0, 0], [600, 600], "UI/Over/LoseDi", children=[
+            text("Title", [0, 200], [500, 80], "失败", 60)] + pay() + [
+            button("Collect", [0, -200], [260, 90], "UI/Over/Button", "领取")])]})
+
+
+def main():
+    shared()
+    for i, p in enumerate(LEVELS):
+        level(i, p)
+    screens()
+    write("Config/AbilityPlan.json", {"comment": "ability levels (move speed, chop range, chop interval) the balance plans per level",
+                                      "levels": ABILITY_PLAN})
+
+
+if __name__ == "__main__":
+    main()
