@@ -98,7 +98,14 @@ struct Expander {
         for (auto it = node["overrides"].begin(); it != node["overrides"].end(); ++it) {
           json* target = findByPath(out, it.key());
           if (!target) fail(where, "override path '" + it.key() + "' names no object of the included template");
+          size_t before = target->contains("children") ? (*target)["children"].size() : 0;
           mergeNode(*target, *it, where + " override '" + it.key() + "'");
+          // Children an override adds may include templates of their own, like the node's own.
+          if (target->contains("children")) {
+            json& kids = (*target)["children"];
+            for (size_t i = before; i < kids.size(); ++i)
+              kids[i] = expand(kids[i], source, path + "/" + it.key() + "/" + kids[i].value("name", "?"));
+          }
         }
       }
       // Children added by the including node may themselves include templates.

@@ -2,8 +2,12 @@
 
 #include "core/SaveDataLinks.h"
 #include "engine/world.h"
+#include "hall/HallHud.h"
+#include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/NewUI_Start.h"
+#include "hud/NewUI_XiaoTouBloud.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -37,5 +41,42 @@ void linkHudToSaveData(engine::World& world) {
     NewUI_Start* hud = NewUI_Start::Ins;
     engine::ObjectRef* ref = hud ? buttonOf(*hud, button) : nullptr;
     if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
+  };
+}
+
+void linkHudToHall(engine::World& world) {
+  auto& links = world.service<HallHudLinks>();
+  auto show = [](engine::ObjectRef NewUI_Start::*field, bool shown) {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (engine::GameObject* o = (hud->*field).get()) o->setActive(shown);
+  };
+  links.showWealthyButton = [show](bool shown) { show(&NewUI_Start::B_TuHao, shown); };
+  links.showGiftBoxButton = [show](bool shown) {
+    show(&NewUI_Start::B_BaoXiang, shown);
+    show(&NewUI_Start::I_BaoXiang, shown);
+    show(&NewUI_Start::BaoXing, !shown);
+  };
+  links.giftBoxCountdown = [](const std::string& text) {
+    if (NewUI_Start* hud = NewUI_Start::Ins) hud->StaryShows(text);
+  };
+  links.doubleIncomeCountdown = [](const std::string& text) {
+    if (NewUI_Start* hud = NewUI_Start::Ins) hud->StaryShows2(text);
+  };
+  links.attachThiefBar = [](NPCgo_2D& thief) {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (NewUI_XiaoTouBloud* bar = hud->tmpBloudX.get()) bar->ShowMe(thief);
+  };
+  links.showThiefBar = [](bool shown) {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (NewUI_XiaoTouBloud* bar = hud->tmpBloudX.get()) bar->CANsHOW(shown);
+  };
+  links.promotionTime = [](const std::string& text) {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (NewUI_ShowButtonToXuanChuan* button = hud->tmpMeSenToXuanChuan.get())
+        if (engine::Text* t = button->ShowTime.get()) t->setText(text);
+  };
+  links.promotionReady = [] {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (NewUI_ShowButtonToXuanChuan* button = hud->tmpMeSenToXuanChuan.get()) button->ChangeMeDiate();
   };
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The HUD's side of the save data's links: the counters' refresh, the floating "+N" labels and
-// the feature buttons. The game's assembly connects them when it starts; each call reaches the
-// HUD only while it exists (NewUI_Start::Ins).
+// The HUD's side of the links by which the lower layers reach it: the save data's (the counters'
+// refresh, the floating "+N" labels, the feature buttons) and the hall's (the visitor buttons,
+// the countdown texts, the thief bar, the promotion button, the train banner, the fly-ins and the
+// hall taps). The game's assembly connects them when it starts; each call reaches the HUD only
+// while it exists (NewUI_Start::Ins).
 namespace engine {
 class World;
 }
 
 void linkHudToSaveData(engine::World& world);
+void linkHudToHall(engine::World& world);

@@ -1,15 +1,355 @@
 #include "hud/NewUI_Start.h"
 
+#include "core/GameMain.h"
+#include "core/HuoAllData.h"
+#include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/template.h"
+#include "engine/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/world.h"
+#include "framework/audio_mgr.h"
+#include "framework/ui_mgr.h"
+#include "hall/AllRoomMain.h"
+#include "hall/NPCgo_2D.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hud/HudHooks.h"
+#include "hud/NewUI_DianPuAll.h"
+#include "hud/NewUI_ShowButtonToXuanChuan.h"
+#include "hud/NewUI_ShowUpGoText.h"
+#include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/NewUi_LaChaung.h"
+#include "panels/HallPanel.h"
+#include "panels/NewUI_TanChuang.h"
+#include "panels/PanelCalls.h"
+#include "panels/TanChuangFrame.h"
 
 NewUI_Start* NewUI_Start::Ins = nullptr;
 
 ENGINE_COMPONENT(NewUI_Start);
 
-void NewUI_Start::ShowUp() {}
+using VURovev::Common::AudioMgr;
+using VURovev::Common::BtnAudioType;
 
-void NewUI_Start::awake() { Ins = this; }
+namespace {
+
+constexpr const char* kTutorial1 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao1.prefab";
+constexpr const char* kTutorial2 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao2.prefab";
+constexpr const char* kTutorial4 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao4.prefab";
+constexpr const char* kTutorial6 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao6.prefab";
+constexpr int kHallLighting = 8;
+constexpr float kFlySeconds = 1.0f;
+
+void show(const engine::ObjectRef& o, bool shown) {
+  if (engine::GameObject* obj = o.get()) obj->setActive(shown);
+}
+
+void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+  if (engine::Text* text = t.get()) text->setText(s);
+}
+
+bool openPanel(const char* path) {
+  if (!GameMain::Ins || !GameMain::Ins->UIMgr) return false;
+  return GameMain::Ins->UIMgr->CreateUIByPath(path, true) != nullptr;
+}
+
+NpcGetOutToShow* passengers() {
+  AllRoomMain* hall = AllRoomMain::ins;
+  return hall ? hall->tmpMeShowNPC.get() : nullptr;
+}
+
+AudioMgr* audio() { return GameMain::Ins ? GameMain::Ins->AudioMgr.get() : nullptr; }
+
+// A copy of an icon for a fly-in: its rectangle, scale and picture.
+engine::GameObject& copyIcon(const engine::GameObject& icon, engine::GameObject& parent) {
+  engine::GameObject& copy = parent.world().createObject(icon.name(), &parent);
+  copy.setLayer(icon.layer());
+  auto& rect = engine::RectTransform::ensure(copy);
+  if (const engine::RectTransform* from = engine::RectTransform::of(icon)) rect.setSizeDelta(from->sizeDelta());
+  copy.transform().setLocalScale(icon.transform().localScale());
+  if (const engine::Image* picture = icon.getComponent<engine::Image>()) {
+    auto& image = copy.addComponent<engine::Image>();
+    image.setSprite(picture->sprite());
+    image.setColor(picture->color());
+    image.setRaycastTarget(false);
+  }
+  copy.transform().setPosition(icon.transform().position());
+  return copy;
+}
+
+}  // namespace
+
+std::string NewUI_Start::CounterText(int value) {
+  if (value < 10000) return std::to_string(value);
+  return std::to_string(value / 10000) + "万";
+}
+
+void NewUI_Start::readFields(const engine::TemplateFields& f) {
+  auto obj = [&](engine::ObjectRef& out, const char* name) { out = f.object(name); };
+  auto text = [&](engine::Ref<engine::Text>& out, const char* name) { out = f.component<engine::Text>(name); };
+  obj(QianDao, "QianDao");
+  obj(ChouJiang, "ChouJiang");
+  obj(ShuangBei, "ShuangBei");
+  obj(Renwu, "Renwu");
+  obj(SuiPian, "SuiPian");
+  text(ShowMeTime2, "ShowMeTime2");
+  text(ShowMeTime, "ShowMeTime");
+  obj(BaoXing, "BaoXing");
+  obj(RenWusss, "RenWusss");
+  obj(B_ChouJiang, "B_ChouJiang");
+  obj(B_QianDao, "B_QianDao");
+  obj(B_SuiPian, "B_SuiPian");
+  obj(B_BaoXiang, "B_BaoXiang");
+  obj(I_BaoXiang, "I_BaoXiang");
+  obj(B_RenWu, "B_RenWu");
+  obj(HongDianToRenWu, "HongDianToRenWu");
+  obj(B_ShouYi, "B_ShouYi");
+  obj(B_TuHao, "B_TuHao");
+  obj(B_SheZhi, "B_SheZhi");
+  obj(B_TieLu, "B_TieLu");
+  tmpFToTanChung = f.component<NewUI_TanChuang>("tmpFToTanChung");
+  tmpFLaChaung = f.component<NewUi_LaChaung>("tmpFLaChaung");
+  tmpFDianPu = f.component<NewUI_DianPuAll>("tmpFDianPu");
+  tmpToPlay = f.component<HallPanel>("tmpToPlay");
+  tmpBloudX = f.component<NewUI_XiaoTouBloud>("tmpBloudX");
+  tmpUpText = f.component<NewUI_ShowUpGoText>("tmpUpText");
+  tmpMeSenToXuanChuan = f.component<NewUI_ShowButtonToXuanChuan>("tmpMeSenToXuanChuan");
+  obj(TmpMoney, "TmpMoney");
+  obj(TmpMoneyShowQian, "TmpMoneyShowQian");
+  text(ShowGard, "ShowGard");
+  obj(tmpwood, "tmpwood");
+  text(ShowWood, "ShowWood");
+  obj(TmpChePiao, "TmpChePiao");
+  obj(ChePiao, "ChePiao");
+  text(ShowChePiao, "ShowChePiao");
+  obj(ChouJiangHongDian, "ChouJiangHongDian");
+  obj(QianDaoHongDian, "QianDaoHongDian");
+  text(ShowZanShi, "ShowZanShi");
+  obj(teXiao1, "teXiao1");
+  obj(teXiao2, "teXiao2");
+  obj(ShowRenWu, "ShowRenWu");
+  obj(NewXinShow, "NewXinShow");
+  obj(NewXinShow4, "NewXinShow4");
+  obj(NewXinShow5, "NewXinShow5");
+  obj(NewXinShow6, "NewXinShow6");
+  obj(NewXinShow4_1, "NewXinShow4_1");
+}
+
+void NewUI_Start::awake() {
+  Ins = this;
+  for (const engine::ObjectRef* b : {&QianDao, &ChouJiang, &ShuangBei, &Renwu, &SuiPian}) show(*b, false);
+  setText(ShowMeTime, "");
+  setText(ShowMeTime2, "");
+  int tickets = HuoAllData::ShowChePiao();
+  if (tickets > 24) {
+    show(QianDao, true);
+    show(ChouJiang, true);
+  }
+  if (tickets > 9) show(ShuangBei, true);
+  if (tickets > 0) show(Renwu, true);
+  if (tickets > 14) show(SuiPian, true);
+}
+
+void NewUI_Start::start() {
+  IsTrainStay = false;
+  show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0);
+  if (HuoAllData::ShowQDLevel() <= 0) {
+    show(QianDaoHongDian, true);
+  } else {
+    auto& due = world().service<HudHooks>().signInDue;
+    show(QianDaoHongDian, due && due());
+  }
+  if (HuoAllData::ShowXinShou(6) == -1 && HuoAllData::ShowXMDPuLevel() == 1 && HuoAllData::ShowXMDPeoLevel() == 0)
+    openPanel(kTutorial6);
+  const char* step = nullptr;
+  if (HuoAllData::ShowXinShou(1) != 1)
+    step = kTutorial1;
+  else if (HuoAllData::ShowXinShou(2) == -1 || HuoAllData::ShowXinShou(3) == -1)
+    step = kTutorial2;
+  else if (HuoAllData::ShowXinShou(4) == -1)
+    step = kTutorial4;
+  // The tutorial starts the passenger flow when step 4 ends; a step that cannot be opened must not
+  // leave the hall empty.
+  if (!step || !openPanel(step))
+    if (NpcGetOutToShow* flow = passengers()) flow->CanGo();
+  if (auto& lighting = world().service<HudHooks>().lighting) lighting(kHallLighting);
+  panels::hallCamera(true);
+  show(B_BaoXiang, false);
+  show(I_BaoXiang, false);
+  show(BaoXing, true);
+  bindButtons();
+  ShowUp();
+  OnPlay();
+}
+
+void NewUI_Start::bindButtons() {
+  engine::Ref<NewUI_Start> self(this);
+  auto bind = [&](const engine::ObjectRef& o, std::function<void(NewUI_Start&)> act) {
+    engine::GameObject* obj = o.get();
+    engine::Button* b = obj ? obj->getComponent<engine::Button>() : nullptr;
+    if (!b) return;
+    b->onClick().add([self, act = std::move(act)] {
+      if (NewUI_Start* me = self.get()) act(*me);
+    });
+  };
+  auto popup = [](NewUI_Start& me, ALLTanChuang id, NPCgo_2D* who) {
+    if (NewUI_TanChuang* router = me.tmpFToTanChung.get()) router->GetrOut(id, who, false);
+  };
+  auto drawer = [](NewUI_Start& me, ALLLaChuang id) {
+    if (NewUi_LaChaung* router = me.tmpFLaChaung.get()) router->GetrOut(id);
+  };
+  bind(B_QianDao, [popup](NewUI_Start& me) {
+    panels::buttonSound(BtnAudioType::Normal);
+    popup(me, ALLTanChuang::签到, nullptr);
+  });
+  bind(B_ShouYi, [popup](NewUI_Start& me) {
+    panels::buttonSound(BtnAudioType::Normal);
+    popup(me, ALLTanChuang::收益, nullptr);
+  });
+  bind(B_SuiPian, [drawer](NewUI_Start& me) { drawer(me, ALLLaChuang::碎片); });
+  bind(B_RenWu, [drawer](NewUI_Start& me) { drawer(me, ALLLaChuang::任务); });
+  bind(B_TieLu, [](NewUI_Start& me) {
+    me.CloseMyTeXiao();
+    panels::buttonSound(BtnAudioType::Normal);
+    if (HallPanel* level = me.tmpToPlay.get()) {
+      level->gameObject().setActive(true);
+      level->ShowME();
+    }
+  });
+  bind(B_SheZhi, [popup](NewUI_Start& me) { popup(me, ALLTanChuang::设置, nullptr); });
+  bind(B_BaoXiang, [popup](NewUI_Start& me) {
+    NpcGetOutToShow* flow = passengers();
+    popup(me, ALLTanChuang::礼盒乘客, flow ? flow->tmpLiHeNpc.get() : nullptr);
+  });
+  bind(B_TuHao, [popup](NewUI_Start& me) {
+    NpcGetOutToShow* flow = passengers();
+    popup(me, ALLTanChuang::土豪乘客, flow ? flow->tmpTuHao.get() : nullptr);
+    show(me.B_TuHao, false);
+  });
+  bind(B_ChouJiang, [popup](NewUI_Start& me) { popup(me, ALLTanChuang::抽奖, nullptr); });
+}
 
 void NewUI_Start::onDestroy() {
   if (Ins == this) Ins = nullptr;
+}
+
+void NewUI_Start::ShowUp() {
+  setText(ShowGard, CounterText(HuoAllData::ShowGard()));
+  setText(ShowWood, CounterText(HuoAllData::ShowWood()));
+  setText(ShowZanShi, CounterText(HuoAllData::ShowZuanShi()));
+  setText(ShowChePiao, CounterText(HuoAllData::ShowChePiao()));
+}
+
+void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element) {
+  engine::Camera* camera = engine::Camera::main(element.world());
+  engine::RectTransform* rect = engine::RectTransform::of(element);
+  engine::RectTransform* parent = rect ? rect->parentRect() : nullptr;
+  if (!camera || !parent) return;
+  engine::Vec3 screen = camera->worldToScreenPoint(worldPoint);
+  if (!(screen.z > 0)) return;  // behind the camera: no point of the screen
+  std::optional<engine::Vec3> onPlane = parent->screenToWorld({screen.x, screen.y});
+  if (!onPlane) return;
+  engine::Vec3 at = *onPlane;
+  at.z = element.transform().position().z;
+  element.transform().setPosition(at);
+}
+
+void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
+                      int amount, bool quiet, bool tickets) {
+  engine::GameObject& copy = copyIcon(icon, gameObject());
+  if (interfacePoint)
+    copy.transform().setPosition(from);
+  else
+    SetUIPoint(from, copy);
+  copy.setActive(true);
+  engine::Vec3 to = target ? target->transform().position() : copy.transform().position();
+  engine::Ref<NewUI_Start> self(this);
+  engine::ObjectRef flying(&copy);
+  auto land = [self, flying, amount, quiet, tickets] {
+    if (tickets)
+      HuoAllData::ChangeChePiao(amount, quiet);
+    else
+      HuoAllData::ChangeGard(amount, quiet);
+    if (NewUI_Start* me = self.get()) me->ShowUp();
+    if (engine::GameObject* o = flying.get()) o->world().destroy(o);
+  };
+  // The icon belongs to the HUD; the payment must not be lost if the icon goes first.
+  engine::tween::move(copy, to, kFlySeconds).onComplete(land);
+}
+
+void NewUI_Start::CanFlow(engine::Vec3 tmpMe, int tmpQ, int tmpQSSS, bool CANgoShwoNumber) {
+  engine::GameObject* icon = TmpMoney.get();
+  if (!icon) {
+    HuoAllData::ChangeGard(tmpQ, CANgoShwoNumber);
+    ShowUp();
+    return;
+  }
+  fly(*icon, TmpMoneyShowQian.get(), tmpMe, tmpQSSS == 1, tmpQ, CANgoShwoNumber, false);
+}
+
+void NewUI_Start::CanFlow2(engine::Vec3 tmpMe, int tmpQ, bool canFlows) {
+  engine::GameObject* icon = TmpChePiao.get();
+  if (!icon) {
+    HuoAllData::ChangeChePiao(tmpQ, canFlows);
+    ShowUp();
+    return;
+  }
+  fly(*icon, ChePiao.get(), tmpMe, false, tmpQ, canFlows, true);
+}
+
+void NewUI_Start::AllCloseTan() {
+  if (NewUI_TanChuang* router = tmpFToTanChung.get())
+    for (TanChuangFrame* popup : router->all())
+      if (popup->IsShown()) popup->GetDown();
+  if (NewUi_LaChaung* drawers = tmpFLaChaung.get())
+    for (HallPanel* drawer : {drawers->tmpSuiPian.get(), drawers->tmpRenwu.get()})
+      if (drawer && drawer->IsOpen()) drawer->CloseME();
+  if (HallPanel* level = tmpToPlay.get(); level && level->IsOpen()) level->CloseME();
+  if (NewUI_DianPuAll* router = tmpFDianPu.get())
+    for (HallPanel* panel : router->all())
+      if (panel->IsOpen()) panel->CloseME();
+}
+
+void NewUI_Start::OpenTeXiao() {
+  show(teXiao1, true);
+  show(teXiao2, true);
+}
+
+void NewUI_Start::CloseMyTeXiao() {
+  show(teXiao1, false);
+  show(teXiao2, false);
+}
+
+bool NewUI_Start::TeXiaoShown() const {
+  engine::GameObject* a = teXiao1.get();
+  engine::GameObject* b = teXiao2.get();
+  return (a && a->activeSelf()) || (b && b->activeSelf());
+}
+
+void NewUI_Start::StaryShows(const std::string& tmpShowMESS) { setText(ShowMeTime, tmpShowMESS); }
+
+void NewUI_Start::StaryShows2(const std::string& tmpShowMESS) { setText(ShowMeTime2, tmpShowMESS); }
+
+void NewUI_Start::OnPlay() {
+  AudioCanPlay = true;
+  if (AudioMgr* a = audio()) {
+    a->Play(kMusic, true, AudioMgr::PlayType::NoLimit, AudioMgr::AudioType::back);
+    a->Play(kHallSound, true, AudioMgr::PlayType::NoLimit, AudioMgr::AudioType::back);
+  }
+}
+
+void NewUI_Start::OnClose() {
+  AudioCanPlay = false;
+  if (AudioMgr* a = audio()) {
+    a->Stop(kMusic, 1.0f);
+    a->Stop(kHallSound, 1.0f);
+  }
+}
+
+void NewUI_Start::CanShowRenWu() {
+  AllCloseTan();
+  show(ShowRenWu, true);
 }

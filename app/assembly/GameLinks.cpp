@@ -8,6 +8,7 @@
 
 void connectGameLinks(engine::World& world) {
   linkHudToSaveData(world);
+  linkHudToHall(world);
   linkHallToSaveData(world);
   // The mini-game shows the hall HUD again when a match ends.
   world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {

@@ -84,6 +84,22 @@ TEST_F(Templates, IncludesOverridesAndRefsBuildOneTree) {
   EXPECT_EQ(assets.prefab("NewUI/Shop"), tpl);  // both path forms share one cached asset
 }
 
+TEST_F(Templates, ChildrenAddedByAnOverrideMayIncludeTemplatesToo) {
+  dir.write("Resources/NewUI/Dialog.prefab", R"({
+    "name": "Dialog",
+    "children": [ { "include": "NewUI/Frame", "name": "Window",
+                    "overrides": { "Title": { "children": [ { "include": "NewUI/Frame", "name": "Inner",
+                                                              "overrides": { "Close": { "active": true } } } ] } } } ]
+  })");
+  GameObject* dialog = engine::instantiate("NewUI/Dialog");
+  ASSERT_NE(dialog, nullptr);
+  GameObject* inner = dialog->find("Window/Title/Inner");
+  ASSERT_NE(inner, nullptr);
+  ASSERT_NE(inner->getComponent<Sign>(), nullptr);
+  EXPECT_EQ(inner->getComponent<Sign>()->text, "frame");
+  EXPECT_TRUE(dialog->find("Window/Title/Inner/Close")->activeSelf());
+}
+
 TEST_F(Templates, MalformedTemplatesNameTheFileAndPlace) {
   struct Case {
     const char* file;

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "framework/event_dispatch.h"
 #include "game/game_world.h"
+#include "hud/NewUI_Start.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(StartUp, LaterLaunchesOpenTheHallHudAndCountLaunches) {
   game.launch();
   EXPECT_EQ(GameMain::Ins->IDtOpLAYING, 1);
   EXPECT_FALSE(log.contains("首次运行"));
-  EXPECT_TRUE(log.contains("NewUI/UIStrot"));
+  EXPECT_NE(NewUI_Start::Ins, nullptr) << "the hall HUD is open";
   EXPECT_FALSE(log.contains("NewUI/UI_ManHua"));
 }
 

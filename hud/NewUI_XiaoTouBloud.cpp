@@ -1,0 +1,84 @@
+#include "hud/NewUI_XiaoTouBloud.h"
+
+#include "engine/collider.h"
+#include "engine/component_registry.h"
+#include "engine/template.h"
+#include "engine/ui/image.h"
+#include "hall/NPCgo_2D.h"
+#include "hud/NewUI_Start.h"
+
+ENGINE_COMPONENT(NewUI_XiaoTouBloud);
+
+namespace {
+void show(const engine::ObjectRef& o, bool shown) {
+  if (engine::GameObject* obj = o.get()) obj->setActive(shown);
+}
+}  // namespace
+
+void NewUI_XiaoTouBloud::readFields(const engine::TemplateFields& f) {
+  tmpMe = f.object("tmpMe");
+  Bloudsss = f.object("Bloudsss");
+  Bloud = f.component<engine::Image>("Bloud");
+  ShowQiPao = f.object("ShowQiPao");
+}
+
+void NewUI_XiaoTouBloud::start() {
+  show(tmpMe, false);
+  show(Bloudsss, false);
+  show(ShowQiPao, false);
+}
+
+void NewUI_XiaoTouBloud::ShowMe(NPCgo_2D& XioaTou) {
+  closing_.kill();
+  show(Bloudsss, true);
+  show(ShowQiPao, false);
+  show(tmpMe, true);
+  hits_ = 0;
+  if (engine::Image* fill = Bloud.get()) fill->setFillAmount(1);
+  CanFlow = true;
+  tmpXiaoTou = &XioaTou;
+}
+
+void NewUI_XiaoTouBloud::CANsHOW(bool canShow) { show(Bloudsss, canShow); }
+
+void NewUI_XiaoTouBloud::update() {
+  if (!CanFlow) return;
+  NPCgo_2D* thief = tmpXiaoTou.get();
+  if (!thief) {
+    CloseMe();
+    CanFlow = false;
+    return;
+  }
+  if (engine::GameObject* bar = tmpMe.get()) {
+    engine::Vec3 p = thief->transform().position();
+    NewUI_Start::SetUIPoint({p.x, p.y + kAbove, p.z}, *bar);
+  }
+}
+
+void NewUI_XiaoTouBloud::DisMe() {
+  if (hits_ < kHitsToCatch) ++hits_;
+  if (engine::Image* fill = Bloud.get())
+    fill->setFillAmount(static_cast<float>(kHitsToCatch - hits_) / kHitsToCatch);
+  if (hits_ < kHitsToCatch) return;
+  NPCgo_2D* thief = tmpXiaoTou.get();
+  if (!thief || closing_.isActive()) return;
+  if (auto* box = thief->getComponent<engine::BoxCollider>()) box->setEnabled(false);
+  thief->XiaoTouGetOut();
+  CloseMe();
+}
+
+void NewUI_XiaoTouBloud::CloseMe() {
+  show(ShowQiPao, true);
+  show(Bloudsss, false);
+  engine::Ref<NewUI_XiaoTouBloud> self(this);
+  closing_.kill();
+  closing_ = engine::tween::delayedCall(&gameObject(), 1.0f, [self] {
+    NewUI_XiaoTouBloud* me = self.get();
+    if (!me) return;
+    show(me->ShowQiPao, false);
+    show(me->Bloudsss, true);
+    show(me->tmpMe, false);
+    me->tmpXiaoTou = {};
+    me->CanFlow = false;
+  });
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The game as a player meets the hall HUD: the shipped scene, hall and HUD template on a
+// portrait phone screen, the links connected as the game's assembly connects them, a save that
+// outlives each launch, the scripted publisher SDK and a hand-driven clock. `launch` runs the
+// first frame; the save is prepared by a function run in a first launch (so the first-run
+// defaults are written), and the comic and tutorial are marked seen unless a test asks otherwise.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameMain.h"
+#include "core/HuoAllData.h"
+#include "engine/assets.h"
+#include "engine/platform/fake_sdk.h"
+#include "engine/prefs_store.h"
+#include "engine/template.h"
+#include "engine/time_sources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_testing.h"
+#include "engine/world.h"
+#include "framework/event_dispatch.h"
+#include "hall/AllRoomMain.h"
+#include "hall/HallLinks.h"
+#include "hall/HallScene.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hud/HudLinks.h"
+#include "hud/NewUI_Start.h"
+
+namespace hud_test {
+
+inline constexpr const char* kHud = "GameScene/Canvas/Main/WindowUI/UIStrot/";
+
+struct HudGame {
+  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
+  engine::Assets assets{engine::Assets::defaultRoot()};
+  engine::FakePublisherSdk sdk;
+  engine::ManualTime clock;
+  std::unique_ptr<engine::World> world;
+  // Event 7 as the hall camera hears it, in order: true frees, false locks.
+  std::vector<bool> cameraEvents;
+
+  // Marks the comic seen and tutorial steps 1 to 6 done, then runs `prepare` on the save.
+  void launch(const std::function<void()>& prepare = {}, bool tutorialDone = true) {
+    build();
+    if (tutorialDone) {
+      HuoAllData::ChangeManHua();
+      for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
+    }
+    if (prepare) prepare();
+    step();
+    build();
+    step();
+  }
+  void build() {
+    quit();
+    engine::WorldOptions options;
+    options.sources = clock.sources();
+    world = std::make_unique<engine::World>(options);
+    world->screen() = {1080, 1920};
+    world->setPrefs(prefs.get());
+    world->setAssets(&assets);
+    GameMain::timeSite = "none";
+    linkHudToSaveData(*world);
+    linkHudToHall(*world);
+    linkHallToSaveData(*world);
+    engine::instantiate("Scenes/Game");
+    buildHallScene(*world);
+    cameraEvents.clear();
+    EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
+  }
+  void quit() {
+    world.reset();
+    GameMain::timeSite.clear();
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      clock.advance(world->clock().fixedStep);
+      world->step();
+    }
+  }
+  void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
+  ~HudGame() { quit(); }
+
+  NewUI_Start& hud() const { return *NewUI_Start::Ins; }
+  NpcGetOutToShow& passengers() const { return *AllRoomMain::ins->tmpMeShowNPC.get(); }
+  engine::GameObject* at(const std::string& path) const { return engine::findByPath(*world, kHud + path); }
+  // Presses the HUD's button at the path (relative to the HUD); the reason when it cannot.
+  std::string press(const std::string& path) {
+    std::string why;
+    return engine::pressButton(*world, kHud + path, &why) ? "" : why;
+  }
+  std::string text(const std::string& path) const { return engine::textAt(*world, kHud + path).value_or("<none>"); }
+  bool shown(const std::string& path) const {
+    engine::GameObject* o = at(path);
+    return o && o->activeInHierarchy();
+  }
+  bool interactable(const std::string& path) const {
+    engine::GameObject* o = at(path);
+    engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
+    return b && b->isInteractable();
+  }
+  // The analytics events sent since a mark, as "name:key=value"; "<ad>" for an ad shown.
+  std::vector<std::string> eventsSince(size_t from) const {
+    std::vector<std::string> out;
+    std::string pending;
+    auto calls = sdk.calls();
+    for (size_t i = from; i < calls.size(); ++i) {
+      if (calls[i].method == "putCustomeEvent")
+        pending = calls[i].args[0].as<std::string>() + "=" + calls[i].args[1].as<std::string>();
+      else if (calls[i].method == "sendCustomeEvent")
+        out.push_back(calls[i].args[0].as<std::string>() + ":" + pending);
+      else if (calls[i].method == "showReardAd")
+        out.push_back("<ad>");
+    }
+    return out;
+  }
+  size_t mark() const { return sdk.calls().size(); }
+  // The SDK reports the ad: verified (or not) and closed; the reward, if any, comes 0.5 s later.
+  void finishAd(bool verified) {
+    if (verified) sdk.deliverFromThread("onRewardVerify", true, 1.0f, std::string("coin"));
+    sdk.deliverFromThread("onRewardedAdClosed");
+    step();
+  }
+};
+
+}  // namespace hud_test

@@ -1,0 +1,79 @@
+// Every hall tap id routed to its panel or action, as the hall camera hands it on, and what the
+// HUD's effects do meanwhile.
+#include <gtest/gtest.h>
+
+#include "hall/NPCgo_2D.h"
+#include "hud/HudHooks.h"
+#include "hud/NewUI_DianPuAll.h"
+#include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/hud_game.h"
+#include "panels/NewUI_TanChuang.h"
+#include "panels/TanChuangFrame.h"
+
+namespace {
+using hud_test::HudGame;
+using H = HuoAllData;
+
+NewUI_DianPuAll& taps() { return *NewUI_Start::Ins->tmpFDianPu.get(); }
+
+struct TapCase {
+  int id;
+  // The facility panel asked for, or the pop-up opened (under TanChuang/), or neither.
+  int panel;
+  const char* popup;
+  bool hidesEffects;
+};
+
+TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
+  const TapCase cases[] = {
+      {0, 0, nullptr, true},   {1, 1, nullptr, true},   {2, 2, nullptr, true},   {3, 3, nullptr, true},
+      {4, 4, nullptr, true},   {5, 5, nullptr, true},   {6, 6, nullptr, true},   {7, 7, nullptr, true},
+      {8, 8, nullptr, true},   {9, 9, nullptr, true},   {10, -1, nullptr, false}, {11, -1, nullptr, false},
+      {12, -1, "TuHao", true}, {13, -1, nullptr, false}, {14, -1, nullptr, false},
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    HudGame game;
+    game.launch();
+    game.cameraEvents.clear();
+    taps().GetrOut(static_cast<AllDFianji>(c.id), nullptr);
+    const auto& asked = taps().unansweredRequests;
+    if (c.panel >= 0) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(static_cast<int>(asked[0]), c.panel);
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao"})
+      EXPECT_EQ(game.shown(std::string("TanChuang/") + popup + "/MEShow"), c.popup && std::string(c.popup) == popup)
+          << popup;
+    // Nothing the template lacks stays hidden: the effects come back when nothing opened.
+    EXPECT_EQ(game.hud().TeXiaoShown(), !c.popup);
+    EXPECT_EQ(game.cameraEvents.empty(), !c.popup);
+  }
+}
+
+TEST(TapRouter, TheTicketHallMovesTutorialStepFiveOnOnlyWhileItRuns) {
+  for (int stepFive : {0, 1}) {
+    SCOPED_TRACE(stepFive);
+    HudGame game;
+    game.launch();
+    H::ChangeXinShou(5, stepFive);
+    int calls = 0;
+    game.world->service<HudHooks>().ticketHallOpened = [&] { ++calls; };
+    taps().GetrOut(AllDFianji::购票厅, nullptr);
+    EXPECT_EQ(calls, stepFive == 0 ? 1 : 0);
+    EXPECT_EQ(taps().unansweredRequests, std::vector<AllDFianji>{AllDFianji::购票厅});
+  }
+}
+
+TEST(TapRouter, ThiefTapsEmptyItsBarWithoutHidingTheHudEffects) {
+  HudGame game;
+  game.launch();
+  NewUI_XiaoTouBloud& bar = *game.hud().tmpBloudX.get();
+  for (int i = 0; i < 3; ++i) taps().GetrOut(AllDFianji::小偷, nullptr);
+  EXPECT_EQ(bar.hits(), 3) << "with no thief the bar only goes down";
+  EXPECT_TRUE(game.hud().TeXiaoShown());
+}
+
+}  // namespace
