@@ -47,13 +47,13 @@ void trainBanner(const ItemGKYangCHneg& city) { call(&HallHudLinks::trainBanner,
 
 void flyGold(engine::Vec3 from, int amount, bool quiet) {
   HallHudLinks* l = links();
-  if (l && l->flyGold) return l->flyGold(from, amount, quiet);
+  if (l && l->flyGold && l->flyGold(from, amount, quiet)) return;
   if (amount != 0) later([amount, quiet] { HuoAllData::ChangeGard(amount, quiet); });
 }
 
 void flyTickets(engine::Vec3 from, int amount, bool quiet) {
   HallHudLinks* l = links();
-  if (l && l->flyTickets) return l->flyTickets(from, amount, quiet);
+  if (l && l->flyTickets && l->flyTickets(from, amount, quiet)) return;
   if (amount != 0) later([amount, quiet] { HuoAllData::ChangeChePiao(amount, quiet); });
 }
 

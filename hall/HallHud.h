@@ -38,10 +38,11 @@ struct HallHudLinks {
   // Tutorial step 6's panel, after the snack shop was tapped while the step runs.
   std::function<void()> tutorialSixTapped;
   // An icon flying from a world point to the gold (ticket) counter that adds the amount when it
-  // arrives a second later; `quiet` suppresses the "+N" label. Left empty, the hall adds the
-  // amount itself a second later, so a hall without a HUD still pays for its coins.
-  std::function<void(engine::Vec3 from, int amount, bool quiet)> flyGold;
-  std::function<void(engine::Vec3 from, int amount, bool quiet)> flyTickets;
+  // arrives a second later; `quiet` suppresses the "+N" label. False when no HUD flies it: then,
+  // as when the link is empty, the hall adds the amount itself a second later, so a hall without
+  // a HUD still pays for its coins.
+  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyGold;
+  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyTickets;
   // A city train reached the platform: the HUD's flag, and the arrival banner.
   std::function<void()> trainStaying;
   std::function<void(const ItemGKYangCHneg& city)> trainBanner;

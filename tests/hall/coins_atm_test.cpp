@@ -38,7 +38,10 @@ TEST(Coins, ATapCollectsEveryCoinCloserThanTheRadiusAsOneLabelledFlight) {
   HallWorld h;  // GetMoney 0.5
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); };
+  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) {
+    flights.push_back({amount, quiet});
+    return true;
+  };
   OutMoney& tapped = coinAt(h, {0, 0, 0}, 10);
   coinAt(h, {0.2f, 0, 0}, 11);
   coinAt(h, {0, 0.3f, 0}, 12);
