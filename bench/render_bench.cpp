@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "core/GameMain.h"
+#include "core/HuoAllData.h"
+#include "hud/NewUI_Start.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/platform/desktop_sdk.h"
@@ -44,8 +46,15 @@ struct BusyGame {
     auto data = std::filesystem::temp_directory_path() / "station-render-bench";
     engine::desktop_sdk::setup({.dataFolder = data});
     GameMain::timeSite = "none";
-    launch().reset();         // the first launch writes the defaults
-    prefs->setInt("LevesGo_", 21);  // the last level: the largest passenger cap
+    {
+      // The first launch writes the defaults; the player has since seen the intro (so the hall's
+      // HUD opens) and reached the last level (the largest passenger cap).
+      auto first = launch();
+      HuoAllData::ChangeManHua();
+      for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
+      first->step();
+    }
+    prefs->setInt("LevesGo_", 21);
     prefs->commit();
     world = launch();
     NpcGetOutToShow* m = AllRoomMain::ins->tmpMeShowNPC.get();
@@ -87,6 +96,7 @@ void BM_HallFrameAtCap(benchmark::State& state) {
   state.counters["cap"] = m.cap();
   state.counters["commands"] = static_cast<double>(list.cmds.size());
   state.counters["texts_made"] = static_cast<double>(game.renderer->stats().textsRasterised);
+  state.counters["hud"] = NewUI_Start::Ins ? 1 : 0;
 }
 BENCHMARK(BM_HallFrameAtCap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -23,6 +23,12 @@ class Animator;
 
 enum class MyAnimationZhu : int { daiji = 0, famu = 1, pao = 2, MaxNumber = 3 };
 
+namespace minigame {
+// The developer's key that forces the player into the chop state (the keyboard's A); off in
+// shipped builds, switched on only by development tools and tests.
+extern bool debugKeys;
+}  // namespace minigame
+
 class CeShiPlay : public engine::Component {
  public:
   engine::Ref<UIRockerPlay> js;

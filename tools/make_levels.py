@@ -62,7 +62,7 @@ def tree_template(segments):
         children.append({"name": "SuiPian_%d" % n, "active": False, "position": [0.8 * (n - 1), 0.5, 1.0],
                          "components": [{"type": "PlayerSuiPian", "ID": kind},
                                         {"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]})
-    return {"name": "Tree", "components": [{"type": "NewTreeData"}], "children": children}
+    return {"name": "Tree", "components": [{"type": "NewTreeData"}, {"type": "Look", "look": "tree"}], "children": children}
 
 
 def bag(pieces):
@@ -81,9 +81,9 @@ def shared():
     write("Prefabs/MiniGame/TrainParentAI.prefab", {"name": "TrainFatherAI", "position": [RIVAL_TRACK_X, 0, 0],
                                                     "rotation": [0, 180, 0], "components": [{"type": "TrainGoAI"}]})
     write("Prefabs/MiniGame/RivalTrainHead.prefab", {"name": "TrainHeadAI", "components": [
-        {"type": "TrainHandAI"}, {"type": "TrainHandGoAddTraingAI"}]})
+        {"type": "TrainHandAI"}, {"type": "TrainHandGoAddTraingAI"}, {"type": "Look", "look": "train"}]})
     write("Prefabs/MiniGame/RivalCarriage.prefab", {"name": "TrainBoxAI", "components": [
-        {"type": "TrainBoxFatherAI"}, {"type": "TrainBoxAI"}]})
+        {"type": "TrainBoxFatherAI"}, {"type": "TrainBoxAI"}, {"type": "Look", "look": "train"}]})
     write("Prefabs/MiniGame/RivalBase.prefab", {
         "name": "Rival", "tag": "AI",
         "components": [
@@ -91,7 +91,7 @@ def shared():
             {"type": "FSMAI"},
             {"type": "AIDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"},
              "tmpFuTou": {"ref": "Hand/Axe"}, "tmpShouGuGe": {"ref": "Hand"}, "aiTreeFlow": 3},
-            {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"},
+            {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"}, {"type": "Look", "look": "rival"},
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
         "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
                      {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
@@ -101,7 +101,7 @@ def shared():
         "components": [
             {"type": "CeShiPlay", "HunagGuan": {"ref": "Crown"}}, {"type": "FSMplayer"},
             {"type": "PlayerDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"}, "tmpShouGuGe": {"ref": "Hand"}},
-            {"type": "PlayData"}, {"type": "WoodBagPlayer"},
+            {"type": "PlayData"}, {"type": "WoodBagPlayer"}, {"type": "Look", "look": "character"},
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
         "children": [{"name": "Crown", "active": False, "position": [0, 2.5, 0]},
                      {"name": "Smoke", "active": False}, {"name": "Stars", "active": False, "position": [0, 2.2, 0]},
@@ -109,9 +109,9 @@ def shared():
     for n in range(1, 10):
         write("Prefabs/Player/Player_%d.prefab" % n, {"include": "Prefabs/MiniGame/PlayerBase", "name": "Player_%d" % n})
         write("Prefabs/Train/TrainHead_%d.prefab" % n, {"name": "TrainHead_%d" % n, "components": [
-            {"type": "TrainHand"}, {"type": "TrainHandGoAddTraing"}]})
+            {"type": "TrainHand"}, {"type": "TrainHandGoAddTraing"}, {"type": "Look", "look": "train"}]})
         write("Prefabs/Train/TrainBox_%d.prefab" % n, {"name": "TrainBox_%d" % n, "components": [
-            {"type": "TrainBoxFather"}, {"type": "TrainBox"}]})
+            {"type": "TrainBoxFather"}, {"type": "TrainBox"}, {"type": "Look", "look": "train"}]})
         write("Prefabs/WuQi/Axe_%d.prefab" % n, {"name": "Axe_%d" % n})
 
 
@@ -122,7 +122,7 @@ def track(name, tag, kind, key, x, count, rival):
         if rival:
             comps[1]["enabled"] = False
         slots.append({"name": "Slot_%d" % i, "tag": tag, "position": [0, 0, SLOT_STEP * i], "components": comps,
-                      "children": [{"name": "Plank"}]})
+                      "children": [{"name": "Plank", "components": [{"type": "Look", "look": "track"}]}]})
     manager = "AllCanShowWoodAI" if rival else "AllCanShowWood"
     # The manager stands one step before slot 0, so distance order is track order.
     return {"name": name, "position": [x, 0, -SLOT_STEP], "components": [{"type": manager}],

@@ -40,21 +40,49 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 // Labels on scene objects and placeholder sprites: whole pixels, never unreadably small.
 constexpr float kMinLabelPx = 8;
 
+// Scene labels change size as their objects move through a perspective camera; sizes on a ladder
+// keep a moving label from being laid out again every frame.
+float labelLadder(float px) {
+  static const float steps[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 27, 30, 34, 38, 43, 48, 54, 60, 68, 76, 86, 96};
+  for (float s : steps)
+    if (px <= s * 1.05f) return s;
+  return 96;
+}
+
 }  // namespace
+
+Camera* DrawListBuilder::sceneCamera(World& world) {
+  if (Camera* main = Camera::main(world)) return main;
+  // The race's camera is tagged "MainCamera2"; any camera tagged that way is a main view.
+  for (Camera* c : Camera::allCameras(world))
+    if (c->gameObject().tag().rfind("MainCamera", 0) == 0) return c;
+  return nullptr;
+}
 
 void DrawListBuilder::build(World& world, DrawList& out) {
   out.clear();
   out.width = world.screen().width;
   out.height = world.screen().height;
   out.background = Color::black();
-  if (Camera* cam = Camera::main(world)) addScene(world, *cam, out);
+  roots_ = world.roots();
+  if (Camera* cam = sceneCamera(world)) buildScene(world, *cam, out);
   out.sceneCommands = out.cmds.size();
-  addInterface(world, out);
+  buildInterface(world, out);
+}
+
+void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
+  roots_ = world.roots();
+  buildScene(world, camera, out);
+}
+
+void DrawListBuilder::addInterface(World& world, DrawList& out) {
+  roots_ = world.roots();
+  buildInterface(world, out);
 }
 
 // --- the scene ---------------------------------------------------------------------------------
 
-void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
+void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
   LookTable& looks = world.service<LookTable>();
   looks.ensureLoaded();
   const Color* bg = looks.cameraBackground(camera.gameObject().name());
@@ -62,10 +90,14 @@ void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
   scene_.clear();
-  for (GameObject* root : world.roots()) walkScene(*root, world, camera, looks);
-  std::stable_sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
+  const std::string& view = camera.gameObject().name();
+  for (GameObject* root : roots_)
+    if (!looks.cameraHides(view, root->name())) walkScene(*root, world, camera, looks);
+  // By layer, then farther first, then in hierarchy order (a plain sort: it needs no buffer).
+  std::sort(scene_.begin(), scene_.end(), [](const SceneItem& a, const SceneItem& b) {
     if (a.style->layer != b.style->layer) return a.style->layer < b.style->layer;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
   });
   for (const SceneItem& it : scene_) {
     const LookStyle& s = *it.style;
@@ -101,11 +133,9 @@ void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
     out.cmds.push_back(cmd);
     std::string_view label = stateName ? std::string_view(*stateName) : std::string_view(s.label);
     if (label.empty()) continue;
-    float px = std::round(s.labelSize * it.pixelsPerUnit);
-    if (px < kMinLabelPx) {
-      if (s.labelSize * it.pixelsPerUnit < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
-      px = kMinLabelPx;
-    }
+    float raw = s.labelSize * it.pixelsPerUnit;
+    if (raw < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
+    float px = labelLadder(raw);
     DrawCmd text;
     text.kind = CmdKind::Text;
     text.fromScene = true;
@@ -158,7 +188,7 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
       // Off-screen objects are left out; the margin keeps labels of objects at the edge.
       float reach = std::max(style->size.x, style->size.y) * ppu * 2 + 40;
       if (sp.x > -reach && sp.x < screen_.w + reach && sp.y > -reach && sp.y < screen_.h + reach)
-        scene_.push_back({&o, style, sp.z, sp, ppu});
+        scene_.push_back({&o, style, sp.z, sp, ppu, static_cast<uint32_t>(scene_.size())});
     }
   }
   for (GameObject* child : o.children()) walkScene(*child, world, camera, looks);
@@ -166,15 +196,16 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
 
 // --- the interface -----------------------------------------------------------------------------
 
-void DrawListBuilder::addInterface(World& world, DrawList& out) {
+void DrawListBuilder::buildInterface(World& world, DrawList& out) {
   LookTable& looks = world.service<LookTable>();
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
   items_.clear();
   scratch_.clear();
   int depth = 0;
-  for (GameObject* root : world.roots()) walkInterface(*root, 0, false, 1.0f, screen_, depth, world, looks);
-  std::stable_sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
+  for (GameObject* root : roots_) walkInterface(*root, 0, false, 1.0f, screen_, depth, world, looks);
+  // Depths are unique, so a plain sort keeps the hierarchy order.
+  std::sort(items_.begin(), items_.end(), [](const UiItem& a, const UiItem& b) {
     return a.order != b.order ? a.order < b.order : a.depth < b.depth;
   });
   for (const UiItem& it : items_)
@@ -354,7 +385,9 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
       }
     }
     scratch_.push_back(cmd);
-    if (!s.label.empty() && cmd.kind != CmdKind::Pie) {
+    // A placeholder's name label gives way to the widget's own text (a button's caption).
+    bool captioned = !looks.hasSprite(image->sprite()) && o.getComponentInChildren<Text>() != nullptr;
+    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned) {
       DrawCmd label;
       label.kind = CmdKind::Text;
       label.rect = r;

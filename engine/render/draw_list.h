@@ -2,14 +2,15 @@
 // The draw list: what one presented frame shows, built from the world after a step and handed to a
 // renderer. Pixels have their origin at the top-left (y down), the way pictures are stored.
 //
-// Order: the camera's background, the scene through the main camera (objects that have a look,
+// Order: the camera's background, the scene through the active main view (objects that have a look,
 // by layer, then farthest first), then the interface: every graphic under an enabled canvas,
 // canvases by sorting order, widgets in hierarchy order. Masks and scroll views clip what lies
 // below them (the clip rectangle travels with each command); canvas groups multiply their alpha
 // down; a hole mask is drawn around its hole; filled images are cut by their fill amount.
 //
 // Texts are handed over as views of the components' own strings, valid until the next step.
-// The builder keeps its storage from frame to frame, so a steady frame allocates nothing.
+// The builder keeps its storage from frame to frame; a steady frame allocates only the world's
+// list of root objects.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ class DrawListBuilder {
   void build(World& world, DrawList& out);
   void addScene(World& world, Camera& camera, DrawList& out);
   void addInterface(World& world, DrawList& out);
+  // The camera the scene is seen through: the main camera, else one whose tag starts with
+  // "MainCamera" (the race's); null when neither is active.
+  static Camera* sceneCamera(World& world);
 
  private:
   struct SceneItem {
@@ -83,16 +87,20 @@ class DrawListBuilder {
     float depth;
     Vec3 screen;
     float pixelsPerUnit;
+    uint32_t order;
   };
   struct UiItem {
     int order;
     int depth;
     uint32_t first, count;  // the commands in scratch_
   };
+  void buildScene(World& world, Camera& camera, DrawList& out);
+  void buildInterface(World& world, DrawList& out);
   void walkScene(GameObject& o, World& world, Camera& camera, LookTable& looks);
   void walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth, World& world, LookTable& looks);
   void emitGraphic(const GameObject& o, float alpha, const PixelRect& clip, World& world, LookTable& looks);
 
+  std::vector<GameObject*> roots_;
   std::vector<SceneItem> scene_;
   std::vector<UiItem> items_;
   std::vector<DrawCmd> scratch_;

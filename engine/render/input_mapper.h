@@ -10,8 +10,9 @@
 // - Wheel: the mouse scroll delta, and, while no finger is down, a short pinch around the
 //   pointer (one notch up spreads the fingers by a tenth), so a camera that only knows pinches
 //   zooms too.
-// - W A S D and the arrow keys: a drag of touch 2 from the joystick's centre in the held
-//   direction, ended when they are all let go; the keys are also passed on by name.
+// - W A S D and the arrow keys: a drag of touch 2 from the joystick's centre (the window gives
+//   the centre of an interface object named "Joystick" when there is one) in the held direction,
+//   ended when they are all let go; the keys are also passed on by name.
 // Keys are named in lower case ("a", "left", "space", "escape").
 #include <deque>
 #include <optional>

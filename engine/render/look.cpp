@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/animator.h"
@@ -133,12 +134,6 @@ const json& section(const json& table, const char* name, const std::string& sour
   return j;
 }
 
-// The shared palette for overrides made by Look components.
-Palette& sharedPalette() {
-  static Palette p;
-  return p;
-}
-
 std::string lastPart(std::string_view name) {
   size_t slash = name.find_last_of('/');
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
@@ -218,9 +213,24 @@ LookTable LookTable::parse(const json& table, const std::string& source) {
     std::string look = rule("components", type, v);
     t.componentRules_[type] = look;
   }
-  for (const auto& [name, v] : section(table, "cameras", source).items())
-    t.cameras_[name] = parseColor(v, palette, source + ": cameras." + name);
-  sharedPalette() = palette;
+  for (const auto& [name, v] : section(table, "cameras", source).items()) {
+    std::string at = source + ": cameras." + name;
+    if (!v.is_object()) {
+      t.cameras_[name] = parseColor(v, palette, at);
+      continue;
+    }
+    for (const auto& [key, field] : v.items()) {
+      if (key == "background") {
+        t.cameras_[name] = parseColor(field, palette, at + ".background");
+      } else if (key == "hide") {
+        if (!field.is_array()) bad(at + ".hide", "must be a list of root object names");
+        for (const auto& n : field) t.hidden_[name].push_back(get<std::string>(n, at + ".hide", "a name"));
+      } else {
+        bad(at + "." + key, "unknown field (background, hide)");
+      }
+    }
+  }
+  t.palette_ = std::move(palette);
   t.loaded_ = true;
   return t;
 }
@@ -267,6 +277,11 @@ const LookStyle* LookTable::scene(std::string_view name) const {
 const Color* LookTable::cameraBackground(std::string_view cameraName) const {
   auto it = cameras_.find(cameraName);
   return it == cameras_.end() ? nullptr : &it->second;
+}
+
+bool LookTable::cameraHides(std::string_view cameraName, std::string_view rootName) const {
+  auto it = hidden_.find(cameraName);
+  return it != hidden_.end() && std::find(it->second.begin(), it->second.end(), rootName) != it->second.end();
 }
 
 const LookStyle* LookTable::ruleFor(const GameObject& o) {
@@ -333,7 +348,7 @@ void Look::resolve() const {
     if (overrides_.empty()) style_.label = gameObject().name();
   }
   try {
-    render::applyStyle(overrides_, render::sharedPalette(), gameObject().path() + ": Look", style_);
+    render::applyStyle(overrides_, table.palette(), gameObject().path() + ": Look", style_);
   } catch (const std::exception& e) {
     log::error(e.what());
   }

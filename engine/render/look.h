@@ -8,7 +8,8 @@
 //   "scene"      look name -> look, for scene objects (sizes in world units)
 //   "names"      object name (or "Prefix*") -> scene look name
 //   "components" component type name -> scene look name
-//   "cameras"    camera object name -> background colour
+//   "cameras"    camera object name -> background colour, or { "background": colour,
+//                "hide": [root object names that camera does not show] }
 //
 // A scene object is drawn when it carries an enabled Look, else when its name or one of its
 // components' types has a rule, else (the fallback that keeps new content visible) when it carries
@@ -74,6 +75,9 @@ class LookTable {
   const LookStyle* ruleFor(const GameObject& object);
   // The background colour for a camera object, or null to use the camera's own.
   const Color* cameraBackground(std::string_view cameraName) const;
+  // Whether the camera leaves out the scene under a root object of that name (the race's camera
+  // does not show the hall that shares its space).
+  bool cameraHides(std::string_view cameraName, std::string_view rootName) const;
   // A stable, readable colour for a name.
   static Color colorFor(std::string_view name);
   static Shape parseShape(std::string_view name, const std::string& where);
@@ -82,6 +86,8 @@ class LookTable {
   // every object then takes the fallback looks.
   void ensureLoaded();
   size_t spriteCount() const { return sprites_.size(); }
+  // The palette's colours, for the overrides of Look components.
+  const std::map<std::string, Color, std::less<>>& palette() const { return palette_; }
 
  private:
   World* world_ = nullptr;
@@ -91,6 +97,8 @@ class LookTable {
   std::vector<std::pair<std::string, std::string>> prefixes_;
   std::map<std::string, std::string, std::less<>> componentRules_;
   std::map<std::string, Color, std::less<>> cameras_;
+  std::map<std::string, std::vector<std::string>, std::less<>> hidden_;
+  std::map<std::string, Color, std::less<>> palette_;
   std::unordered_map<std::type_index, const LookStyle*> byType_;  // resolved component rules
   std::map<std::string, std::unique_ptr<LookStyle>, std::less<>> madeUp_;
   std::map<std::string, std::unique_ptr<LookStyle>, std::less<>> fallbacks_;

@@ -13,6 +13,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/look.h"
 #include "engine/render/renderer.h"
+#include "engine/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -271,6 +272,31 @@ TEST(DrawList, RulesAndTheFallbackKeepEveryKindOfObjectVisible) {
   // The clerk at work (Index 1) is tinted darker than the look's own fill.
   const render::LookStyle* clerk = s.w.service<render::LookTable>().scene("clerk");
   EXPECT_NE(shape("Clerk")->fill, clerk->fill);
+}
+
+TEST(DrawList, LookComponentsInTemplatesOverrideTheirLook) {
+  SceneWorld s;
+  auto tpl = Template::fromJson(nlohmann::json::parse(R"({
+    "name": "Stall", "components": [ { "type": "Look", "look": "coin", "label": "招牌", "fill": "red", "size": [2, 1] } ],
+    "children": [ { "name": "Bad", "components": [ { "type": "Look", "look": "coin", "size": [0, 1] } ] } ]
+  })"), "Test/Stall", &s.assets);
+  LogCapture log;
+  EXPECT_EQ(instantiate(*tpl), nullptr) << "a size of 0 is refused";
+  EXPECT_TRUE(log.contains("Test/Stall")) << "naming the template";
+
+  auto good = Template::fromJson(nlohmann::json::parse(R"({
+    "name": "Stall", "components": [ { "type": "Look", "look": "coin", "label": "招牌", "fill": "red", "size": [2, 1] } ]
+  })"), "Test/Stall", &s.assets);
+  GameObject* stall = instantiate(*good);
+  ASSERT_NE(stall, nullptr);
+  DrawList l;
+  DrawListBuilder().build(s.w, l);
+  const DrawCmd* shape = cmdFor(l, "Stall");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->shape, render::Shape::Coin);
+  EXPECT_EQ(shape->fill, s.w.service<render::LookTable>().palette().at("red"));
+  EXPECT_NEAR(shape->rect.w, 120, 0.01f);
+  EXPECT_EQ(cmdFor(l, "Stall", CmdKind::Text)->text, "招牌");
 }
 
 TEST(DrawList, UnknownSpritesGetAPlaceholderAndOneLogLine) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "core/GameMain.h"
@@ -27,6 +28,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
+#include "minigame/LoadAllGameJevt.h"
+#include "minigame/Player.h"
+#include "support/scripted_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -208,6 +212,11 @@ TEST_F(Window, AClickOnAButtonReachesTheGameAndTheSave) {
     if (near(pixel(at.x + x, at.y), engine::Color::white(), 40)) ++white;
   EXPECT_GT(white, 5) << "the label is drawn";
 
+  // Steady frames lay out no text again: the label comes from the cache.
+  const uint64_t made = fe->renderer().stats().textsRasterised;
+  steps(30);
+  EXPECT_EQ(fe->renderer().stats().textsRasterised, made);
+
   click(at.x, at.y);
   steps(3);
   EXPECT_EQ(HuoAllData::ShowGard(), gold + 100);
@@ -301,10 +310,49 @@ TEST_F(Window, KeysDriveTheJoystickFingerAndResizingRefitsTheScreen) {
   steps(2);
   EXPECT_TRUE(world->input().touches().empty());
 
+  // With a joystick on the interface the drag starts at its centre.
+  engine::GameObject& stick = world->createObject("Joystick", world->find("Canvas")->find("Main"));
+  auto& rt = stick.addComponent<engine::RectTransform>();
+  rt.setSizeDelta({160, 160});
+  rt.setAnchoredPosition({-150, -350});
+  steps(1);
+  key(SDLK_LEFT);
+  steps(1);
+  ASSERT_EQ(world->input().touches().size(), 1u);
+  engine::Rect r = rt.screenRect();
+  EXPECT_NEAR(world->input().touches()[0].position.x, r.x + r.width / 2, 0.5f);
+  EXPECT_NEAR(world->input().touches()[0].position.y, r.y + r.height / 2, 0.5f);
+  key(SDLK_LEFT, SDL_KEYUP);
+  steps(2);
+
   SDL_SetWindowSize(fe->window(), 600, 800);
   steps(2);
   EXPECT_EQ(world->screen().width, fe->renderer().width());
   EXPECT_EQ(fe->drawList().width, fe->renderer().width());
+}
+
+TEST_F(Window, TheRaceIsDrawnAndTheKeysWalkTheCharacter) {
+  testing_support::setSavedLevel(1);
+  ASSERT_TRUE(testing_support::enterMatch(*world));
+  ASSERT_TRUE(stepUntil([] { return LoadAllGameJevt::ins && LoadAllGameJevt::ins->matchStarted(); }));
+  steps(1);
+  // The field through the game camera: trees, the two tracks, both characters and both trains.
+  std::set<std::string> kinds;
+  for (size_t i = 0; i < fe->drawList().sceneCommands; ++i)
+    if (const auto* o = fe->drawList().cmds[i].source)
+      for (const auto& c : o->components()) kinds.insert(c->typeName());
+  fe->renderer().savePng("/tmp/i15race.png", nullptr);
+  for (const char* k : {"NewWoodData", "WoodMain", "WoodMainAI", "CeShiPlay", "AIGoScript", "TrainHand", "TrainHandAI"})
+    EXPECT_TRUE(kinds.count(k)) << k << " is not drawn";
+
+  // W held: the joystick drags up, and the character walks.
+  CeShiPlay& player = *LoadAllGameJevt::ins->tmpCshOW.get();
+  engine::Vec3 before = player.transform().position();
+  key(SDLK_w);
+  steps(30);
+  key(SDLK_w, SDL_KEYUP);
+  steps(2);
+  EXPECT_GT(distance(player.transform().position(), before), 0.5f);
 }
 
 TEST_F(Window, AMissingFontIsNamedWithThePackageToInstall) {

@@ -328,3 +328,38 @@ TEST(Determinism, TheSameSeedPlaysTheSameMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Trains, AFinishOnTheStartSlotGivesFullProgressRatherThanADivisionByZero) {
+  MatchWorld game(1);
+  GameMain::Ins->tmpLevelConfig->tmpplayerZhenMuID = GameMain::Ins->tmpLevelConfig->PlayToShowTrain.trainCanGoNumber - 1;
+  engine::LogCapture log;
+  game.startPlay();
+  EXPECT_TRUE(log.contains("is not beyond the start slot")) << "the build warns about it";
+  game.step(3);
+  EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayering, 1.0f);
+  EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayeringAI, 0.0f);
+}
+
+TEST(Trees, ASegmentWhosePieceWasLaidDuringItsShakeVanishes) {
+  MatchWorld game(1);
+  game.startPlay();
+  game.rival().CanGo = true;
+  NewTreeData* tree = nullptr;
+  for (auto& ref : AllTreeManager::ins->alltree)
+    if (ref && ref->ID2 == 2) tree = ref.get();
+  ASSERT_NE(tree, nullptr);
+  engine::ObjectRef segment = tree->CanGoDis.back();  // the first to be cut
+  ASSERT_NE(segment->getComponent<NewWoodData>()->MeID, 4);
+  game.player().transform().setPosition(tree->transform().position() + engine::Vec3{1, 0, 0});
+  game.player().OnJoyStickEnd();
+  while (game.player().carriedWood() == 0) game.step();
+  // The unit is laid at once, before the segment's shake has ended.
+  game.player().getComponent<PlayData>()->WoodNumber = 0;
+  WoodBagPlayer::ins->DisWoodCanShow();
+  game.runSeconds(0.45);  // shake and sink take 0.35 s; a flight would take 0.3 s more
+  EXPECT_FALSE(segment) << "the segment went instead of flying to no piece";
+}
+
+}  // namespace

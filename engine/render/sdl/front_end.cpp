@@ -14,6 +14,7 @@
 #include "engine/platform/desktop_sdk.h"
 #include "engine/prefs_store.h"
 #include "engine/render/front_end.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 namespace engine::render {
@@ -116,7 +117,8 @@ void FrontEnd::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized();
+      else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized(), redraw_ = true;
+      else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
       break;
     case SDL_KEYDOWN:
@@ -128,6 +130,17 @@ void FrontEnd::handle(const SDL_Event& e) {
         break;
       }
       if (e.key.repeat || ads_.isOpen()) break;
+      if (e.type == SDL_KEYDOWN) {
+        // The keys push from the joystick's own centre when the interface shows one.
+        GameObject* stick = world_.find(kJoystickName);
+        RectTransform* rt = stick ? RectTransform::of(*stick) : nullptr;
+        if (rt) {
+          Rect r = rt->screenRect();
+          input_.setJoystickCentre(Vec2{r.x + r.width / 2, static_cast<float>(world_.screen().height) - (r.y + r.height / 2)});
+        } else {
+          input_.setJoystickCentre(std::nullopt);
+        }
+      }
       if (e.type == SDL_KEYDOWN) input_.keyDown(keyName(k));
       else input_.keyUp(keyName(k));
       break;
@@ -185,7 +198,10 @@ void FrontEnd::frame(double realSeconds) {
     ++steps;
   }
   if (steps == kMaxStepsPerFrame) carry_ = std::min(carry_, fixed);  // a stall: the backlog is dropped
-  drawFrame();
+  // Nothing changed without a step, unless the window was exposed or resized, or the dialog's bar
+  // is filling.
+  if (steps > 0 || redraw_ || ads_.isOpen()) drawFrame();
+  redraw_ = false;
 }
 
 void FrontEnd::run(std::optional<double> seconds, const std::function<std::string(World&)>& summary) {
@@ -205,7 +221,7 @@ void FrontEnd::run(std::optional<double> seconds, const std::function<std::strin
     if (seconds && world_.time() >= *seconds) break;
     // Without vsync (the software renderer) the loop would spin: wait for the next step.
     double ahead = world_.clock().fixedStep - carry_ - std::chrono::duration<double>(clock::now() - now).count();
-    if (ahead > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(ahead * 0.9));
+    if (ahead > 0.0005) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
   }
   save();
 }

@@ -35,6 +35,9 @@ class FrontEnd {
     bool fitToDisplay = true;  // a window taller than the screen is made smaller, the same shape
   };
   static constexpr int kMaxStepsPerFrame = 6;
+  // An interface object of this name is the joystick the direction keys push; without one they
+  // push from the lower middle of the window.
+  static constexpr const char* kJoystickName = "Joystick";
 
   // Null, with the reason in *error (naming what to install or set), when it cannot start.
   static std::unique_ptr<FrontEnd> open(World& world, const Options& options, std::string* error);
@@ -80,6 +83,7 @@ class FrontEnd {
   AdDialog ads_;
   bool quit_ = false;
   bool ctrl_ = false;
+  bool redraw_ = true;
   double carry_ = 0;
   uint64_t startTicks_ = 0;
 };

@@ -305,8 +305,9 @@ void SdlRenderer::text(const DrawCmd& c) {
   int h = static_cast<int>(c.align) % 3, v = static_cast<int>(c.align) / 3;
   int px = static_cast<int>(std::lround(c.textPx));
   int outlinePx = c.outline.a > 0 ? static_cast<int>(std::lround(std::max(c.outlineOffset.x, c.outlineOffset.y))) : 0;
-  int wrap = static_cast<int>(std::lround(c.rect.w));
-  const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, std::max(wrap, px), h);
+  // Scene labels stay on one line, so an object that changes size keeps its cached label.
+  int wrap = c.fromScene ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
+  const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, wrap, h);
   if (!b.texture) return;
   const PixelRect& r = c.rect;
   float x = h == 0 ? r.x - b.pad : h == 1 ? r.x + (r.w - b.w) / 2 : r.x + r.w - b.w + b.pad;
