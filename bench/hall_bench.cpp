@@ -1,11 +1,14 @@
-// The station hall at its passenger cap.
+// The station hall at its passenger cap, alone and as part of the whole game scene.
 //   scripts/run-bench hall_bench
-// Target: at least 1,000 times faster than real time on one core: one simulated minute (3,600
-// frames) in at most 60 ms, so one simulated hour in at most 3.6 s.
-//
-// A day of unattended play: the hall at its cap with all five shops open and nobody collecting,
-// so the coins pile up (only the thief takes some away). Target: the day at least 1,000 times
-// faster than real time (under 86.4 s), and its last hour costs at most twice its first.
+// Targets:
+// - the whole game scene (composition root, interface and hall, as the station program builds
+//   it) at its passenger cap: one simulated hour in at most 0.6 s on one core (6,000 times real
+//   time), aiming at 0.36 s;
+// - the hall alone at a cap of 30: one simulated minute (3,600 frames) in at most 60 ms;
+// - a pile of 5,000 coins lying where passengers pay adds at most 20% to a hall frame;
+// - a day of unattended play: the hall at its cap with all five shops open and nobody
+//   collecting, so the coins pile up (only the thief takes some away): the day at least 1,000
+//   times faster than real time (under 86.4 s), its last hour at most twice its first.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,11 +16,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "engine/platform/fake_sdk.h"
 #include "engine/prefs_store.h"
+#include "engine/scene_registry.h"
+#include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
@@ -153,6 +160,88 @@ void BM_HallAtCapSimulatedMinute(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HallAtCapSimulatedMinute)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// One frame of the hall at its cap; the coins are collected every simulated minute.
+void runFrames(benchmark::State& state, BusyHall& hall) {
+  int frame = 0;
+  for (auto _ : state) {
+    hall.world.step();
+    if (++frame % 3600 == 0) collectCoins(hall);
+  }
+  state.counters["objects"] = static_cast<double>(hall.world.objectCount());
+}
+
+void BM_HallFrame(benchmark::State& state) {
+  BusyHall hall;
+  runFrames(state, hall);
+}
+BENCHMARK(BM_HallFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same with 5,000 coins nobody collects, lying where passengers pay (the few spots the
+// coins of the first minutes fell on).
+void BM_HallFrameWithCoinPile(benchmark::State& state) {
+  BusyHall hall;
+  NpcGetOutToShow& m = *hall.root->tmpMeShowNPC.get();
+  hall.world.runSeconds(60);
+  std::vector<engine::Vec3> spots;
+  for (auto& c : m.tmpAllMoney)
+    if (c) spots.push_back(c->transform().localPosition());
+  if (spots.empty()) spots.push_back({0, 0, -0.3f});
+  for (int i = 0; i < 5000; ++i) {
+    engine::GameObject* coin = engine::instantiate("Hall/Money", &hall.root->gameObject());
+    coin->transform().setLocalPosition(spots[i % spots.size()]);
+  }
+  collectCoins(hall);
+  hall.world.step();
+  runFrames(state, hall);
+}
+BENCHMARK(BM_HallFrameWithCoinPile)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The whole game as the station program builds it, on a first launch (the shipped tables, so
+// the first level's passenger cap), filled to its cap first.
+struct WholeGame {
+  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
+  engine::Assets assets{engine::Assets::defaultRoot()};
+  engine::FakePublisherSdk sdk;
+  std::unique_ptr<engine::World> world;
+
+  WholeGame() {
+    engine::log::setConsole(false);
+    GameMain::timeSite = "none";
+    world = std::make_unique<engine::World>();
+    world->setPrefs(store.get());
+    world->setAssets(&assets);
+    engine::SceneRegistry::get()->build(*world);
+    for (int minute = 0; minute < 5; ++minute) minute_();
+  }
+  ~WholeGame() {
+    world.reset();
+    GameMain::timeSite.clear();
+  }
+  // A simulated minute, then the player collects the coins.
+  void minute_() {
+    world->runSeconds(60);
+    if (NpcGetOutToShow* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr) {
+      for (auto& c : m->tmpAllMoney)
+        if (c) world->destroy(&c->gameObject());
+      m->tmpAllMoney.clear();
+    }
+  }
+};
+
+void BM_GameSceneSimulatedHour(benchmark::State& state) {
+  WholeGame game;
+  for (auto _ : state)
+    for (int minute = 0; minute < 60; ++minute) game.minute_();
+  if (NpcGetOutToShow* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr) {
+    state.counters["people"] = static_cast<double>(m->AllNpc.size());
+    state.counters["cap"] = static_cast<double>(m->cap());
+    state.counters["served"] = static_cast<double>(m->peopleOut);
+  }
+  state.counters["objects"] = static_cast<double>(game.world->objectCount());
+  state.counters["x_realtime"] = benchmark::Counter(3600.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameSceneSimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_HallUnattendedDay(benchmark::State& state) {
   for (auto _ : state) {

@@ -21,15 +21,43 @@ std::atomic<uint64_t> g_nextCollider{1};
 
 Collider::Collider() : sequence_(g_nextCollider++) {}
 
-void Collider::onEnable() { world().service<Physics>().add(*this); }
+void Collider::onEnable() {
+  if (!counted_) {
+    counted_ = true;
+    ++gameObject().colliders_;
+  }
+  world().service<Physics>().add(*this);
+}
 
 // Leaving the list waits for the next contact check, which also sends the exits of a collider
 // switched off while touching.
-void Collider::onDisable() {}
+void Collider::onDisable() {
+  if (auto* physics = world().findService<Physics>()) physics->touch(*this, Physics::kChanged);
+}
 
 void Collider::onDestroy() {
-  if (hasIgnoredPairs_)
-    if (auto* physics = world().findService<Physics>()) physics->forget(*this);
+  if (counted_) {
+    counted_ = false;
+    --gameObject().colliders_;
+  }
+  if (auto* physics = world().findService<Physics>()) physics->forget(*this);
+}
+
+void Collider::fieldChanged() {
+  shapeFresh_ = false;
+  if (listed_)
+    if (auto* physics = world().findService<Physics>()) physics->touch(*this, Physics::kChanged);
+}
+
+const WorldShape& Collider::cachedShape() const {
+  if (!shapeFresh_) {
+    shape_ = worldShape();
+    bounds_ = boundsOf(shape_);
+    const Bounds& b = bounds_;
+    finite_ = std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z);
+    shapeFresh_ = true;
+  }
+  return shape_;
 }
 
 std::optional<RaycastHit> Collider::raycast(const Ray& ray, float maxDistance) const {
@@ -38,19 +66,29 @@ std::optional<RaycastHit> Collider::raycast(const Ray& ray, float maxDistance) c
   return RaycastHit{Ref<Collider>(this), hit->point, hit->normal, hit->distance};
 }
 
+namespace {
+template <class T>
+bool readField(const TemplateFields& f, std::string_view name, ColliderField<T>& field) {
+  T value = field;
+  if (!f.read(name, value)) return false;
+  field = value;
+  return true;
+}
+}  // namespace
+
 WorldShape BoxCollider::worldShape() const {
   const Transform& t = transform();
   Vec3 lossy = t.lossyScale();
   Quat rotation = t.rotation();
   Vec3 c = t.position();
-  if (center != Vec3::zero()) c += rotation * scale(lossy, center);
+  if (center.get() != Vec3::zero()) c += rotation * scale(lossy, center);
   return WorldShape::box(c, rotation, scale(lossy, size) * 0.5f);
 }
 
 void BoxCollider::readFields(const TemplateFields& f) {
-  f.read("center", center);
-  f.read("size", size);
-  f.read("isTrigger", isTrigger);
+  readField(f, "center", center);
+  readField(f, "size", size);
+  readField(f, "isTrigger", isTrigger);
 }
 
 WorldShape SphereCollider::worldShape() const {
@@ -62,9 +100,9 @@ WorldShape SphereCollider::worldShape() const {
 }
 
 void SphereCollider::readFields(const TemplateFields& f) {
-  f.read("center", center);
-  if (f.read("radius", radius) && !(radius >= 0)) f.fail("radius", "must be 0 or more");
-  f.read("isTrigger", isTrigger);
+  readField(f, "center", center);
+  if (readField(f, "radius", radius) && !(radius.get() >= 0)) f.fail("radius", "must be 0 or more");
+  readField(f, "isTrigger", isTrigger);
 }
 
 }  // namespace engine

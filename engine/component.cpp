@@ -1,5 +1,9 @@
 #include "engine/component.h"
 
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/component_registry.h"
 #include "engine/object.h"
 #include "engine/scheduler.h"
@@ -18,6 +22,21 @@ Component* componentAt(SlotId id) {
 }
 }  // namespace detail
 
+const ComponentKind& ComponentKind::forType(const std::type_info& type) {
+  static std::unordered_map<std::type_index, std::unique_ptr<ComponentKind>> kinds;
+  auto& slot = kinds[std::type_index(type)];
+  if (!slot) slot.reset(new ComponentKind(&type, kAllSteps));
+  return *slot;
+}
+
+std::ptrdiff_t ComponentKind::offsetOf(const void* key, Component* c, Probe probe) const {
+  for (const auto& [k, off] : casts_)
+    if (k == key) return off;
+  std::ptrdiff_t off = probe(c);
+  casts_.emplace_back(key, off);
+  return off;
+}
+
 Component::~Component() {
   if (!id_.isNull()) detail::componentSlots().remove(id_);
 }
@@ -32,6 +51,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (owner_) owner_->world().relist(*this);
   if (destroying_ || !owner_->activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledNotified_) {
     enabledNotified_ = true;

@@ -9,6 +9,7 @@ namespace engine::ComponentRegistry {
 namespace {
 struct Table {
   std::map<std::string, Factory, std::less<>> byName;
+  std::map<std::string, const ComponentKind*, std::less<>> kinds;
   std::unordered_map<std::type_index, std::string> names;
 };
 Table& table() {
@@ -17,9 +18,10 @@ Table& table() {
 }
 }  // namespace
 
-bool add(std::string name, std::type_index type, Factory factory) {
+bool add(std::string name, std::type_index type, Factory factory, const ComponentKind* kind) {
   auto& t = table();
   t.names[type] = name;
+  t.kinds[name] = kind;
   t.byName[std::move(name)] = std::move(factory);
   return true;
 }
@@ -28,6 +30,12 @@ std::unique_ptr<Component> create(std::string_view name) {
   auto& t = table();
   auto it = t.byName.find(name);
   return it == t.byName.end() ? nullptr : it->second();
+}
+
+const ComponentKind* kindOf(std::string_view name) {
+  auto& t = table();
+  auto it = t.kinds.find(name);
+  return it == t.kinds.end() ? nullptr : it->second;
 }
 
 bool has(std::string_view name) { return table().byName.find(name) != table().byName.end(); }

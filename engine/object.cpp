@@ -4,6 +4,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() { detail::objectSlots().remove(id_); }
 
+void GameObject::collidersChanged(bool moved) {
+  if (Physics* p = world_->physics_) p->objectChanged(*this, moved ? Physics::kMoved : Physics::kChanged);
+}
+
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -44,6 +49,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.changed();
+  ++world_->hierarchyVersion_;
   if (keepWorld) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);
@@ -102,11 +109,13 @@ std::string GameObject::path() const {
   return p;
 }
 
-Component& GameObject::attach(std::unique_ptr<Component> component) {
+Component& GameObject::attach(std::unique_ptr<Component> component, const ComponentKind* kind) {
   Component& c = *component;
   c.owner_ = this;
+  c.kind_ = kind ? kind : &ComponentKind::forType(typeid(c));
   components_.push_back(std::move(component));
   world_->registerComponent(c);
+  if (colliders_) collidersChanged(false);  // it may listen for collisions
   return c;
 }
 
@@ -116,7 +125,7 @@ Component* GameObject::addComponent(std::string_view typeName) {
     log::error("no component type named '" + std::string(typeName) + "'");
     return nullptr;
   }
-  return &attach(std::move(made));
+  return &attach(std::move(made), ComponentRegistry::kindOf(typeName));
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class World;
 class Component;
+class ComponentKind;
 class GameObject;
 
 class ObjectRef {
@@ -94,10 +95,17 @@ class GameObject {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Collider;
   GameObject(World& world, std::string name);
-  Component& attach(std::unique_ptr<Component> component);
+  Component& attach(std::unique_ptr<Component> component, const ComponentKind* kind);
   template <class T, class F>
   void visit(bool includeInactive, F&& f) const;
+  // The world placement of this object went stale (Transform calls it).
+  void placementChanged() {
+    if (colliders_) collidersChanged(true);
+  }
+  // Tells the physics that this object's colliders moved, or changed otherwise.
+  void collidersChanged(bool moved);
 
   World* world_;
   SlotId id_;
@@ -108,6 +116,8 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool freeing_ = false;
+  uint16_t colliders_ = 0;  // colliders on the object that the physics tracks
+  size_t worldIndex_ = 0;   // in the world's list of objects
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
@@ -125,7 +135,7 @@ T& GameObject::addComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
-  attach(std::move(owned));
+  attach(std::move(owned), &ComponentKind::of<T>());
   return ref;
 }
 
@@ -133,7 +143,7 @@ template <class T>
 T* GameObject::getComponent() const {
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = c->kind().template as<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -142,7 +152,7 @@ std::vector<T*> GameObject::getComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->kind().template as<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -151,7 +161,7 @@ void GameObject::visit(bool includeInactive, F&& f) const {
   if (destroying_ || (!includeInactive && !activeInHierarchy_)) return;
   for (auto& c : components_)
     if (!c->destroying_)
-      if (auto* t = dynamic_cast<T*>(c.get()))
+      if (auto* t = c->kind().template as<T>(c.get()))
         if (!f(t)) return;
   for (auto* child : children_) child->visit<T>(includeInactive, f);
 }

@@ -38,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -97,6 +98,10 @@ class Physics {
 
  private:
   friend class Collider;
+  friend class GameObject;
+  // Why a collider is looked at again: its object (or a parent) moved, or it changed otherwise
+  // (enabled, disabled, a setting, its object's layer or components).
+  enum Pending : uint8_t { kMoved = 1, kChanged = 2 };
   struct PairKey {
     uint64_t first, second;  // sequences, first < second
     bool operator==(const PairKey&) const = default;
@@ -112,18 +117,53 @@ class Physics {
   };
   static PairKey keyOf(const Collider& a, const Collider& b);
   void add(Collider& c);
-  void forget(const Collider& c);  // drops the ignored pairs of a destroyed collider
+  void touch(Collider& c, uint8_t why);
+  void objectChanged(GameObject& object, uint8_t why);
+  void forget(Collider& c);  // a destroyed collider leaves every list
   bool layersMeet(int a, int b) const;
   bool hitsTriggers(Triggers t) const;
   template <class F>
   void forEachHit(const Ray& ray, float maxDistance, uint32_t layerMask, Triggers triggers, F&& f) const;
 
+  // The broad phase. Only pairs with a raiser in them (a trigger, or a collider on an object
+  // with a collision listener) can raise anything, so the quiet colliders are never paired with
+  // one another: raisers meet raisers in a sweep along x, and meet quiet colliders through a
+  // grid of the quiet ones, kept only while there are raisers and updated only for colliders
+  // that moved or changed. A pile of resting quiet colliders costs nothing per frame.
+  void takePending();
+  void setRaiser(Collider& c, bool on);
+  void index(Collider& c);
+  void unindex(Collider& c);
+  void buildGrid();
+  void dropGrid();
+  template <class F>
+  void forEachCell(const int32_t* lo, const int32_t* hi, F&& f);
+  void findContacts(std::vector<Contact>& found);
+
   World& world_;
   int hook_ = 0;
   std::vector<Ref<Collider>> colliders_;  // enabled ones, and some just disabled (dropped lazily)
+  size_t goneColliders_ = 0;              // destroyed ones still in colliders_
+  std::vector<Ref<Collider>> pending_;    // colliders to look at again at the next check
+  std::vector<Collider*> raisers_;        // enabled raisers, on active objects
+  bool gridOn_ = false;
+  std::unordered_map<uint64_t, std::vector<Collider*>> grid_;
+  std::vector<Collider*> large_;  // quiet colliders spanning too many cells for the grid
+  uint32_t stamp_ = 0;
   uint32_t ignoredLayers_[32] = {};
   std::unordered_set<PairKey, PairHash> ignoredPairs_;
   std::vector<Contact> contacts_;  // sorted by key
+  // Scratch lists reused by every check.
+  std::vector<Contact> found_;
+  std::vector<std::pair<float, Collider*>> sweep_;
+  struct Event {
+    PairKey key;
+    bool solid;
+    bool stay;
+    Ref<Collider> a, b;
+  };
+  std::vector<Event> exits_, enters_, stays_;
+  std::vector<Ref<Component>> listeners_;
   bool checking_ = false;
 };
 

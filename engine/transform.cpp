@@ -9,29 +9,37 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+void Transform::invalidate() {
+  stale_ = true;
+  ++version_;
+  owner_->placementChanged();
+  for (GameObject* child : owner_->children_)
+    if (!child->transform_.stale_) child->transform_.invalidate();
+}
+
+void Transform::refresh() const {
   const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    if (p->stale_) p->refresh();
+    worldPosition_ = p->worldPosition_ + p->worldRotation_ * scale(p->worldScale_, localPosition_);
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = scale(p->worldScale_, localScale_);
+  }
+  stale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
-  localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+  setRotationValue((p ? p->rotation().inverse() * world : world).normalized());
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -57,7 +65,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool relativeToWorld) {
   if (relativeToWorld)
     setRotation(r * rotation());
   else
-    localRotation_ = (localRotation_ * r).normalized();
+    setLocalRotation(localRotation_ * r);
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {

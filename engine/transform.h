@@ -1,6 +1,9 @@
 #pragma once
 // A scene object's placement: local position, rotation and scale relative to its parent, and the
-// world placement derived from the chain of parents.
+// world placement derived from the chain of parents. The world placement is kept until the
+// object or one of its parents changes (or the object moves to another parent), then worked out
+// again on the next read.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math.h"
@@ -17,22 +20,46 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  // Setting what is already there changes nothing (a tween of the scale to itself, a timer).
+  void setLocalPosition(Vec3 p) {
+    bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) { setRotationValue(q.normalized()); }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) { setRotationValue(Quat::euler(e)); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) changed();
+  }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    if (stale_) refresh();
+    return worldPosition_;
+  }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (stale_) refresh();
+    return worldRotation_;
+  }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
   // The world scale, ignoring any skew a rotated parent with non-uniform scale would add.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (stale_) refresh();
+    return worldScale_;
+  }
+  // Counts the changes of the world placement: it differs from an earlier reading (taken after
+  // a read of the placement) when the object or a parent moved since.
+  uint32_t placementVersion() const {
+    if (stale_) refresh();
+    return version_;
+  }
 
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
@@ -48,10 +75,29 @@ class Transform {
   void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
 
  private:
+  friend class GameObject;
+  // The local placement changed: this object's world placement and its children's go stale.
+  void changed() {
+    if (!stale_) invalidate();
+  }
+  void invalidate();
+  void refresh() const;
+  void setRotationValue(Quat q) {
+    bool same = q == localRotation_;
+    localRotation_ = q;
+    if (!same) changed();
+  }
+
   GameObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  // A stale transform's children are all stale too.
+  mutable bool stale_ = true;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
+  uint32_t version_ = 0;
 };
 
 }  // namespace engine

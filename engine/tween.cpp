@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -67,6 +72,51 @@ float evaluateEase(Ease ease, float t) {
 
 namespace detail {
 
+namespace {
+// Freed tween memory by size (in steps of 16 bytes, up to 1 KiB), as lists threaded through the
+// blocks themselves.
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 64;
+struct FreeBlock {
+  FreeBlock* next;
+};
+FreeBlock* g_freeTweens[kClasses] = {};
+
+// Under AddressSanitizer a kept block stays poisoned (all but the link, which the leak checker
+// follows) until it is handed out again, so a tween used after it went is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+}  // namespace
+
+void* TweenBase::operator new(std::size_t size) {
+  std::size_t k = (size + kGrain - 1) / kGrain;
+  if (k >= kClasses) return ::operator new(size);
+  if (FreeBlock* b = g_freeTweens[k]) {
+    unpoison(b, k * kGrain);
+    g_freeTweens[k] = b->next;
+    return b;
+  }
+  return ::operator new(k * kGrain);
+}
+
+void TweenBase::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  std::size_t k = (size + kGrain - 1) / kGrain;
+  if (k >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = g_freeTweens[k];
+  g_freeTweens[k] = b;
+  poison(b + 1, k * kGrain - sizeof(FreeBlock));
+}
+
 TweenBase::~TweenBase() {
   if (table) table->remove(slot);
 }
@@ -98,8 +148,10 @@ void TweenBase::goTo(double time, bool fire) {
     }
     return;
   }
-  const int loopIndex = duration > 0 ? static_cast<int>(std::floor(time / duration)) : 0;
-  const double local = time - static_cast<double>(loopIndex) * duration;
+  // Within the first loop (nearly always) the loop index is 0 without a division.
+  const bool firstLoop = time >= 0 && time < duration;
+  const int loopIndex = firstLoop || !(duration > 0) ? 0 : static_cast<int>(std::floor(time / duration));
+  const double local = firstLoop ? time : time - static_cast<double>(loopIndex) * duration;
   if (fire)
     for (; loopsDone < loopIndex; ++loopsDone)
       if (onStepComplete) onStepComplete();

@@ -7,6 +7,7 @@
 // tweens an object's own scale to its current value: nothing moves, and the completion comes
 // 2.5 s later; the game uses that as a timer.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -173,6 +174,10 @@ namespace detail {
 class TweenBase {
  public:
   virtual ~TweenBase();
+  // Tweens come and go all the time (timers, delayed calls); their memory is kept for the next
+  // ones instead of going back to the heap. Main thread only, like every tween.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   SlotTable<TweenBase>* table = nullptr;  // the slot this tween frees when it goes
 
   // Settings.

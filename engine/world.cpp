@@ -16,6 +16,7 @@ SlotTable<Component>& componentSlots();
 
 namespace {
 World* g_current = nullptr;
+uint64_t g_nextSequence = 0;
 }
 
 World* World::current() { return g_current; }
@@ -34,7 +35,7 @@ World::~World() {
   shuttingDown_ = true;
   for (GameObject* root : roots()) destroy(root);
   for (Component* c : components_)
-    if (!c->destroying_) destroy(c);
+    if (c && !c->destroying_) destroy(c);
   flushDestroyed();
   // Services go in reverse order of creation, after every object.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
@@ -48,6 +49,7 @@ World::~World() {
 GameObject& World::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& o = *objects_.back();
+  o.worldIndex_ = objects_.size() - 1;
   if (parent && !parent->destroying_) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -59,6 +61,8 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 void World::registerComponent(Component& c) {
   c.id_ = detail::componentSlots().add(&c);
   c.createdFrame_ = clock_.frame;
+  c.sequence_ = ++g_nextSequence;
+  c.worldIndex_ = components_.size();
   components_.push_back(&c);
   if (c.owner_->activeInHierarchy_ && !c.owner_->destroying_) {
     if (batchDepth_ > 0)
@@ -68,10 +72,35 @@ void World::registerComponent(Component& c) {
   }
 }
 
+void World::relist(Component& c) {
+  uint8_t want = 0;
+  const uint8_t steps = c.kind().steps();
+  if (steps && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_) {
+    if (!c.started_)
+      want = c.awoken_ ? ComponentKind::kStart : 0;
+    else
+      want = steps & (ComponentKind::kUpdate | ComponentKind::kLateUpdate);
+  }
+  const uint8_t change = want ^ c.listed_;
+  if (!change) return;
+  c.listed_ = want;
+  auto apply = [&](uint8_t bit, StepList<Component>& list) {
+    if (!(change & bit)) return;
+    if (want & bit)
+      list.add(&c);
+    else
+      list.remove(&c);
+  };
+  apply(ComponentKind::kStart, starts_);
+  apply(ComponentKind::kUpdate, updates_);
+  apply(ComponentKind::kLateUpdate, lates_);
+}
+
 void World::activate(Component& c) {
   Ref<Component> ref(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
+    relist(c);
     c.awake();
     if (!ref) return;
   }
@@ -103,12 +132,25 @@ void World::endCreationBatch() {
 
 void World::hierarchyChanged(GameObject& root) {
   // Set the flags of the whole subtree first, then run the callbacks, so a callback sees a
-  // consistent hierarchy.
-  std::vector<ObjectRef> woke, slept;
+  // consistent hierarchy. A callback may change the hierarchy again: each level of that has its
+  // own scratch lists, kept for the next time.
+  if (activationScratch_.size() <= static_cast<size_t>(activationDepth_))
+    activationScratch_.push_back(std::make_unique<ActivationScratch>());
+  ActivationScratch& scratch = *activationScratch_[activationDepth_];
+  struct Depth {
+    int& d;
+    explicit Depth(int& x) : d(x) { ++d; }
+    ~Depth() { --d; }
+  } depth(activationDepth_);
+  std::vector<ObjectRef>& woke = scratch.woke;
+  std::vector<ObjectRef>& slept = scratch.slept;
+  woke.clear();
+  slept.clear();
   auto walk = [&](auto& self, GameObject& o) -> void {
     bool active = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (active != o.activeInHierarchy_) {
       o.activeInHierarchy_ = active;
+      for (auto& c : o.components_) relist(*c);
       (active ? woke : slept).push_back(o.ref());
     }
     for (GameObject* child : o.children_) self(self, *child);
@@ -118,7 +160,8 @@ void World::hierarchyChanged(GameObject& root) {
     for (auto& r : list) {
       GameObject* o = r.get();
       if (!o || o->activeInHierarchy_ != active) continue;
-      std::vector<Ref<Component>> comps;
+      std::vector<Ref<Component>>& comps = scratch.comps;
+      comps.clear();
       for (auto& c : o->components_) comps.emplace_back(c.get());
       for (auto& cr : comps) {
         Component* c = cr.get();
@@ -140,7 +183,10 @@ void World::hierarchyChanged(GameObject& root) {
 
 void World::markDestroying(GameObject& o) {
   o.destroying_ = true;
-  for (auto& c : o.components_) c->destroying_ = true;
+  for (auto& c : o.components_) {
+    c->destroying_ = true;
+    relist(*c);
+  }
   for (GameObject* child : o.children_) markDestroying(*child);
 }
 
@@ -153,17 +199,43 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
   if (!component || component->destroying_) return;
   component->destroying_ = true;
+  relist(*component);
+  if (component->owner_->colliders_) component->owner_->collidersChanged(false);
   pendingComponents_.push_back(component);
 }
 
+void World::compact() {
+  // The lists keep holes where things were freed until holes make up a good part of them.
+  if (objectHoles_ > 32 && objectHoles_ * 4 > objects_.size()) {
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+    objectHoles_ = 0;
+  }
+  if (componentHoles_ > 32 && componentHoles_ * 4 > components_.size()) {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    componentHoles_ = 0;
+  }
+}
+
 void World::flushDestroyed() {
+  // A destroy requested by onDisable or onDestroy is taken by the loop below.
+  if (flushing_) return;
+  struct Flushing {
+    bool& f;
+    explicit Flushing(bool& x) : f(x) { f = true; }
+    ~Flushing() { f = false; }
+  } flushing(flushing_);
   while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-    std::vector<GameObject*> objs;
-    std::vector<Component*> comps;
+    std::vector<GameObject*>& objs = flushObjects_;
+    std::vector<Component*>& comps = flushComponents_;
+    objs.clear();
+    comps.clear();
     objs.swap(pendingObjects_);
     comps.swap(pendingComponents_);
     // Everything that goes: lone components, and every object below a destroyed root.
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = flushDoomed_;
+    doomed.clear();
     auto collect = [&](auto& self, GameObject* o) -> void {
       if (o->freeing_) return;
       o->freeing_ = true;
@@ -171,7 +243,8 @@ void World::flushDestroyed() {
       for (GameObject* c : o->children_) self(self, c);
     };
     for (GameObject* o : objs) collect(collect, o);
-    std::vector<Component*> dying;
+    std::vector<Component*>& dying = flushDying_;
+    dying.clear();
     for (Component* c : comps)
       if (!c->freeing_ && !c->owner_->freeing_) dying.push_back(c);
     for (GameObject* o : doomed)
@@ -185,12 +258,13 @@ void World::flushDestroyed() {
       }
     for (Component* c : dying)
       if (c->awoken_) c->onDestroy();
-    for (Component* c : dying) {
-      scheduler_->stopAll(*c);
-      scheduler_->cancelInvoke(*c);
-    }
+    // Their routines end and their delayed calls are cancelled (their handles read as gone).
+    scheduler_->dropDead();
 
-    std::erase_if(components_, [](Component* c) { return c->freeing_; });
+    for (Component* c : dying) {
+      components_[c->worldIndex_] = nullptr;
+      ++componentHoles_;
+    }
     std::erase_if(batchQueue_, [](Component* c) { return c->freeing_; });
     for (Component* c : dying) {
       if (c->owner_->freeing_) continue;  // goes with its object
@@ -200,14 +274,19 @@ void World::flushDestroyed() {
     for (GameObject* o : objs) {
       if (o->parent_ && !o->parent_->freeing_) std::erase(o->parent_->children_, o);
     }
-    // Free children before parents; the objects_ list drops them all at once.
-    for (auto& owned : objects_)
-      if (owned && owned->freeing_) {
-        owned->children_.clear();
-        owned->components_.clear();
-      }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->freeing_; });
+    // Components go first, then the objects, each in creation order.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (GameObject* o : doomed) {
+      o->children_.clear();
+      o->components_.clear();
+    }
+    for (GameObject* o : doomed) {
+      objects_[o->worldIndex_].reset();
+      ++objectHoles_;
+    }
   }
+  compact();
   scheduler_->dropDead();
 }
 
@@ -217,38 +296,54 @@ GameObject* World::find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view rootName = nameOrPath.substr(0, slash);
     for (auto& o : objects_)
-      if (!o->parent_ && !o->destroying_ && o->name_ == rootName) {
+      if (o && !o->parent_ && !o->destroying_ && o->name_ == rootName) {
         GameObject* found = o->find(nameOrPath.substr(slash + 1));
         if (found && found->activeInHierarchy_) return found;
       }
     return nullptr;
   }
   for (auto& o : objects_)
-    if (!o->destroying_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
+    if (o && !o->destroying_ && o->activeInHierarchy_ && o->name_ == nameOrPath) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::roots() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->parent_ && !o->destroying_) out.push_back(o.get());
+    if (o && !o->parent_ && !o->destroying_) out.push_back(o.get());
   return out;
 }
 
 int World::addHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back({nextHook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, phase, std::move(hook)}));
   return nextHook_++;
 }
 
 void World::removeHook(int id) {
-  std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+  if (runningHooks_ == 0) {
+    std::erase_if(hooks_, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+    return;
+  }
+  // A hook may remove itself or another while the hooks run.
+  for (auto& h : hooks_)
+    if (h->id == id) {
+      h->removed = true;
+      hooksRemoved_ = true;
+    }
 }
 
 void World::runHooks(FramePhase phase) {
-  std::vector<std::function<void()>> run;
-  for (auto& h : hooks_)
-    if (h.phase == phase) run.push_back(h.fn);
-  for (auto& f : run) f();
+  // Hooks added meanwhile wait for the next run.
+  ++runningHooks_;
+  const size_t count = hooks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Hook* h = hooks_[i].get();
+    if (h->phase == phase && !h->removed) h->fn();
+  }
+  if (--runningHooks_ == 0 && hooksRemoved_) {
+    hooksRemoved_ = false;
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+  }
 }
 
 void World::step() {
@@ -265,28 +360,20 @@ void World::step() {
 
   const int64_t frame = clock_.frame;
   // First-frame steps of components that have not had one; those created during this frame wait
-  // for the next.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->awoken_ && c->createdFrame_ < frame && c->isActiveAndEnabled()) {
+  // for the next. The lists hold only components that step (see relist), in creation order.
+  if (!starts_.empty())
+    starts_.each([&](Component* c) {
+      if (c->createdFrame_ >= frame) return;
       c->started_ = true;
-      c->start();
-    }
-  }
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->update();
-  }
+      relist(*c);
+      if (c->kind().has(ComponentKind::kStart)) c->start();
+    });
+  updates_.each([](Component* c) { c->update(); });
   runHooks(FramePhase::AfterUpdate);
   scheduler_->runDelayedCalls();
   scheduler_->resumeRoutines();
   tweens_->update();
-  const size_t lateCount = components_.size();
-  for (size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  }
+  lates_.each([](Component* c) { c->lateUpdate(); });
   scheduler_->resumeEndOfFrame();
   flushDestroyed();
   runHooks(FramePhase::EndFrame);

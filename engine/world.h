@@ -14,6 +14,7 @@
 #include "engine/main_thread_queue.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/step_list.h"
 #include "engine/time_sources.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ class PrefsStore;
 class Assets;
 class TweenManager;
 class Scheduler;
+class Physics;
 
 struct FrameClock {
   float fixedStep = 1.0f / 60.0f;
@@ -114,14 +116,20 @@ class World {
   void beginCreationBatch();
   void endCreationBatch();
 
-  size_t objectCount() const { return objects_.size(); }
-  size_t componentCount() const { return components_.size(); }
+  // Counts re-parentings: differs from an earlier reading when any object moved to another parent.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  size_t objectCount() const { return objects_.size() - objectHoles_; }
+  size_t componentCount() const { return components_.size() - componentHoles_; }
   bool inFrame() const { return inFrame_; }
 
  private:
   friend class GameObject;
   friend class Component;
+  friend class Physics;
   void registerComponent(Component& c);
+  // Puts the component in the step lists its state calls for (after any change of its enabled,
+  // awoken, started or destroying flags, or of its object's activeInHierarchy).
+  void relist(Component& c);
   void activate(Component& c);    // awake if needed, then onEnable if enabled
   void deactivate(Component& c);  // onDisable if enabled
   void hierarchyChanged(GameObject& root);
@@ -140,10 +148,27 @@ class World {
   std::unique_ptr<TweenManager> tweens_;
   PrefsStore* prefs_ = nullptr;
   Assets* assets_ = nullptr;
+  Physics* physics_ = nullptr;  // the physics service, once made
   World* previous_ = nullptr;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Component*> components_;               // creation order
+  // Both in creation order, with holes (null) where things were freed until compact() drops them.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  size_t objectHoles_ = 0, componentHoles_ = 0;
+  uint64_t hierarchyVersion_ = 0;
+  // Scratch lists kept between frames, so frames that activate or free things need not allocate.
+  struct ActivationScratch {
+    std::vector<ObjectRef> woke, slept;
+    std::vector<Ref<Component>> comps;
+  };
+  std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+  int activationDepth_ = 0;
+  std::vector<GameObject*> flushObjects_, flushDoomed_;
+  std::vector<Component*> flushComponents_, flushDying_;
+  bool flushing_ = false;
+  // Awoken, enabled components on active objects that have not started; started ones that update;
+  // started ones that have a late update.
+  StepList<Component> starts_, updates_, lates_;
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> batchQueue_;
@@ -155,9 +180,14 @@ class World {
     int id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<Hook> hooks_;
+  // Held by pointer, so a hook that adds another runs on from where it stands; a removed one is
+  // dropped once no phase is running.
+  std::vector<std::unique_ptr<Hook>> hooks_;
   int nextHook_ = 1;
+  int runningHooks_ = 0;
+  bool hooksRemoved_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::type_index> serviceOrder_;
 };
@@ -183,8 +213,8 @@ T* World::findService() const {
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
   for (Component* c : components_)
-    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+      if (auto* t = c->kind().template as<T>(c)) return t;
   return nullptr;
 }
 
@@ -192,8 +222,8 @@ template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
-    if (!c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (c && !c->destroying_ && (includeInactive || c->owner_->activeInHierarchy()))
+      if (auto* t = c->kind().template as<T>(c)) out.push_back(t);
   return out;
 }
 

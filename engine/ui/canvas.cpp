@@ -20,6 +20,11 @@ void Canvas::awake() {
 
 void Canvas::onEnable() { fitToScreen(); }
 
+// Canvases below may become root canvases.
+void Canvas::onDestroy() {
+  if (auto* events = world().findService<EventSystem>()) events->layoutChanged();
+}
+
 void Canvas::readFields(const TemplateFields& f) {
   f.read("sortingOrder", sortingOrder_);
   f.read("overrideSorting", overrideSorting_);

@@ -39,6 +39,7 @@ class Canvas : public Component {
  protected:
   void awake() override;
   void onEnable() override;
+  void onDestroy() override;
   void readFields(const TemplateFields& fields) override;
 
  private:

@@ -4,13 +4,29 @@
 #include <cmath>
 
 #include "engine/component_registry.h"
+#include "engine/object.h"
 #include "engine/template.h"
+#include "engine/world.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(CanvasScaler);
 
-void CanvasScaler::setMatch(float m) { match_ = std::clamp(m, 0.0f, 1.0f); }
+void CanvasScaler::changed() {
+  if (attached())
+    if (auto* events = world().findService<EventSystem>()) events->layoutChanged();
+}
+
+void CanvasScaler::setReferenceResolution(Vec2 r) {
+  reference_ = r;
+  changed();
+}
+
+void CanvasScaler::setMatch(float m) {
+  match_ = std::clamp(m, 0.0f, 1.0f);
+  changed();
+}
 
 float CanvasScaler::scaleFactorFor(const ScreenSize& screen) const {
   if (screen.width <= 0 || screen.height <= 0 || reference_.x <= 0 || reference_.y <= 0) return 1.0f;
@@ -28,6 +44,7 @@ bool CanvasScaler::isWideScreen(const ScreenSize& screen) {
 bool CanvasScaler::matchHeightOnWideScreens(const ScreenSize& screen) {
   if (!isWideScreen(screen)) return false;
   match_ = 1;
+  changed();
   return true;
 }
 
@@ -35,7 +52,7 @@ void CanvasScaler::readFields(const TemplateFields& f) {
   Vec2 r;
   if (f.read("referenceResolution", r)) {
     if (r.x <= 0 || r.y <= 0) f.fail("referenceResolution", "must be positive");
-    reference_ = r;
+    setReferenceResolution(r);
   }
   float m;
   if (f.read("match", m)) setMatch(m);

@@ -24,7 +24,7 @@ class CanvasScaler : public Component {
   static constexpr float kWideAspect = 1.7777778f;
 
   Vec2 referenceResolution() const { return reference_; }
-  void setReferenceResolution(Vec2 r) { reference_ = r; }
+  void setReferenceResolution(Vec2 r);
   float match() const { return match_; }
   void setMatch(float m);
 
@@ -34,9 +34,15 @@ class CanvasScaler : public Component {
   bool matchHeightOnWideScreens(const ScreenSize& screen);
 
  protected:
+  void awake() override { changed(); }
+  void onEnable() override { changed(); }
+  void onDisable() override { changed(); }
+  void onDestroy() override { changed(); }
   void readFields(const TemplateFields& fields) override;
 
  private:
+  // The canvases are fitted again with the new scale.
+  void changed();
   Vec2 reference_{kReferenceWidth, kReferenceHeight};
   float match_ = 0;
 };

@@ -69,20 +69,42 @@ GameObject* EventSystem::pressTargetFor(GameObject* hit) {
 
 GameObject* EventSystem::clickTargetFor(GameObject* hit) { return findHandler<PointerClickHandler>(hit); }
 
-void EventSystem::registerCanvas(Canvas& canvas) { canvases_.emplace_back(&canvas); }
+void EventSystem::registerCanvas(Canvas& canvas) {
+  canvases_.emplace_back(&canvas);
+  layoutDirty_ = true;
+}
+
+bool EventSystem::needsFit() const {
+  if (layoutDirty_ || world_.screen().width != fittedWidth_ || world_.screen().height != fittedHeight_ ||
+      world_.hierarchyVersion() != fittedHierarchy_)
+    return true;
+  for (const auto& [ref, version] : fittedRoots_) {
+    Canvas* c = ref.get();
+    if (!c || c->transform().placementVersion() != version) return true;
+  }
+  return false;
+}
 
 void EventSystem::fitCanvases() {
+  if (!needsFit()) return;
+  layoutDirty_ = false;
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
   std::vector<float> key{static_cast<float>(world_.screen().width), static_cast<float>(world_.screen().height)};
+  fittedRoots_.clear();
   for (auto& r : canvases_) {
     Canvas* c = r.get();
     if (!c->isRootCanvas()) continue;
     c->fitToScreen();
     key.push_back(c->scaleFactor());
+    fittedRoots_.emplace_back(r, 0);
   }
   // Another screen or scale moves the anchor points of every rectangle below.
   if (key != layoutKey_) RectTransform::refreshLayout(world_);
   layoutKey_ = std::move(key);
+  for (auto& [ref, version] : fittedRoots_) version = ref->transform().placementVersion();
+  fittedWidth_ = world_.screen().width;
+  fittedHeight_ = world_.screen().height;
+  fittedHierarchy_ = world_.hierarchyVersion();
 }
 
 void EventSystem::beginFrame() {

@@ -28,8 +28,10 @@ namespace engine {
 class Canvas;
 class World;
 
-// Idle frames are cheap: a mouse that neither moves nor presses is not hit tested again, and the
-// rectangles are re-laid only when a root canvas changed its size or scale.
+// Idle frames are cheap: a mouse that neither moves nor presses is not hit tested again; root
+// canvases are fitted again only when the screen size, a canvas or scaler, the hierarchy, or a
+// root canvas's placement changed; and the rectangles are re-laid only when a root canvas
+// changed its size or scale.
 class EventSystem {
  public:
   explicit EventSystem(World& world);
@@ -57,6 +59,8 @@ class EventSystem {
 
   // Canvases register on creation, so the frame start fits root canvases without a scene search.
   void registerCanvas(Canvas& canvas);
+  // A canvas went, or a scaler changed: the canvases are fitted again at the next frame start.
+  void layoutChanged() { layoutDirty_ = true; }
   // Every canvas registered so far (some may be gone).
   const std::vector<Ref<Canvas>>& canvases() const { return canvases_; }
 
@@ -83,11 +87,18 @@ class EventSystem {
   PointerEvent eventFor(const Pointer& p) const;
 
   void fitCanvases();
+  bool needsFit() const;
 
   World& world_;
   int hook_ = 0;
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<float> layoutKey_;  // screen, and each root canvas's scale, at the last frame start
+  std::vector<float> layoutKey_;  // screen, and each root canvas's scale, at the last fit
+  // What the last fit saw: the root canvases with their placement versions after it, the screen
+  // and the hierarchy's version.
+  std::vector<std::pair<Ref<Canvas>, uint32_t>> fittedRoots_;
+  int fittedWidth_ = -1, fittedHeight_ = -1;
+  uint64_t fittedHierarchy_ = 0;
+  bool layoutDirty_ = true;
   bool enabled_ = true;
   float dragThreshold_ = 10;
   std::map<int, Pointer> pointers_;

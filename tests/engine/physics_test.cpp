@@ -1,6 +1,8 @@
 // Rays against colliders and trigger/collision contacts, driven through a headless world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -449,6 +451,90 @@ TEST(Contacts, ColliderTemplateFieldsAreRead) {
   EXPECT_EQ(instantiate(*bad), nullptr);
   EXPECT_TRUE(log.contains("BadTrack.prefab"));
   EXPECT_TRUE(log.contains("size"));
+}
+
+
+// Hears trigger contacts only (a collision listener would make its object's colliders raise
+// collisions too).
+class TriggerLog : public Component, public TriggerListener {
+ public:
+  std::vector<std::string> events;
+  void onTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name()); }
+  void onTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name()); }
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+};
+
+TEST(Contacts, PilesOfQuietCollidersRaiseNothingYetATriggerMeetsEachOfThem) {
+  World w;
+  std::vector<BoxCollider*> coins;
+  for (int i = 0; i < 300; ++i) coins.push_back(&box(w, "Coin" + std::to_string(i % 3), {i % 3 * 10.0f, 0, 0}, {0.3f, 0.3f, 0.1f}));
+  w.step();
+  // Settle them elsewhere while nothing could notice.
+  for (int i = 0; i < 300; ++i) coins[i]->transform().setPosition({i % 3 * 10.0f, 1, 0});
+  w.step();
+  Physics& physics = w.service<Physics>();
+  EXPECT_EQ(physics.contactCount(), 0u);
+
+  BoxCollider& hand = box(w, "Hand", {0, 1, 0}, {1, 1, 1}, true);
+  auto& log = hand.gameObject().addComponent<ContactLog>();
+  w.step();
+  EXPECT_EQ(log.take().size(), 100u);
+  EXPECT_EQ(physics.contactCount(), 100u);
+  hand.transform().setPosition({10, 1, 0});
+  w.step();
+  Events moved = log.take();
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "exit Coin0"), 100);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "enter Coin1"), 100);
+  for (int i = 1; i < 300; i += 6) w.destroy(&coins[i]->gameObject());  // half of the second pile
+  w.step();
+  EXPECT_TRUE(log.take().empty());  // destroyed while touching: dropped without a word
+  EXPECT_EQ(physics.contactCount(), 50u);
+  hand.transform().setPosition({100, 1, 0});
+  w.step();
+  EXPECT_EQ(log.take().size(), 50u);
+  EXPECT_EQ(physics.contactCount(), 0u);
+}
+
+TEST(Contacts, ARestingColliderThatChangesASettingIsSeenAtTheNextCheck) {
+  World w;
+  BoxCollider& zone = box(w, "Zone", {0, 0, 0}, {1, 1, 1}, true);
+  auto& zoneLog = zone.gameObject().addComponent<TriggerLog>();
+  BoxCollider& crate = box(w, "Crate", {3, 0, 0});
+  BoxCollider& shelf = box(w, "Shelf", {3, 0.9f, 0});
+  auto& shelfLog = shelf.gameObject().addComponent<TriggerLog>();
+  w.step();
+  w.step();
+  EXPECT_TRUE(zoneLog.take().empty());
+  EXPECT_TRUE(shelfLog.take().empty());  // two solids, and nobody listens for collisions
+
+  crate.size = {5, 1, 1};  // now reaches the zone without moving
+  w.step();
+  EXPECT_EQ(zoneLog.take(), (Events{"enter Crate"}));
+  crate.isTrigger = true;  // a trigger touching the shelf
+  w.step();
+  EXPECT_EQ(shelfLog.take(), (Events{"enter Crate"}));
+  crate.isTrigger = false;
+  w.step();
+  EXPECT_EQ(shelfLog.take(), (Events{"exit Crate"}));
+}
+
+TEST(Contacts, MovingAParentCarriesItsChildsColliderIntoContact) {
+  World w;
+  BoxCollider& zone = box(w, "Zone", {0, 0, 0}, {1, 1, 1}, true);
+  auto& zoneLog = zone.gameObject().addComponent<TriggerLog>();
+  GameObject& cart = w.createObject("Cart");
+  cart.transform().setPosition({10, 0, 0});
+  GameObject& seat = w.createObject("Seat", &cart);
+  box(w, "Rider", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, false, &seat);
+  w.step();
+  EXPECT_TRUE(zoneLog.take().empty());
+  cart.transform().setPosition({0, -0.5f, 0});
+  w.step();
+  EXPECT_EQ(zoneLog.take(), (Events{"enter Rider"}));
+  cart.transform().setLocalScale({0.01f, 0.01f, 0.01f});  // shrinks away from the zone's edge
+  cart.transform().setPosition({0, -0.75f, 0});
+  w.step();
+  EXPECT_EQ(zoneLog.take(), (Events{"exit Rider"}));
 }
 
 }  // namespace
