@@ -21,7 +21,6 @@
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
-#include "core/TimeToShowAdd.h"
 #include "engine/camera.h"
 #include "engine/render/look.h"
 #include "hall/ATMData.h"
@@ -549,9 +548,6 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   world.service<HallRun>().ticketsAtStart = HuoAllData::ShowChePiao();
   world.service<HallRun>().goldAtStart = HuoAllData::ShowGard();
   world.beginCreationBatch();
-  // The heartbeat writes the last-seen time from the first frame; the offline catch-ups of the
-  // rooms and the ATM read it.
-  if (!TimeToShowAdd::ins) world.createObject("TimeToShowAdd").addComponent<TimeToShowAdd>();
   AllRoomMain& root = Builder(world, *layout).build();
   setUpCamera(world, *layout);
   setUpPreview(world, *layout);

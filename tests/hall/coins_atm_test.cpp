@@ -175,6 +175,7 @@ TEST(Atm, TheTimeAwayIsAddedInWholeStepsUpToTheCeilingAndNeverTakesAnything) {
       HuoAllData::ChangeATMGold(c.balance, true);
       HuoAllData::AddDisTime2(
           StoredTime::format(engine::ManualTime().sources().now() - std::chrono::seconds(c.away)));
+      hall_test::addHeartbeat();
     });
     h.step();
     EXPECT_EQ(HuoAllData::ShowATMGold(), c.expected);
@@ -196,6 +197,7 @@ TEST(Atm, TheTimeAwayWaitsForTheLaunchsNetworkTimeAndADeviceClockAheadIsNotCount
     atmTables(s);
     HuoAllData::AddDisTime2(StoredTime::format(network - 30s));
     engine::World::current()->service<NetTime>().begin({.site = server.url("/"), .timeoutMs = 3000});
+    hall_test::addHeartbeat();
   });
   h.step(3);
   EXPECT_EQ(HuoAllData::ShowATMGold(), 0) << "no catch-up before the read has answered";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/HuoAllData.h"
+#include "core/TimeToShowAdd.h"
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/prefs_store.h"
@@ -121,6 +122,10 @@ inline void addShopTables(config::ConfigSet& s) {
     g.Price = 10 + id;
   }
 }
+
+// The game scene's heartbeat (the last-seen time and the seconds away), for a hall world that
+// catches up on time away: made in a tweak, after the previous run's heartbeat is in the save.
+inline void addHeartbeat() { engine::World::current()->createObject("TimeToShowAdd").addComponent<TimeToShowAdd>(); }
 
 struct HallWorld {
   engine::ManualTime clock;

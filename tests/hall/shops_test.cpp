@@ -223,6 +223,7 @@ TEST(ShopUpgrades, AJobRunningAtTheLastExitResumesLessTheTimeAwayOrCompletesAtOn
       HuoAllData::ChangeKFCADDLevel(100);
       if (c.awaySeconds != 0)
         HuoAllData::AddDisTime2(StoredTime::format(startOfClock() - std::chrono::seconds(c.awaySeconds)));
+      hall_test::addHeartbeat();
     });
     h.step();
     ShopRoom& kfc = roomOf(h, AllRoomToBuy::RoomToKFCmain);
@@ -249,6 +250,7 @@ TEST(ShopUpgrades, AHireFoundFinishedAtStartShowsTheClerkAndOpensTheShop) {
     HuoAllData::ChangeXMDLevel();
     HuoAllData::ChangeXMDPeoADDLevel(5);  // hiring from staff level 0 takes 5 s
     HuoAllData::AddDisTime2(StoredTime::format(startOfClock() - std::chrono::seconds(60)));
+    hall_test::addHeartbeat();
   });
   h.step();
   ShopRoom& snack = roomOf(h, AllRoomToBuy::RoomToXiaoMaiDian);
