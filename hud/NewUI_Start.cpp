@@ -217,6 +217,8 @@ void NewUI_Start::bindButtons() {
     if (HallPanel* level = me.tmpToPlay.get()) {
       level->gameObject().setActive(true);
       level->ShowME();
+    } else {
+      me.OpenTeXiao();  // nothing opened, so nothing would close and bring them back
     }
   });
   bind(B_SheZhi, [popup](NewUI_Start& me) { popup(me, ALLTanChuang::设置, nullptr); });

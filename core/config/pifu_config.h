@@ -34,10 +34,10 @@ struct TrainFbx {
   config::TemplateRef TMppIfU;
   config::TemplateRef PlayingTrainHandFBX;  // the head of the player's train
   config::TemplateRef PlayingTrainBoxFBX;   // its carriages
-  int32_t TrainJianGe1 = 0;  // gap from the head to the first carriage along the track
-  int32_t TrainJianGe2 = 0;  // gap between later carriages
-  int32_t TrainJianGe3 = 0;  // not read
-  int32_t TrainJianGe4 = 0;  // not read
+  int32_t TrainJianGe1 = 0;  // local z gap from the head to the first carriage when the train is built
+  int32_t TrainJianGe2 = 0;  // local z gap between later carriages
+  int32_t TrainJianGe3 = 0;  // slots between the head and the first carriage on the track
+  int32_t TrainJianGe4 = 0;  // slots between later carriages
 
   static constexpr auto fields() {
     using config::field;

@@ -215,6 +215,17 @@ void DrawListBuilder::buildInterface(World& world, DrawList& out) {
 void DrawListBuilder::walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth,
                                     World& world, LookTable& looks) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
+  if (!underCanvas) {
+    // Outside every canvas (the hall, the race) only a canvas matters: one test per component.
+    bool canvasHere = false;
+    for (const auto& c : o.components())
+      if (!c->destroyed() && dynamic_cast<Canvas*>(c.get())) canvasHere = true;
+    if (!canvasHere) {
+      ++depth;
+      for (GameObject* child : o.children()) walkInterface(*child, order, false, alpha, clip, depth, world, looks);
+      return;
+    }
+  }
   Mask* mask = nullptr;
   ScrollRect* scroll = nullptr;
   float groups = 1;

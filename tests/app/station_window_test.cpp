@@ -31,6 +31,7 @@ Outcome run(const std::string& env, const std::string& args) {
 const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11";
 
 TEST(StationWindow, AScreenshotIsWrittenWithoutADisplay) {
+  if (!STATION_HAS_WINDOW) GTEST_SKIP() << "built without SDL: no window, no screenshots";
   test_support::TempDir dir;
   auto png = dir.path() / "hall.png";
   Outcome r = run(kNoDisplay, "--screenshot " + png.string() + " --seconds 5 --size 360x640 --time-site none --data-dir " +
@@ -49,6 +50,7 @@ TEST(StationWindow, HeadlessNeedsNoDisplayAndAWindowSaysWhatIsMissing) {
   test_support::TempDir dir;
   Outcome headless = run(kNoDisplay, "--headless --seconds 1 --time-site none --data-dir " + dir.path().string());
   EXPECT_EQ(headless.code, 0) << headless.out;
+  if (!STATION_HAS_WINDOW) GTEST_SKIP() << "built without SDL: no window to open";
 
   Outcome window = run(kNoDisplay, "--seconds 1 --time-site none --data-dir " + dir.path().string());
   EXPECT_EQ(window.code, 1) << window.out;

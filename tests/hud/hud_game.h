@@ -22,6 +22,7 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallHud.h"
 #include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"

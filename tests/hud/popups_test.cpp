@@ -275,4 +275,38 @@ TEST(Popups, SettingsSwitchTheMusicAndAllSound) {
   EXPECT_TRUE(game.hud().AudioCanPlay);
 }
 
+TEST(Popups, TheStationPromotionHandsOutLeafletsOnlyWhenReadyAndSendsTheLargerBurstForAnAd) {
+  HudGame game;
+  launchWithButtons(game);
+  auto& promotion = *game.at("TanChuang/CheZhan")->getComponent<NewUI_CheZhanXuChuan>();
+  router().GetrOut(ALLTanChuang::车站宣传, nullptr, false);
+  game.runSeconds(0.4);
+  EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "0s");
+  ASSERT_EQ(game.press("TanChuang/CheZhan/MEShow/ChuanDan"), "");
+  game.runSeconds(0.4);
+  EXPECT_TRUE(game.shown("TanChuang/CheZhan/MEShow")) << "no leaflets yet";
+  promotion.CANsHOW = true;
+  game.step();
+  EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "计时结束");
+  long long before = game.passengers().peopleSpawned;
+  ASSERT_EQ(game.press("TanChuang/CheZhan/MEShow/ChuanDan"), "");
+  EXPECT_FALSE(promotion.CANsHOW);
+  game.runSeconds(2);
+  EXPECT_GE(game.passengers().peopleSpawned - before, 10);
+  EXPECT_FALSE(game.shown("TanChuang/CheZhan/MEShow"));
+
+  GameMain::Ins->GuangGaoKaiGuan = true;
+  router().GetrOut(ALLTanChuang::车站宣传, nullptr, false);
+  game.runSeconds(0.4);
+  size_t mark = game.mark();
+  ASSERT_EQ(game.press("TanChuang/CheZhan/MEShow/GoGuangGao"), "");
+  game.finishAd(true);
+  before = game.passengers().peopleSpawned;
+  game.runSeconds(3.5);
+  EXPECT_EQ(game.eventsSince(mark), (std::vector<std::string>{"gt_ad_button_click:lev=0", "gt_ad_show:lev=0", "<ad>",
+                                                              "gt_exad_show_end:propaganda=0"}));
+  EXPECT_GE(game.passengers().peopleSpawned - before, 20);
+  EXPECT_FALSE(game.shown("TanChuang/CheZhan/MEShow"));
+}
+
 }  // namespace

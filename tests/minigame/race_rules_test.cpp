@@ -363,3 +363,25 @@ TEST(Trees, ASegmentWhosePieceWasLaidDuringItsShakeVanishes) {
 }
 
 }  // namespace
+
+#include "hall/AllRoomMain.h"
+#include "hall/HallScene.h"
+
+namespace {
+
+TEST(EndScreens, AWinEndsARunningPromotionCooldownOfTheHall) {
+  MatchWorld game(1);
+  AllRoomMain& hall = buildHallScene(*game.world);
+  game.step();
+  hall.CantIME();
+  ASSERT_GT(hall.TotalTime, 0);
+  ASSERT_TRUE(hall.isRunning(hall.TMPcANpLAYING));
+  ASSERT_TRUE(game.enter());
+  ASSERT_TRUE(game.play().won);
+  game.step();
+  ASSERT_TRUE(testing_support::collectEndScreen(*game.world));
+  EXPECT_EQ(hall.TotalTime, -3);
+  EXPECT_FALSE(hall.isRunning(hall.TMPcANpLAYING));
+}
+
+}  // namespace
