@@ -39,6 +39,7 @@ namespace {
 constexpr const char* kComic = "Assets/Resources/NewUI/UI_ManHua.prefab";
 constexpr const char* kHallHud = "Assets/Resources/NewUI/UIStrot.prefab";
 constexpr const char* kTextToPlaye = "Assets/Resources/UI/TextToPlaye.prefab";
+constexpr int kHallLighting = 8;
 constexpr const char* kPlayScreen = "Assets/Resources/UI/UIhandPlayer.prefab";
 }  // namespace
 
@@ -87,6 +88,8 @@ void GameMain::awake() {
   }
   UIMgr->CreateUIByPath(kTextToPlaye, true);
   CameraChange(1);
+  // The station hall's lighting (the mini-game's lighting component links itself in).
+  if (auto& links = world().service<MiniGameLinks>(); links.lightingPreset) links.lightingPreset(kHallLighting);
 }
 
 void GameMain::linkSaveData() {
@@ -158,8 +161,10 @@ void GameMain::Again() {
 void GameMain::loadLevelAsset(int index) {
   std::string path = "Config/Level_" + std::to_string(index);
   tmpLevelConfig.reset();
+  levelAssetIndex = -1;
   if (!Assets) return;
   tmpLevelConfig = config::tryLoad<LeveConfig>(*Assets, path);  // a missing one is logged
+  if (tmpLevelConfig) levelAssetIndex = index;
   if (tmpLevelConfig) engine::log::info(path);
 }
 

@@ -52,6 +52,7 @@ class GameMain : public engine::Component, public config::ConfigSet {
   float CanShowPlayering = 0;
   float CanShowPlayeringAI = 0;
   std::optional<LeveConfig> tmpLevelConfig;
+  int levelAssetIndex = -1;  // tmpLevelConfig is "Config/Level_" + this; -1 when none is held
   engine::Ref<UIRockerPlay> tmpS;
 
   engine::ObjectRef One;        // hall camera

@@ -1,6 +1,7 @@
 #pragma once
-// What the composition root needs of the mini-game for a replay: closing the play screen,
-// building the level again, applying the level's lighting and starting the countdown. The
+// What the composition root needs of the mini-game: for a replay, closing the play screen,
+// building the level again, applying the level's lighting and starting the countdown; at the end
+// of its start-up, the station hall's lighting. The
 // mini-game points these at its own when its scene objects wake; until then a replay does
 // nothing. One per world, so every world starts unlinked.
 #include <functional>

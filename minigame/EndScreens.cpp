@@ -4,6 +4,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/RewardedAdGate.h"
+#include "core/config/config_load.h"
 #include "core/config/lookups.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
@@ -15,7 +16,9 @@
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
 #include "hall/HallHud.h"
+#include "minigame/LightCanToMeClose.h"
 #include "minigame/LoadAllGameJevt.h"
+#include "minigame/MatchCommon.h"
 #include "minigame/MatchLinks.h"
 
 ENGINE_COMPONENT(UIOver);
@@ -24,6 +27,7 @@ ENGINE_COMPONENT(UIOverLose);
 namespace {
 constexpr const char* kTutorialStep4 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao4.prefab";
 constexpr int kHallLighting = 8;
+constexpr const char* kSpecialPrize = "Config/SpecialLevelPrize";
 void setText(engine::Text* t, int value) {
   if (t) t->setText(std::to_string(value));
 }
@@ -34,17 +38,27 @@ void show(engine::Component* c, bool on) {
 
 namespace minigame {
 
+bool playingSpecialLevel() { return GameMain::Ins && GameMain::Ins->levelAssetIndex == kSpecialLevel; }
+
 const ItemGKDiaoLuo* payoutRow() {
   if (!GameMain::Ins) return nullptr;
+  if (playingSpecialLevel()) {
+    static std::optional<ItemGKDiaoLuo> prize;
+    prize.reset();
+    if (GameMain::Ins->Assets) prize = config::tryLoad<ItemGKDiaoLuo>(*GameMain::Ins->Assets, kSpecialPrize);
+    return prize ? &*prize : nullptr;
+  }
   return config::perLevelRow(GameMain::Ins->tmpShowGKDiaoLUo.dataArray, HuoAllData::ShowLeves());
 }
 
 void returnToHall(bool) {
   engine::World* w = engine::World::current();
+  // Out of the special level, the level the player is on is held again.
+  if (playingSpecialLevel()) GameMain::Ins->LoadAwakeConfig(HuoAllData::ShowLeves());
   if (GameMain::Ins) GameMain::Ins->CameraChange(1);
   if (!w) return;
+  applyLightingPreset(*w, kHallLighting);
   auto& links = w->service<MatchLinks>();
-  if (links.lightingPreset) links.lightingPreset(kHallLighting);
   if (links.showHallHud) links.showHallHud(true);
 }
 
@@ -115,8 +129,12 @@ void UIOver::GoNext() {
   if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->TearDownMatch(true);
   if (AllNumberToLoad::ins) AllNumberToLoad::ins->CanGoNextData();
   if (AllNumberToLoadAI::ins) AllNumberToLoadAI::ins->CanGoNextData();
-  HuoAllData::ChangeLeve(1);
-  HuoAllData::ChangeLeves(1);
+  // A win of the special level is not a win of the level the player is on: the saved level stays
+  // and that level's asset is held again.
+  if (!minigame::playingSpecialLevel()) {
+    HuoAllData::ChangeLeve(1);
+    HuoAllData::ChangeLeves(1);
+  }
   if (GameMain::Ins) GameMain::Ins->LoadAwakeConfig(HuoAllData::ShowLeves());
   if (AllNumberToLoad::ins) AllNumberToLoad::ins->CanLoad();
   if (AllNumberToLoadAI::ins) AllNumberToLoadAI::ins->CanShowAgain();

@@ -52,8 +52,11 @@ class UIOverLose : public UImain {
 };
 
 namespace minigame {
-// The drop row of the saved level, or null when there is none.
+// The drop row of the saved level, or null when there is none; during the special level, the
+// special level's own prize ("Config/SpecialLevelPrize").
 const ItemGKDiaoLuo* payoutRow();
+// Whether the match being played is the older start screen's special level.
+bool playingSpecialLevel();
 // Back to the hall after a match: hall camera, lighting 8, the hall HUD shown.
 void returnToHall(bool afterEndScreen);
 // Then the step-4 tutorial when it has not begun (end screens only) or, with the hall camera

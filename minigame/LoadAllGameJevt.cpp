@@ -16,10 +16,12 @@
 #include "minigame/Backpacks.h"
 #include "minigame/Cameras.h"
 #include "minigame/EndScreens.h"
+#include "minigame/LightCanToMeClose.h"
 #include "core/config/level_check.h"
 #include "minigame/MatchCommon.h"
 #include "minigame/MatchLinks.h"
 #include "minigame/PlayScreen.h"
+#include "minigame/Props.h"
 #include "minigame/Player.h"
 #include "minigame/Rival.h"
 #include "minigame/Track.h"
@@ -90,10 +92,7 @@ void LoadAllGameJevt::connectLinks() {
     if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
   };
   engine::World* w = &world();
-  links.lightingPreset = [w](int preset) {
-    auto& m = w->service<minigame::MatchLinks>();
-    if (m.lightingPreset) m.lightingPreset(preset);
-  };
+  links.lightingPreset = [w](int preset) { applyLightingPreset(*w, preset); };
 }
 
 void LoadAllGameJevt::logEvent(const std::string& what) {
@@ -271,9 +270,39 @@ void LoadAllGameJevt::LoadAllDaoJu(int ID, AllDaoJu tmpDaoju, engine::Vec3 tmpTr
     case AllDaoJu::zhuadan: level = HuoAllData::ShowBoolLevel(); break;
     default: return;
   }
-  if (level == 0) return;
-  // The props' own behaviour ships with their templates; until then a felled tree drops nothing.
-  logEvent("prop " + std::to_string(ID) + " " + std::to_string(static_cast<int>(tmpDaoju)));
+  if (level == 0 || !GameMain::Ins) return;
+  const DaoJuConfig& c = GameMain::Ins->tmpDaoJuConfig;
+  std::string path;
+  switch (tmpDaoju) {
+    case AllDaoJu::WuYun: path = c.WuYun.WuYunss; break;
+    case AllDaoJu::Wu: path = c.yanwudan.Yanwudan; break;
+    case AllDaoJu::Dao: path = c.Dao_D.DaoWuTi; break;
+    case AllDaoJu::bangzi: path = c.mugun.MuGunMoxing; break;
+    default: path = c.zhadan.ZhaDanFBX; break;
+  }
+  engine::GameObject* prop = spawn(path, "prop");
+  if (!prop) return;  // logged
+  prop->transform().setPosition(tmpTree);
+  PropPickup* pickup = prop->getComponent<PropPickup>();
+  if (!pickup) {
+    engine::log::error("mini-game: the prop template " + path + " has no prop component");
+    world().destroy(prop);
+    return;
+  }
+  // A dropped stick is a pickup, not a stick in a hand.
+  if (tmpDaoju == AllDaoJu::bangzi) {
+    if (auto* dropped = prop->getComponent<BangZi_D>()) dropped->setEnabled(true);
+    if (auto* held = prop->getComponent<Bangzi_D1>()) held->setEnabled(false);
+  }
+  int side = ID == minigame::kPlayerSide ? minigame::kPlayerSide : minigame::kRivalSide;
+  pickup->IDTwoShow = side;
+  if (side == minigame::kPlayerSide) {
+    allLoad.push_back(prop);
+  } else {
+    if (AllDaoJuToAI::Ins) AllDaoJuToAI::Ins->AllDaoJuToAi.push_back(prop);
+    pickup->AiFlows();
+  }
+  logEvent("prop " + std::to_string(side) + " " + std::to_string(static_cast<int>(tmpDaoju)));
 }
 
 void LoadAllGameJevt::PlayAgainCome() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the mini-game needs of the hall HUD when a match ends or is left: the HUD's object shown
-// again, the tutorial's step-4 panel, and whether the hall camera is locked. The assembly points
+// again and whether the hall camera is locked. The assembly points
 // these at the HUD when it builds the game; until then they do nothing (and the camera reads as
 // free). One per world.
 #include <functional>
@@ -16,7 +16,6 @@ struct MatchLinks {
 
   std::function<void(bool shown)> showHallHud;
   std::function<bool()> hallCameraLocked;
-  std::function<void(int preset)> lightingPreset;
 };
 
 }  // namespace minigame

@@ -21,6 +21,7 @@
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
 #include "minigame/PlayScreen.h"
+#include "minigame/Props.h"
 #include "minigame/Trees.h"
 
 PlayerDao_D* PlayerDao_D::Ins = nullptr;
@@ -297,26 +298,14 @@ void PlayerDao_D::dropTool() {
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(true);
 }
 
-namespace {
-engine::GameObject* holdTool(engine::GameObject* hand, const std::string& path, const char* name, engine::Vec3 at,
-                             engine::Vec3 rotation) {
-  if (!hand) return nullptr;
-  engine::World& w = hand->world();
-  engine::GameObject* tool = nullptr;
-  if (!path.empty() && w.assets() && w.assets()->exists(path)) tool = engine::instantiate(path, hand);
-  if (!tool) tool = &w.createObject(name, hand);  // the prop's model ships with the props
-  tool->transform().setLocalPosition(at);
-  engine::tween::localRotate(*tool, rotation, 0.1f);
-  return tool;
-}
-}  // namespace
 
 void PlayerDao_D::Dao_D() {
   const DaoJuConfig* c = props();
   if (!c) return;
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
-  engine::GameObject* knife = holdTool(tmpShouGuGe.get(), c->Dao_D.DaoWuTi, "Dao", c->Dao_D.DaoPos, c->Dao_D.DaoRotation);
+  engine::GameObject* knife = minigame::holdTool(tmpShouGuGe.get(), c->Dao_D.DaoWuTi, "Dao", c->Dao_D.DaoPos,
+                                                 c->Dao_D.DaoRotation, minigame::kNobody);
   tmpCanShowsDao = knife;
   int level = HuoAllData::ShowDaoLevel();
   if (AllTreeManager::ins)
@@ -337,7 +326,8 @@ void PlayerDao_D::Bang_D() {
   if (!c) return;
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
-  engine::GameObject* stick = holdTool(tmpShouGuGe.get(), c->mugun.MuGunMoxing, "MuGun", c->mugun.DaoPos, c->mugun.DaoRotation);
+  engine::GameObject* stick = minigame::holdTool(tmpShouGuGe.get(), c->mugun.MuGunMoxing, "MuGun", c->mugun.DaoPos,
+                                                 c->mugun.DaoRotation, minigame::kRivalSide);
   tmpCanShowsBangZi = stick;
   engine::ObjectRef mine = stick;
   timer(atLevel(c->mugun.TimeToPlay, HuoAllData::ShowMuBangLevel(), 4.0f), [this, mine] {

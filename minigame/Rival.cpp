@@ -11,12 +11,14 @@
 #include "engine/component_registry.h"
 #include "engine/physics.h"
 #include "engine/template.h"
+#include "engine/tween.h"
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "minigame/Backpacks.h"
 #include "minigame/Cameras.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
+#include "minigame/Props.h"
 #include "minigame/Track.h"
 #include "minigame/Trees.h"
 
@@ -359,8 +361,8 @@ void AIDao_D::Dao_D() {
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
   engine::GameObject* hand = tmpShouGuGe.get();
-  engine::GameObject* knife = hand ? &world().createObject("Dao", hand) : nullptr;
-  if (knife) knife->transform().setLocalPosition(c->Dao_D.DaoPos);
+  engine::GameObject* knife =
+      minigame::holdTool(hand, c->Dao_D.DaoWuTi, "Dao", c->Dao_D.DaoPos, c->Dao_D.DaoRotation, minigame::kNobody);
   tmpCanShowsDao = knife;
   if (AllTreeManager::ins) AllTreeManager::ins->aiTreeAllCanShow = static_cast<int>(std::trunc(c->Dao_D.tmpGoTreeCanShowssAI));
   engine::ObjectRef mine = knife;
@@ -379,8 +381,9 @@ void AIDao_D::Bang_D() {
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
   engine::GameObject* hand = tmpShouGuGe.get();
-  engine::GameObject* stick = hand ? &world().createObject("MuGun", hand) : nullptr;
-  if (stick) stick->transform().setLocalPosition(c->mugun.DaoPos);
+  // The rival's stick hits the player.
+  engine::GameObject* stick = minigame::holdTool(hand, c->mugun.MuGunMoxing, "MuGun", c->mugun.DaoPos,
+                                                 c->mugun.DaoRotation, minigame::kPlayerSide);
   tmpCanShowsBangZi = stick;
   engine::ObjectRef mine = stick;
   timer(c->mugun.TimeToPlayAI, [this, mine] {

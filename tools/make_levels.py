@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the mini-game's shipped content: the 21 level assets "Config/Level_0".."Config/Level_20",
 their templates (scenery with trees, both tracks, train heads, the rival, markers, camera box), the
-character, train and axe skins' play templates, and the race screens.
+character, train and axe skins' play templates, the five props' templates, the race screens, and
+the older start screen's special level "Config/Level_10086".
 
 The balance of every level is one row of LEVELS below; ABILITY_PLAN beside it is the ability
 level (move speed, chop range, chop interval) that the balance expects a player to have reached
@@ -26,7 +27,13 @@ for i in range(21):
         "spacing_p": 3.5 + 0.05 * i,
         "spacing_ai": 3.5 - 0.025 * i,
         "ai_train": round(0.07 + 0.002 * i, 4),
+        # Trees per half that drop a prop when felled (none in the first level); the prop drops
+        # only once the player has unlocked it.
+        "props": 0 if i == 0 else min(1 + i // 4, 5),
     })
+# The special level of the older start screen: a short race with a prop on every other tree.
+SPECIAL_LEVEL = 10086
+SPECIAL = dict(LEVELS[2], props=6, ai_speed=0.034)
 # Ability levels (0 to 10) the balance plans for each level, in the order move speed, chop range,
 # chop interval.
 ABILITY_PLAN = [[min(10, i // 2)] * 3 for i in range(21)]
@@ -129,19 +136,47 @@ def track(name, tag, kind, key, x, count, rival):
             "children": [dict(s, position=[0, 0, SLOT_STEP * (i + 1)]) for i, s in enumerate(slots)]}
 
 
-def trees(side, count, seg, spacing, length):
+def trees(side, count, seg, spacing, length, props=0, first_kind=0):
     cols = 3
     while math.ceil(count / cols) * spacing > length:
         cols += 1
+    # The prop trees are spread over the half; their kinds take turns (dark cloud, smoke bomb,
+    # knife, stick, bomb), starting at a different kind on each level.
+    flagged = {round(k * count / props) for k in range(props)} if props else set()
     out = []
+    kind = first_kind
     for n in range(count):
         row, col = divmod(n, cols)
-        out.append({"include": "Prefabs/MiniGame/Tree_%d" % seg, "name": "Tree_%s%d" % ("P" if side > 0 else "A", n),
-                    "position": [round(side * (6.0 + spacing * col), 3), 0, round(1.5 + spacing * row, 3)]})
+        tree = {"include": "Prefabs/MiniGame/Tree_%d" % seg, "name": "Tree_%s%d" % ("P" if side > 0 else "A", n),
+                "position": [round(side * (6.0 + spacing * col), 3), 0, round(1.5 + spacing * row, 3)]}
+        if n in flagged:
+            tree["components"] = [{"type": "NewTreeData", "DaoJuKaiQi": True, "tmpDaoJuEunm": kind % 5}]
+            kind += 1
+        out.append(tree)
     return out
 
 
-def level(i, p):
+def prop_templates():
+    """The five props as they lie after a tree drops them; a knife or stick in a hand is made from
+    the same template with its pickup taken off."""
+    pickup = {"type": "SphereCollider", "isTrigger": True, "radius": 0.7, "center": [0, 0.5, 0]}
+    write("Prefabs/DaoJu/WuYun.prefab", {
+        "name": "WuYun", "components": [
+            {"type": "WuYu_D", "ShandAIAN": {"ref": "Pickup"}, "MyData": {"ref": "Cloud"}}, pickup],
+        "children": [{"name": "Pickup", "position": [0, 0.5, 0]},
+                     {"name": "Cloud", "active": False, "position": [0, 3, 0],
+                      "components": [{"type": "WuYunSun_D", "tmpME": {"ref": "Cloud/Strike"}}],
+                      "children": [{"name": "Strike", "active": False, "position": [0, -1.5, 0]}]}]})
+    write("Prefabs/DaoJu/YanWuDan.prefab", {"name": "YanWuDan", "components": [{"type": "YanWuDan_D"}, pickup]})
+    write("Prefabs/DaoJu/Dao.prefab", {"name": "Dao", "components": [{"type": "Dao_D"}, pickup]})
+    write("Prefabs/DaoJu/MuGun.prefab", {"name": "MuGun", "components": [
+        {"type": "BangZi_D"}, {"type": "Bangzi_D1", "enabled": False}, pickup]})
+    write("Prefabs/DaoJu/ZhaDan.prefab", {"name": "ZhaDan", "components": [
+        {"type": "ZhaDan_D", "tExIAObAO": {"ref": "Explosion"}}, pickup],
+        "children": [{"name": "Explosion", "active": False}]})
+
+
+def level(i, p, asset_id=None):
     d = "Prefabs/MiniGame/Level_%d/" % i
     need = p["need"]
     f_p = PLAYER_PRELAID - 1 + need
@@ -154,8 +189,8 @@ def level(i, p):
     trees_p = math.ceil(need * 1.6 / p["seg_p"])
     trees_ai = math.ceil(need * 1.6 / p["seg_ai"])
     write(d + "Scene.prefab", {"name": "Level_%d" % i, "children":
-                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length) +
-                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length)})
+                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length, p["props"], i) +
+                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length, p["props"], i + 2)})
     write(d + "PlayerStart.prefab", {"name": "PlayerStart", "position": [PLAYER_TRACK_X + 2, 0, 2]})
     write(d + "TrainMarker.prefab", {"name": "TrainMarker", "position": [PLAYER_TRACK_X, 0, SLOT_STEP * (PLAYER_PRELAID - 1) - 0.6]})
     write(d + "RivalTrainHead.prefab", {"include": "Prefabs/MiniGame/RivalTrainHead", "name": "TrainHeadAI",
@@ -168,7 +203,7 @@ def level(i, p):
         {"name": "Point_1", "position": [-half, 0, 0]}, {"name": "Point_2", "position": [half, 0, 0]},
         {"name": "Point_3", "position": [0, 0, -4]}, {"name": "Point_4", "position": [0, 0, length + 8]}]})
     write("Config/Level_%d.asset" % i, {
-        "ID": i + 1,
+        "ID": asset_id if asset_id is not None else i + 1,
         "CanAIGetWoodToShow": False,
         "tmpchangjingID": 1 + i % 2,
         "TotalTime": 3,
@@ -312,8 +347,16 @@ def screens():
 
 def main():
     shared()
+    prop_templates()
     for i, p in enumerate(LEVELS):
         level(i, p)
+    level(SPECIAL_LEVEL, SPECIAL, SPECIAL_LEVEL)
+    # What the special level pays (a row of the drop table's form): more than the early levels,
+    # for a race the player may run once a day.
+    write("Config/SpecialLevelPrize.asset", {
+        "LevelID": SPECIAL_LEVEL, "Debrisprobability1": 0, "DebrisCeiling1": 0, "Debrisprobability2": 0,
+        "DebrisCeiling2": 0, "Debrisprobability3": 0, "DebrisCeiling3": 0,
+        "WinWood": 300, "WinGold": 2000, "LostWood": 60, "LostGold": 400, "output": 0})
     screens()
     write("Config/AbilityPlan.json", {"comment": "ability levels (move speed, chop range, chop interval) the balance plans per level",
                                       "levels": ABILITY_PLAN})

@@ -9,6 +9,7 @@
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RenWuMain.h"
 #include "engine/log.h"
 #include "engine/scene_registry.h"
 #include "engine/template.h"
@@ -24,6 +25,7 @@ void buildGameScene(engine::World& world) {
   }
   try {
     AllRoomMain& hall = buildHallScene(world);
+    addTaskGoals(world);
     // The hall HUD starts the passenger flow from its first frame; while no HUD opens (its
     // templates come with it), the scene starts the flow itself.
     if (!NewUI_Start::Ins)

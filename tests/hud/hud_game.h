@@ -28,6 +28,7 @@
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudLinks.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RenWuMain.h"
 
 namespace hud_test {
 
@@ -68,6 +69,7 @@ struct HudGame {
     linkHallToSaveData(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
+    addTaskGoals(*world);
     cameraEvents.clear();
     EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
   }

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
+#include "minigame/LightCanToMeClose.h"
 #include "minigame/EndScreens.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/PlayScreen.h"
@@ -51,6 +52,7 @@ bool enterMatch(engine::World& world) {
   if (!gm || !gm->tmpLevelConfig || !LoadAllGameJevt::ins) return false;
   gm->CameraChange(2);
   if (!LoadAllGameJevt::ins->LoadLeveSences(gm->tmpLevelConfig->tmpOneToLeve)) return false;
+  applyLightingPreset(world, gm->tmpLevelConfig->tmpchangjingID);
   gm->UIMgr->CreateUIByPath(UIRockerPlay::kPath, true);
   if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
   return true;

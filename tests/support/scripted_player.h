@@ -28,7 +28,8 @@ void setAbilities(int speed, int range, int interval);
 // The ability levels the balance plans for a level (1 to 21), from "Config/AbilityPlan".
 std::vector<int> plannedAbilities(engine::World& world, int level);
 
-// Starts a match of the current level asset; false when the level could not be built.
+// Starts a match of the current level asset as level entry does (game camera, the level built, its
+// lighting, the play screen, the countdown); false when the level could not be built.
 bool enterMatch(engine::World& world);
 
 class ScriptedPlayer {
