@@ -307,6 +307,12 @@ GameObject* World::find(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+void World::roots(std::vector<GameObject*>& out) const {
+  out.clear();
+  for (auto& o : objects_)
+    if (o && !o->parent_ && !o->destroying_) out.push_back(o.get());
+}
+
 std::vector<GameObject*> World::roots() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)

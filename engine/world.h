@@ -66,6 +66,8 @@ class World {
   // The first active object of that name, or with a '/' a path from a root object.
   GameObject* find(std::string_view nameOrPath) const;
   std::vector<GameObject*> roots() const;
+  // The same into a list the caller keeps, so a frame that reads them allocates nothing.
+  void roots(std::vector<GameObject*>& out) const;
   template <class T>
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>

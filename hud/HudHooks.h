@@ -1,7 +1,6 @@
 #pragma once
-// What the HUD asks of features that slot into it later (the tutorial, the sign-in pop-up, the
-// mini-game's lighting). One per world; the assembly, or the feature itself, connects each. An
-// empty hook is skipped.
+// What the HUD asks of features that slot into it later (the tutorial and the sign-in pop-up).
+// One per world; the assembly, or the feature itself, connects each. An empty hook is skipped.
 #include <functional>
 
 namespace engine {
@@ -14,8 +13,6 @@ struct HudHooks {
   // Whether the sign-in is due today, once the player has signed in at least once (the sign-in
   // pop-up's own reckoning); without it the red dot shows only before the first sign-in.
   std::function<bool()> signInDue;
-  // Applies a scene lighting preset (8: the station hall).
-  std::function<void(int preset)> lighting;
   // The ticket hall was opened while tutorial step 5 runs: the step's dialogue moves on.
   std::function<void()> ticketHallOpened;
   // The promotion button was pressed while tutorial step 4 runs: the step's bubble comes back.

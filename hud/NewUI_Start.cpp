@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
+#include "core/MiniGameLinks.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
@@ -175,7 +176,7 @@ void NewUI_Start::start() {
   // leave the hall empty.
   if (!step || !openPanel(step))
     if (NpcGetOutToShow* flow = passengers()) flow->CanGo();
-  if (auto& lighting = world().service<HudHooks>().lighting) lighting(kHallLighting);
+  if (auto& lighting = world().service<MiniGameLinks>().lightingPreset) lighting(kHallLighting);
   panels::hallCamera(true);
   show(B_BaoXiang, false);
   show(I_BaoXiang, false);

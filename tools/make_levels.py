@@ -176,6 +176,24 @@ def prop_templates():
         "children": [{"name": "Explosion", "active": False}]})
 
 
+def old_wood_templates():
+    """The older tree and its logs, for scenes that place them: the tree's own pile waits at scale
+    0 until the rival fells the tree; the player's chopping stacks logs into a loose pile."""
+    write("Prefabs/MiniGame/OldLog.prefab", {"name": "OldLog", "components": [
+        {"type": "WoodData"}, {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 0.5, 0.5]}]})
+    write("Prefabs/MiniGame/OldTree.prefab", {
+        "name": "OldTree", "components": [
+            {"type": "treeData", "tmpMeTeXiao": {"ref": "Effect"}, "CanShowMEWood": 3, "MyWood": {"ref": "Pile"}},
+            {"type": "BoxCollider", "center": [0, 1.5, 0], "size": [1, 3, 1]}],
+        "children": [
+            {"name": "Effect", "active": False, "position": [0, 1, 0]},
+            {"name": "Pile", "scale": [0, 0, 0], "position": [1.5, 0, 0], "components": [
+                {"type": "WoodFather", "MeTRain": "Prefabs/MiniGame/OldLog"},
+                {"type": "WoodData", "myFather": {"ref": ""}, "TmpMe": {"ref": "Pile/Stack"}},
+                {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 1, 1.5]}],
+             "children": [{"name": "Stack"}]}]})
+
+
 def level(i, p, asset_id=None):
     d = "Prefabs/MiniGame/Level_%d/" % i
     need = p["need"]
@@ -348,6 +366,7 @@ def screens():
 def main():
     shared()
     prop_templates()
+    old_wood_templates()
     for i, p in enumerate(LEVELS):
         level(i, p)
     level(SPECIAL_LEVEL, SPECIAL, SPECIAL_LEVEL)

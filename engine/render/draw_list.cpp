@@ -64,19 +64,19 @@ void DrawListBuilder::build(World& world, DrawList& out) {
   out.width = world.screen().width;
   out.height = world.screen().height;
   out.background = Color::black();
-  roots_ = world.roots();
+  world.roots(roots_);
   if (Camera* cam = sceneCamera(world)) buildScene(world, *cam, out);
   out.sceneCommands = out.cmds.size();
   buildInterface(world, out);
 }
 
 void DrawListBuilder::addScene(World& world, Camera& camera, DrawList& out) {
-  roots_ = world.roots();
+  world.roots(roots_);
   buildScene(world, camera, out);
 }
 
 void DrawListBuilder::addInterface(World& world, DrawList& out) {
-  roots_ = world.roots();
+  world.roots(roots_);
   buildInterface(world, out);
 }
 

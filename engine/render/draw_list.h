@@ -9,8 +9,7 @@
 // down; a hole mask is drawn around its hole; filled images are cut by their fill amount.
 //
 // Texts are handed over as views of the components' own strings, valid until the next step.
-// The builder keeps its storage from frame to frame; a steady frame allocates only the world's
-// list of root objects.
+// The builder keeps its storage from frame to frame, so a steady frame allocates nothing.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -117,12 +117,11 @@ void RectTransform::refreshLayout(World& world) {
 }
 
 void RectTransform::syncChain() const {
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (Canvas* c = (*it)->getComponent<Canvas>(); c && c->isRootCanvas()) c->fitToScreen();
-    (*it)->sync();
-  }
+  // The root first, then down to this one; recursion keeps a read (the window's every frame)
+  // from allocating a list of the chain.
+  if (const RectTransform* p = parentRect()) p->syncChain();
+  if (Canvas* c = getComponent<Canvas>(); c && c->isRootCanvas()) c->fitToScreen();
+  sync();
 }
 
 // --- fields ------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include "minigame/match_world.h"
 
 struct OlderWorld : MatchWorld {
-  explicit OlderWorld(int level = 1) : MatchWorld(level) {}
+  explicit OlderWorld(int level = 1, bool planned = false) : MatchWorld(level, planned) {}
 
   LightCanToMeClose& lights() { return *GameMain::Ins->getComponent<LightCanToMeClose>(); }
   engine::Lighting& lighting() { return world->service<engine::Lighting>(); }

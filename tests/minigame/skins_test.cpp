@@ -226,3 +226,31 @@ TEST(SkinShop, BackHidesTheShopAndParksTheStageCamera) {
   EXPECT_FALSE(w.at(w.tab("Train"))->activeSelf());
   EXPECT_FALSE(w.at(w.tab("Weapon"))->activeSelf());
 }
+
+TEST(SkinShop, TheNextMatchShowsTheSelectedCharacterTrainAndWeapon) {
+  ShopWorld w;
+  GameMain::Ins->GuangGaoKaiGuan = false;
+  // Character 3 for gold, train 2 and weapon 4 for (switched-off) advertisements.
+  HuoAllData::ChangeGard(character(3).PlayerMoney, true);
+  ASSERT_TRUE(w.press(w.slot("Character", 3) + "/Button"));
+  ASSERT_TRUE(w.press(w.tab("Character") + "/Buy"));
+  ASSERT_TRUE(w.press(w.tab("Character") + "/ToTrain"));
+  w.step();
+  ASSERT_TRUE(w.press(w.slot("Train", 2) + "/Button"));
+  ASSERT_TRUE(w.press(w.tab("Train") + "/Ad"));
+  ASSERT_TRUE(w.press(w.tab("Train") + "/ToWeapon"));
+  w.step();
+  ASSERT_TRUE(w.press(w.slot("Weapon", 4) + "/Button"));
+  ASSERT_TRUE(w.press(w.tab("Weapon") + "/Ad"));
+  ASSERT_TRUE(w.press(kShop + "/Back"));
+  EXPECT_EQ(HuoAllData::ShowPlayerID(), 3);
+  EXPECT_EQ(HuoAllData::ShowTrainID(), 2);
+  EXPECT_EQ(HuoAllData::ShowWuQIID(), 4);
+
+  ASSERT_TRUE(w.enter());
+  w.step(2);
+  EXPECT_EQ(w.player().gameObject().name(), "Player_3");
+  EXPECT_EQ(w.match().tmpTrain->name(), "TrainHead_2");
+  ASSERT_NE(PlayerDao_D::Ins->tmpFuTou.get(), nullptr);
+  EXPECT_EQ(PlayerDao_D::Ins->tmpFuTou->name(), "Axe_4");
+}

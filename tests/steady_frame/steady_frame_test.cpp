@@ -9,7 +9,14 @@
 #include <new>
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "hall/hall_world.h"
 
 namespace {
@@ -98,6 +105,49 @@ TEST(SteadyFrame, AFullHallWaitingAtSecurityAllocatesNothingFor600Frames) {
   EXPECT_EQ(allocations, 0) << "first allocation in " << where;
   EXPECT_EQ(manager.AllNpc.size(), people);
   EXPECT_EQ(hall.world->objectCount(), objects);
+}
+
+// The window's part of a frame, building the draw list of the full hall through a camera with an
+// interface on top, allocates nothing either once it has its storage.
+TEST(SteadyFrame, TheDrawListOfAFullHallAllocatesNothing) {
+  engine::log::setConsole(false);
+  hall_test::HallWorld hall([](config::ConfigSet& s) {
+    for (auto& scan : s.tmpAnJianData.dataArray) scan.Speed = 100000;
+  });
+  engine::World& w = *hall.world;
+  w.screen() = {540, 960};
+  engine::GameObject& cam = w.createObject("HallCamera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition({0, 6, -30});
+  cam.addComponent<engine::Camera>().fieldOfView = 40;
+  engine::GameObject& canvas = w.createObject("Canvas");
+  canvas.addComponent<engine::CanvasScaler>();
+  canvas.addComponent<engine::Canvas>();
+  engine::GameObject& counter = w.createObject("Gold", &canvas);
+  counter.addComponent<engine::RectTransform>().setSizeDelta({200, 60});
+  counter.addComponent<engine::Image>().setSprite("NewUI/HUD/CounterBack");
+  engine::GameObject& label = w.createObject("Label", &counter);
+  label.addComponent<engine::RectTransform>().stretchToParent();
+  label.addComponent<engine::Text>().setText("500");
+  NpcGetOutToShow& manager = hall.manager();
+  manager.CanGo();
+  ASSERT_TRUE(hall.until([&] { return static_cast<int>(manager.AllNpc.size()) > manager.cap(); }, 300));
+  hall.seconds(60);
+
+  engine::render::DrawListBuilder builder;
+  engine::render::DrawList list;
+  for (int i = 0; i < 3; ++i) builder.build(w, list);  // the storage grows to its size once
+  ASSERT_GT(list.sceneCommands, 20u);
+  long allocations = 0;
+  std::string where;
+  for (int frame = 0; frame < 300; ++frame) {
+    hall.step();
+    Counting counting;
+    builder.build(w, list);
+    if (counting.count() > 0 && where.empty()) where = "frame " + std::to_string(frame) + ":\n" + firstStack();
+    allocations += counting.count();
+  }
+  EXPECT_EQ(allocations, 0) << "first allocation in " << where;
 }
 
 // The counter itself counts (so a zero above means something).
