@@ -11,6 +11,7 @@
 
 #include "engine/assets.h"
 #include "engine/data_dir.h"
+#include "engine/data_lock.h"
 #include "engine/log.h"
 #include "engine/platform/desktop_sdk.h"
 #include "engine/prefs_store.h"
@@ -43,13 +44,15 @@ Options:
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
   --collect-coins    tap every coin in the hall as soon as it lands
-  --verbose          print the game's log lines
+  --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
 In the window the mouse is a finger (the right button, or Ctrl with the left, pinches; the wheel
 zooms), WASD or the arrow keys push the joystick, and Escape saves and quits.
 
-At the end the program prints one summary line.
+At the end the program prints one summary line. Exit status: 0 for a good run; 1 when the game
+could not start (assets, save data, a folder another process uses, the scene) or when progress
+could not be saved; 2 for bad options.
 )";
 
 struct Options {
@@ -112,10 +115,12 @@ Options parse(int argc, char** argv) {
       o.seconds = parseSeconds(value());
     } else if (a == "--data-dir") {
       o.dataDir = value();
+      if (o.dataDir->empty()) usageError("--data-dir wants a folder, not an empty text");
     } else if (a == "--seed") {
       o.seed = parseSeed(value());
     } else if (a == "--assets") {
       o.assets = value();
+      if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
     } else if (a == "--collect-coins") {
@@ -136,11 +141,39 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
+// A run ends with what it could not save written down, and the save as the file holds it.
+struct SaveOutcome {
+  bool saved = true;
+  size_t lost = 0;
+  std::string why;
+};
+
+SaveOutcome finishSave(engine::PrefsStore& prefs) {
+  // A fault that came and went (another program briefly holding the file) gets a few more tries.
+  for (int attempt = 0; attempt < 5 && prefs.hasPendingChanges(); ++attempt) {
+    if (prefs.commit()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!prefs.hasPendingChanges()) return {};
+  SaveOutcome out{false, prefs.pendingCount(), prefs.lastCommitError()};
+  // What follows (the summary) reports only what the file holds.
+  prefs.revertToSaved();
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt = parse(argc, argv);
-  engine::log::setConsole(opt.verbose);
+  // Warnings and errors always reach standard error; --verbose adds the ordinary log.
+  engine::log::setConsoleLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+
+  // The assets come first: a run that cannot start must not create or touch a save.
+  engine::Assets assets(opt.assets ? std::filesystem::path(*opt.assets) : engine::Assets::defaultRoot());
+  if (!std::filesystem::is_directory(assets.resourcesDir())) {
+    std::fprintf(stderr, "station: no asset folder at %s\n", assets.resourcesDir().string().c_str());
+    return 1;
+  }
 
   std::filesystem::path data = engine::dataDir(opt.dataDir ? std::optional<std::filesystem::path>(*opt.dataDir) : std::nullopt);
   std::error_code ec;
@@ -149,14 +182,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: cannot create the data folder %s: %s\n", data.string().c_str(), ec.message().c_str());
     return 1;
   }
-  auto prefs = engine::PrefsStore::open(data / "prefs.sqlite");
-  if (!prefs) {
-    std::fprintf(stderr, "station: cannot open the save data in %s\n", data.string().c_str());
+  // One process per data folder, or the last commit of each key would win and the other's
+  // progress would be lost.
+  std::string lockProblem;
+  auto lock = engine::DataDirLock::acquire(data, "station", lockProblem);
+  if (!lock) {
+    std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  engine::Assets assets(opt.assets ? std::filesystem::path(*opt.assets) : engine::Assets::defaultRoot());
-  if (!std::filesystem::is_directory(assets.resourcesDir())) {
-    std::fprintf(stderr, "station: no asset folder at %s\n", assets.resourcesDir().string().c_str());
+  auto prefs = engine::PrefsStore::open(data / "prefs.sqlite");
+  if (!prefs) {
+    std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
+                 (data / "prefs.sqlite").string().c_str());
     return 1;
   }
 
@@ -173,7 +210,18 @@ int main(int argc, char** argv) {
   world.setAssets(&assets);
   if (!opt.headless || opt.screenshot) world.screen() = {opt.width, opt.height};
   const engine::SceneEntry* scene = engine::SceneRegistry::get();
-  if (scene && scene->build) scene->build(world);
+  if (!scene || !scene->build) {
+    std::fprintf(stderr, "station: no game scene is registered\n");
+    return 1;
+  }
+  try {
+    scene->build(world);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "station: the game scene could not be built: %s\n", e.what());
+    // Nothing of a half-built game is saved: the save stays as it was before this launch.
+    prefs->revertToSaved();
+    return 1;
+  }
   if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
 
   // The window (or, for a screenshot, the off-screen picture) runs the world itself.
@@ -197,14 +245,22 @@ int main(int argc, char** argv) {
     if (!opt.headless) {
       next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(step));
       std::this_thread::sleep_until(next);
-      if (f % 600 == 599 && scene && scene->summary)
+      if (f % 600 == 599 && scene->summary)
         std::printf("station: %.0f s: %s\n", world.time(), scene->summary(world).c_str());
     }
   }
+  const SaveOutcome save = finishSave(*prefs);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-  std::string extra = scene && scene->summary ? scene->summary(world) : "empty scene";
-  std::printf("%s\n", fmt::format("station: simulated {:.1f} s in {:.0f} ms ({} frames, {} objects); {}", world.time(),
-                                  ms, world.frame(), world.objectCount(), extra)
+  std::string extra = scene->summary ? scene->summary(world) : "empty scene";
+  std::printf("%s\n", fmt::format("station: simulated {:.1f} s in {:.0f} ms ({} frames, {} objects); {}{}", world.time(),
+                                  ms, world.frame(), world.objectCount(), extra, save.saved ? "" : " (as saved)")
                           .c_str());
+  if (!save.saved) {
+    std::fprintf(stderr,
+                 "station: %zu changes could not be saved to %s (%s); the progress they hold is lost and the "
+                 "summary counts only what was saved\n",
+                 save.lost, prefs->file().string().c_str(), save.why.c_str());
+    return 1;
+  }
   return 0;
 }

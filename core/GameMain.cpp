@@ -180,13 +180,12 @@ void GameMain::LoadAwakeTeConfig(int LevelNumber) {
 
 void GameMain::LoadAllDataToDaTing() {
   if (!Assets) return;
-  try {
-    static_cast<config::ConfigSet&>(*this) = config::loadConfigSet(*Assets);
-    configLoaded = true;
-  } catch (const std::exception& e) {
-    configLoaded = false;
-    engine::log::error(std::string("configuration not loaded: ") + e.what());
-  }
+  // Each asset loads on its own: one that is missing or broken leaves only what needs it off.
+  configFailures.clear();
+  static_cast<config::ConfigSet&>(*this) = config::loadConfigSetPartly(*Assets, configFailures);
+  configLoaded = true;
+  for (const auto& [path, why] : configFailures)
+    engine::log::error(fmt::format("configuration asset {} not loaded; what needs it stays off: {}", path, why));
 }
 
 // The prop, interface and skin assets come with the start-up set; these reload one each.

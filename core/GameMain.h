@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,11 @@ class GameMain : public engine::Component, public config::ConfigSet {
   std::atomic<bool> ADInitReady{false};
   bool CanShowJili = false;
   float TotalTime = 0;
-  bool configLoaded = false;  // every configuration asset loaded and valid
+  bool configLoaded = false;  // the configuration was read (some assets may have failed)
+  // Configuration assets that failed to load (resource path -> why); they read as empty, and
+  // what needs them stays off.
+  std::map<std::string, std::string, std::less<>> configFailures;
+  bool configMissing(std::string_view path) const { return configFailures.count(path) > 0; }
 
   // The site whose Date header gives network time. Empty: read "Settings/Time" ("site"); a
   // site of "none" reads no network time (the local clock stands in). Tests point it at

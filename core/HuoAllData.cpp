@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "core/Define.h"
+#include "core/GameMain.h"
 #include "core/SaveDataLinks.h"
 #include "core/StoredTime.h"
 #include "core/config/lookups.h"
@@ -45,8 +47,41 @@ std::optional<std::string> storedString(const std::string& key) {
 
 bool has(const std::string& key) { return storedInt(key).has_value(); }
 
-// The getter's view: the stored value, or the key's missing value.
-int32_t readInt(const std::string& key, int32_t missing) { return storedInt(key).value_or(missing); }
+// What play can produce for a saved value. A save edited by hand or damaged can hold anything;
+// such a value reads as the nearest one inside, with one warning per key and world, so nothing
+// downstream sees a negative balance, a level without a table row or a sum that overflows.
+struct Range {
+  int32_t lo = std::numeric_limits<int32_t>::min();
+  int32_t hi = std::numeric_limits<int32_t>::max();
+};
+constexpr Range kAnyValue{};
+constexpr Range kAmount{0, std::numeric_limits<int32_t>::max()};  // currencies, stock, counters
+constexpr Range kState{-1, 1};                                     // not offered / offered / claimed
+
+struct OutOfRangeWarnings {
+  explicit OutOfRangeWarnings(engine::World&) {}
+  std::set<std::string, std::less<>> warned;
+};
+
+void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+  engine::World* world = engine::World::current();
+  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second)
+    engine::log::warning(fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}",
+                                     key, value, r.lo, r.hi, readAs));
+}
+
+int32_t inRange(const std::string& key, int32_t value, Range r) {
+  if (value >= r.lo && value <= r.hi) return value;
+  const int32_t nearest = value < r.lo ? r.lo : r.hi;
+  warnOutOfRange(key, value, r, nearest);
+  return nearest;
+}
+
+// The getter's view: the stored value (inside its range), or the key's missing value.
+int32_t readInt(const std::string& key, int32_t missing, Range r = kAnyValue) {
+  auto v = storedInt(key);
+  return v ? inRange(key, *v, r) : missing;
+}
 
 engine::PrefsStore* writable(const std::string& key) {
   engine::PrefsStore* s = store();
@@ -71,9 +106,10 @@ int32_t saturate(int64_t v) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-// A change function's addition: a missing key counts as 0.
-int32_t addTo(const std::string& key, int64_t amount) {
-  int32_t sum = saturate(int64_t{readInt(key, 0)} + amount);
+// A change function's addition: a missing key counts as 0, a stored value outside its range as
+// the nearest value inside.
+int32_t addTo(const std::string& key, int64_t amount, Range r = kAnyValue) {
+  int32_t sum = saturate(int64_t{readInt(key, 0, r)} + amount);
   writeInt(key, sum);
   return sum;
 }
@@ -159,35 +195,70 @@ constexpr int kTutorialSteps = 7;
 constexpr int kSignInCycle = config::kSignInDays;
 constexpr int kSpinsPerDay = 3;
 
+constexpr Range kHallStages{1, kTopHallStage};
+constexpr Range kAbilityLevels{0, config::kAbilityLevelCap};
+constexpr Range kOwned{0, 1};
+constexpr Range kSignInDaysRange{0, kSignInCycle};
+constexpr Range kHours{0, 24};
+constexpr Range kSixty{0, 59};
+
+// The highest level a table has a row for; -1 for an empty table.
+template <class Table>
+int topRow(const Table& table) {
+  int top = -1;
+  for (const auto& row : table.dataArray) top = std::max<int>(top, row.Level);
+  return top;
+}
+
 // A facility level and the task counter its raise marks (0: none).
 struct FacilityLevel {
   std::string_view key;
   int counter;
   // The ATM, security and ticket office reach level 1 by themselves, which counts nothing.
   bool countsFromLevelOne;
+  // The highest level of its table in the loaded configuration (null: it has no table).
+  int (*tableTop)(const config::ConfigSet&) = nullptr;
 };
 
-constexpr FacilityLevel kAtm{"R_ShowATMLevel_", 31, true};
-constexpr FacilityLevel kSecurity{"R_ShowAnJianLevel_", 30, true};
-constexpr FacilityLevel kTicketOffice{"R_ShowShouPiaoLevel_", 29, true};
+constexpr FacilityLevel kAtm{"R_ShowATMLevel_", 31, true, [](const config::ConfigSet& c) { return topRow(c.tmpATMData); }};
+constexpr FacilityLevel kSecurity{"R_ShowAnJianLevel_", 30, true,
+                                  [](const config::ConfigSet& c) { return topRow(c.tmpAnJianData); }};
+constexpr FacilityLevel kTicketOffice{"R_ShowShouPiaoLevel_", 29, true,
+                                      [](const config::ConfigSet& c) { return topRow(c.tmpShowPiaoConfig); }};
 constexpr FacilityLevel kTicketGate{"R_ShowJianPiaoLevel_", 32, false};
-constexpr FacilityLevel kFastFood{"R_ShowKFCLevel_", 21, false};
-constexpr FacilityLevel kFastFoodStaff{"R_ShowKFCPeoLevel_", 22, false};
-constexpr FacilityLevel kTea{"R_ShowChaPuLevel_", 23, false};
-constexpr FacilityLevel kTeaStaff{"R_ShowChaPuPeoLevel_", 24, false};
-constexpr FacilityLevel kSnack{"R_ShowXMDPuLevel_", 25, false};
-constexpr FacilityLevel kSnackStaff{"R_ShowXMDPeoLevel_", 26, false};
-constexpr FacilityLevel kCoffee{"R_ShowCoffeeLevel_", 27, false};
-constexpr FacilityLevel kCoffeeStaff{"R_ShowCoffeePeoLevel_", 28, false};
-constexpr FacilityLevel kSpecialty{"R_ShowTeChanDianLevel_", 0, false};
-constexpr FacilityLevel kSpecialtyStaff{"R_ShowTeChanDianPeoLevel_", 0, false};
+constexpr FacilityLevel kFastFood{"R_ShowKFCLevel_", 21, false, [](const config::ConfigSet& c) { return topRow(c.tmpShowKFC); }};
+constexpr FacilityLevel kFastFoodStaff{"R_ShowKFCPeoLevel_", 22, false,
+                                       [](const config::ConfigSet& c) { return topRow(c.tmpShowKFCPeo); }};
+constexpr FacilityLevel kTea{"R_ShowChaPuLevel_", 23, false, [](const config::ConfigSet& c) { return topRow(c.tmpShowCp); }};
+constexpr FacilityLevel kTeaStaff{"R_ShowChaPuPeoLevel_", 24, false,
+                                  [](const config::ConfigSet& c) { return topRow(c.tmpShowCPPeo); }};
+constexpr FacilityLevel kSnack{"R_ShowXMDPuLevel_", 25, false,
+                               [](const config::ConfigSet& c) { return topRow(c.tmpShowXiaoMaiDian); }};
+constexpr FacilityLevel kSnackStaff{"R_ShowXMDPeoLevel_", 26, false,
+                                    [](const config::ConfigSet& c) { return topRow(c.tmpShowXiaoMaiDianPeo); }};
+constexpr FacilityLevel kCoffee{"R_ShowCoffeeLevel_", 27, false,
+                                [](const config::ConfigSet& c) { return topRow(c.tmpShowCoffee); }};
+constexpr FacilityLevel kCoffeeStaff{"R_ShowCoffeePeoLevel_", 28, false,
+                                     [](const config::ConfigSet& c) { return topRow(c.tmpShowCoffeePeo); }};
+constexpr FacilityLevel kSpecialty{"R_ShowTeChanDianLevel_", 0, false,
+                                   [](const config::ConfigSet& c) { return topRow(c.tmpShowTeChanDian); }};
+constexpr FacilityLevel kSpecialtyStaff{"R_ShowTeChanDianPeoLevel_", 0, false,
+                                        [](const config::ConfigSet& c) { return topRow(c.tmpShowTeChanDianPeo); }};
 
-int showLevel(const FacilityLevel& f) { return readInt(key(f.key), 0); }
+// Levels run from 0 to the cap, and no further than the last row of the facility's table.
+Range levelRange(const FacilityLevel& f) {
+  int top = kLevelCap;
+  if (f.tableTop && GameMain::Ins && GameMain::Ins->configLoaded)
+    if (int rows = f.tableTop(*GameMain::Ins); rows >= 0) top = std::min(top, rows);
+  return {0, top};
+}
+
+int showLevel(const FacilityLevel& f) { return readInt(key(f.key), 0, levelRange(f)); }
 
 // Returns the new level, or nullopt at the cap.
 std::optional<int> raise(const FacilityLevel& f) {
   const int level = showLevel(f);
-  if (level >= kLevelCap) return std::nullopt;
+  if (level >= levelRange(f).hi) return std::nullopt;
   if (f.counter && (!f.countsFromLevelOne || level > 0)) HuoAllData::ChangeRenwu19_33(f.counter, 0);
   writeInt(key(f.key), level + 1);
   return level + 1;
@@ -225,7 +296,7 @@ void startSkins(std::string_view prefix, int slots) {
 }
 
 // Task-state families ("not offered" when missing; a change needs the task to be offered).
-int showTaskState(std::string_view prefix, int id) { return readInt(indexed(prefix, id), -1); }
+int showTaskState(std::string_view prefix, int id) { return readInt(indexed(prefix, id), -1, kState); }
 void changeTaskState(std::string_view prefix, int id, int state) {
   if (has(indexed(prefix, id))) writeInt(indexed(prefix, id), state);
 }
@@ -281,7 +352,7 @@ int HuoAllData::GoCanSeeOne() {
   // Any value under the counter, even a damaged one, means this save has been launched before.
   if (s->hasKey(key(kLaunch))) {
     GetCanShowXinShow();
-    return addTo(key(kLaunch), 1);
+    return addTo(key(kLaunch), 1, kAmount);
   }
   // Everything below lands in the frame's one commit with the counter, so a launch that dies
   // before that commit leaves the store as it was and the next launch runs the first run again.
@@ -294,14 +365,14 @@ int HuoAllData::GoCanSeeOne() {
   return readInt(key(kLaunch), 0);
 }
 
-int HuoAllData::ShowGard() { return readInt(key(kGold), -1); }
-int HuoAllData::ShowWood() { return readInt(key(kWood), -1); }
-int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1); }
-int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1); }
-int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1); }
+int HuoAllData::ShowGard() { return readInt(key(kGold), -1, kAmount); }
+int HuoAllData::ShowWood() { return readInt(key(kWood), -1, kAmount); }
+int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
+int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1, kAmount); }
+int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
 
 void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
-  addTo(key(kGold), tmpAdd);
+  addTo(key(kGold), tmpAdd, kAmount);
   if (tmpAdd > 0) {
     ChangeRenwu1(tmpAdd);
     if (!CanShow) floatingLabel(CounterKind::Gold, tmpAdd);
@@ -310,19 +381,19 @@ void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
 }
 
 void HuoAllData::ChangeWood(int tmpAdd, bool CanShow) {
-  addTo(key(kWood), tmpAdd);
+  addTo(key(kWood), tmpAdd, kAmount);
   refreshCounters();
   if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Wood, tmpAdd);
 }
 
 void HuoAllData::ChangeZuanShi(int tmpAdd, bool CanShow) {
-  addTo(key(kDiamonds), tmpAdd);
+  addTo(key(kDiamonds), tmpAdd, kAmount);
   refreshCounters();
   if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Diamonds, tmpAdd);
 }
 
 void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
-  const int total = addTo(key(kTickets), tmpAdd);
+  const int total = addTo(key(kTickets), tmpAdd, kAmount);
   refreshCounters();
   if (tmpAdd <= 0) return;
 
@@ -349,7 +420,7 @@ void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
 }
 
 void HuoAllData::ChangeSuiPian(int tmpAdd) {
-  addTo(key(kFragments), tmpAdd);
+  addTo(key(kFragments), tmpAdd, kAmount);
   refreshCounters();
 }
 
@@ -438,16 +509,16 @@ void HuoAllData::StartAllLevel() {
 
 // --- Upgrade timers ---
 
-int HuoAllData::ShowKFCADDLevel() { return readInt(key(kFastFoodTimer), 0); }
-int HuoAllData::ShowKFCPeoADDLevel() { return readInt(key(kFastFoodStaffTimer), 0); }
-int HuoAllData::ShowChaPuADDLevel() { return readInt(key(kTeaTimer), 0); }
-int HuoAllData::ShowChaPuPeoADDLevel() { return readInt(key(kTeaStaffTimer), 0); }
-int HuoAllData::ShowXMDADDLevel() { return readInt(key(kSnackTimer), 0); }
-int HuoAllData::ShowXMDPeoADDLevel() { return readInt(key(kSnackStaffTimer), 0); }
-int HuoAllData::ShowCoffeeADDLevel() { return readInt(key(kCoffeeTimer), 0); }
-int HuoAllData::ShowCofffeePeoADDLevel() { return readInt(key(kCoffeeStaffTimer), 0); }
-int HuoAllData::ShowTeChanDianADDLevel() { return readInt(key(kSpecialtyTimer), 0); }
-int HuoAllData::ShowTeChanDianPeoADDLevel() { return readInt(key(kSpecialtyStaffTimer), 0); }
+int HuoAllData::ShowKFCADDLevel() { return readInt(key(kFastFoodTimer), 0, kAmount); }
+int HuoAllData::ShowKFCPeoADDLevel() { return readInt(key(kFastFoodStaffTimer), 0, kAmount); }
+int HuoAllData::ShowChaPuADDLevel() { return readInt(key(kTeaTimer), 0, kAmount); }
+int HuoAllData::ShowChaPuPeoADDLevel() { return readInt(key(kTeaStaffTimer), 0, kAmount); }
+int HuoAllData::ShowXMDADDLevel() { return readInt(key(kSnackTimer), 0, kAmount); }
+int HuoAllData::ShowXMDPeoADDLevel() { return readInt(key(kSnackStaffTimer), 0, kAmount); }
+int HuoAllData::ShowCoffeeADDLevel() { return readInt(key(kCoffeeTimer), 0, kAmount); }
+int HuoAllData::ShowCofffeePeoADDLevel() { return readInt(key(kCoffeeStaffTimer), 0, kAmount); }
+int HuoAllData::ShowTeChanDianADDLevel() { return readInt(key(kSpecialtyTimer), 0, kAmount); }
+int HuoAllData::ShowTeChanDianPeoADDLevel() { return readInt(key(kSpecialtyStaffTimer), 0, kAmount); }
 void HuoAllData::ChangeKFCADDLevel(int seconds) { writeInt(key(kFastFoodTimer), seconds); }
 void HuoAllData::ChangeKFCPeoADDLevel(int seconds) { writeInt(key(kFastFoodStaffTimer), seconds); }
 void HuoAllData::ChangeChaPuADDLevel(int seconds) { writeInt(key(kTeaTimer), seconds); }
@@ -461,20 +532,20 @@ void HuoAllData::ChangeTeChanDianPeoADDLevel(int seconds) { writeInt(key(kSpecia
 
 // --- ATM, specialties, hall stage ---
 
-int HuoAllData::ShowATMGold() { return readInt(key(kAtmGold), 0); }
+int HuoAllData::ShowATMGold() { return readInt(key(kAtmGold), 0, kAmount); }
 
 void HuoAllData::ChangeATMGold(int Gold, bool CanChange) {
   if (CanChange)
     writeInt(key(kAtmGold), Gold);
   else
-    addTo(key(kAtmGold), Gold);
+    addTo(key(kAtmGold), Gold, kAmount);
   call(&SaveDataLinks::redrawAtm);
 }
 
-int HuoAllData::ShowTeChanNumber(int ID) { return readInt(indexed(kSpecialtyStock, ID), 0); }
-void HuoAllData::ChangeTeChanNumber(int ID, int Number) { addTo(indexed(kSpecialtyStock, ID), Number); }
+int HuoAllData::ShowTeChanNumber(int ID) { return readInt(indexed(kSpecialtyStock, ID), 0, kAmount); }
+void HuoAllData::ChangeTeChanNumber(int ID, int Number) { addTo(indexed(kSpecialtyStock, ID), Number, kAmount); }
 
-int HuoAllData::ShowDaTingLeves() { return readInt(key(kHallStage), 0); }
+int HuoAllData::ShowDaTingLeves() { return readInt(key(kHallStage), 0, kHallStages); }
 
 void HuoAllData::ChangeDatingLeve(int tmpAdd) {
   const int64_t stage = int64_t{ShowDaTingLeves()} + tmpAdd;
@@ -487,15 +558,26 @@ void HuoAllData::ChangeDatingLeve(int tmpAdd) {
 
 // --- Mini-game progress ---
 
-int HuoAllData::ShowLeves() {
-  const int level = readInt(key(kLevel), -1);
-  return level > kLastLevel ? -1 : level;
+// The saved level runs from 0 to the last, or -1 once all are won. Anything else reads as all
+// won: below -1 that is the nearest valid value, and past the last it is what a raise past the
+// last stores.
+namespace {
+constexpr Range kLevels{-1, kLastLevel};
+
+int savedLevel(int32_t missing) {
+  const int32_t level = readInt(key(kLevel), missing);
+  if (level >= kLevels.lo && level <= kLevels.hi) return level;
+  warnOutOfRange(key(kLevel), level, kLevels, -1);
+  return -1;
 }
+}  // namespace
+
+int HuoAllData::ShowLeves() { return savedLevel(-1); }
 
 void HuoAllData::ChangeLeve(int tmpAdd) {
-  const int stored = readInt(key(kLevel), 0);
-  // -1 (or anything past the last level) means every level is won; there is nothing to advance to.
-  const bool allWon = has(key(kLevel)) && (stored == -1 || stored > kLastLevel);
+  const int stored = savedLevel(0);
+  // -1 means every level is won; there is nothing to advance to.
+  const bool allWon = has(key(kLevel)) && stored == -1;
   if (allWon && tmpAdd > 0) return;
   const int64_t level = int64_t{stored} + tmpAdd;
   writeInt(key(kLevel), level > kLastLevel ? -1 : saturate(level));
@@ -506,14 +588,14 @@ void HuoAllData::ChangeLeves(int tmpAdd) { addTo(key(kLevelShown), tmpAdd); }
 
 // --- Abilities and props ---
 
-int HuoAllData::ShowYISULevel() { return readInt(key(kMoveSpeed), 0); }
-int HuoAllData::ShowTreeLevel() { return readInt(key(kChopRange), 0); }
-int HuoAllData::ShowKanshuSuDuLevel() { return readInt(key(kChopSpeed), 0); }
-int HuoAllData::ShowYanWuLevel() { return readInt(key(kSmokeBomb), 0); }
-int HuoAllData::ShowDaoLevel() { return readInt(key(kKnife), 0); }
-int HuoAllData::ShowMuBangLevel() { return readInt(key(kStick), 0); }
-int HuoAllData::ShowWuYunLevel() { return readInt(key(kDarkCloud), 0); }
-int HuoAllData::ShowBoolLevel() { return readInt(key(kBomb), 0); }
+int HuoAllData::ShowYISULevel() { return readInt(key(kMoveSpeed), 0, kAbilityLevels); }
+int HuoAllData::ShowTreeLevel() { return readInt(key(kChopRange), 0, kAbilityLevels); }
+int HuoAllData::ShowKanshuSuDuLevel() { return readInt(key(kChopSpeed), 0, kAbilityLevels); }
+int HuoAllData::ShowYanWuLevel() { return readInt(key(kSmokeBomb), 0, kAbilityLevels); }
+int HuoAllData::ShowDaoLevel() { return readInt(key(kKnife), 0, kAbilityLevels); }
+int HuoAllData::ShowMuBangLevel() { return readInt(key(kStick), 0, kAbilityLevels); }
+int HuoAllData::ShowWuYunLevel() { return readInt(key(kDarkCloud), 0, kAbilityLevels); }
+int HuoAllData::ShowBoolLevel() { return readInt(key(kBomb), 0, kAbilityLevels); }
 void HuoAllData::ChangeYISULevel(int level) { writeInt(key(kMoveSpeed), level); }
 void HuoAllData::ChangeTreeLevel(int level) { writeInt(key(kChopRange), level); }
 void HuoAllData::ChangeKanshuSuDuLevel(int level) { writeInt(key(kChopSpeed), level); }
@@ -526,12 +608,12 @@ int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
 
 // --- Fragments ---
 
-int HuoAllData::ShowjueseSui() { return readInt(key(kCharacterFragments), 0); }
-int HuoAllData::ShowPjinengSui() { return readInt(key(kBasicFragments), 0); }
-int HuoAllData::ShowGjinengSui() { return readInt(key(kAdvancedFragments), 0); }
-void HuoAllData::ChangejueseSui(int n) { addTo(key(kCharacterFragments), n); }
-void HuoAllData::ChangePjinengSui(int n) { addTo(key(kBasicFragments), n); }
-void HuoAllData::ChangeGjinengSui(int n) { addTo(key(kAdvancedFragments), n); }
+int HuoAllData::ShowjueseSui() { return readInt(key(kCharacterFragments), 0, kAmount); }
+int HuoAllData::ShowPjinengSui() { return readInt(key(kBasicFragments), 0, kAmount); }
+int HuoAllData::ShowGjinengSui() { return readInt(key(kAdvancedFragments), 0, kAmount); }
+void HuoAllData::ChangejueseSui(int n) { addTo(key(kCharacterFragments), n, kAmount); }
+void HuoAllData::ChangePjinengSui(int n) { addTo(key(kBasicFragments), n, kAmount); }
+void HuoAllData::ChangeGjinengSui(int n) { addTo(key(kAdvancedFragments), n, kAmount); }
 
 void HuoAllData::StartAllSuiPian() {
   writeInt(key(kCharacterFragments), 0);
@@ -541,9 +623,9 @@ void HuoAllData::StartAllSuiPian() {
 
 // --- Skins ---
 
-int HuoAllData::ShowPlayer(int ID) { return readInt(indexed(kPlayerSkin, ID), -1); }
-int HuoAllData::ShowTarin(int ID) { return readInt(indexed(kTrainSkin, ID), -1); }
-int HuoAllData::ShowWuqi(int ID) { return readInt(indexed(kAxeSkin, ID), -1); }
+int HuoAllData::ShowPlayer(int ID) { return readInt(indexed(kPlayerSkin, ID), -1, kOwned); }
+int HuoAllData::ShowTarin(int ID) { return readInt(indexed(kTrainSkin, ID), -1, kOwned); }
+int HuoAllData::ShowWuqi(int ID) { return readInt(indexed(kAxeSkin, ID), -1, kOwned); }
 void HuoAllData::ChangeShowPlayer(int ID) { writeInt(indexed(kPlayerSkin, ID), 1); }
 void HuoAllData::ChangeShowTarin(int ID) { writeInt(indexed(kTrainSkin, ID), 1); }
 void HuoAllData::ChangeShowWuQi(int ID) { writeInt(indexed(kAxeSkin, ID), 1); }
@@ -561,12 +643,12 @@ void HuoAllData::StartShowWuQi(int slots) { startSkins(kAxeSkin, slots); }
 
 int HuoAllData::ShowQDLevel() {
   if (!has(key(kSignInDays))) return 0;
-  if (readInt(key(kSignInDays), 0) == kSignInCycle) writeInt(key(kSignInDays), 0);
-  return readInt(key(kSignInDays), 0);
+  if (readInt(key(kSignInDays), 0, kSignInDaysRange) == kSignInCycle) writeInt(key(kSignInDays), 0);
+  return readInt(key(kSignInDays), 0, kSignInDaysRange);
 }
 
 void HuoAllData::ChangeQDLevel() {
-  const int days = readInt(key(kSignInDays), 0);
+  const int days = readInt(key(kSignInDays), 0, kSignInDaysRange);
   if (days < kSignInCycle) writeInt(key(kSignInDays), days + 1);
 }
 
@@ -604,13 +686,13 @@ void HuoAllData::AddDisTimeRenWu(const std::string& Distime) { writeString(key(k
 
 // --- Task counters ---
 
-int HuoAllData::ShowMERenWu1() { return readInt(indexed(kCounter, 1), -1); }
-int HuoAllData::ShowMERenWu2() { return readInt(indexed(kCounter, 2), -1); }
-int HuoAllData::ShowMERenWu3() { return readInt(indexed(kCounter, 3), -1); }
-void HuoAllData::ChangeRenwu1(int nUMBER) { addTo(indexed(kCounter, 1), nUMBER); }
-void HuoAllData::ChangeRenwu2() { addTo(indexed(kCounter, 2), 1); }
-void HuoAllData::ChangeRenwu3() { addTo(indexed(kCounter, 3), 1); }
-int HuoAllData::ShowRenwU19_33(int ID) { return readInt(indexed(kCounter, ID), -1); }
+int HuoAllData::ShowMERenWu1() { return readInt(indexed(kCounter, 1), -1, kAmount); }
+int HuoAllData::ShowMERenWu2() { return readInt(indexed(kCounter, 2), -1, kAmount); }
+int HuoAllData::ShowMERenWu3() { return readInt(indexed(kCounter, 3), -1, kAmount); }
+void HuoAllData::ChangeRenwu1(int nUMBER) { addTo(indexed(kCounter, 1), nUMBER, kAmount); }
+void HuoAllData::ChangeRenwu2() { addTo(indexed(kCounter, 2), 1, kAmount); }
+void HuoAllData::ChangeRenwu3() { addTo(indexed(kCounter, 3), 1, kAmount); }
+int HuoAllData::ShowRenwU19_33(int ID) { return readInt(indexed(kCounter, ID), -1, kAmount); }
 
 void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
   if (ID < 19 || ID > 33) {
@@ -619,7 +701,7 @@ void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
   }
   const std::string k = indexed(kCounter, ID);
   if (has(k) && (ID == 20 || ID == 33))
-    addTo(k, TMPq);
+    addTo(k, TMPq, kAmount);
   else
     writeInt(k, 1);
 }
@@ -642,9 +724,9 @@ void HuoAllData::AllStartRenWuNumber() {
 
 // --- Comic and tutorial ---
 
-int HuoAllData::ShowManHua() { return readInt(key(kComic), -1); }
+int HuoAllData::ShowManHua() { return readInt(key(kComic), -1, kState); }
 void HuoAllData::ChangeManHua() { writeInt(key(kComic), 1); }
-int HuoAllData::ShowXinShou(int id) { return readInt(indexed(kTutorial, id), -1); }
+int HuoAllData::ShowXinShou(int id) { return readInt(indexed(kTutorial, id), -1, kState); }
 void HuoAllData::ChangeXinShou(int id, int zhuangTai) { writeInt(indexed(kTutorial, id), id == 1 ? 1 : zhuangTai); }
 
 void HuoAllData::StartXinShou(int TMpq) {
@@ -665,9 +747,9 @@ void HuoAllData::GetCanShowXinShow() {
 
 std::optional<std::string> HuoAllData::ShowDisTime2() { return storedString(key(kLastSeen)); }
 void HuoAllData::AddDisTime2(const std::string& Distime) { writeString(key(kLastSeen), Distime); }
-int HuoAllData::ShowTimeOne() { return readInt(key(kCountdownHours), 0); }
-int HuoAllData::ShowTimeOne2() { return readInt(key(kCountdownMinutes), 0); }
-int HuoAllData::ShowTimeOne3() { return readInt(key(kCountdownSeconds), 0); }
+int HuoAllData::ShowTimeOne() { return readInt(key(kCountdownHours), 0, kHours); }
+int HuoAllData::ShowTimeOne2() { return readInt(key(kCountdownMinutes), 0, kSixty); }
+int HuoAllData::ShowTimeOne3() { return readInt(key(kCountdownSeconds), 0, kSixty); }
 void HuoAllData::TimeOneShowStart(int Time) { writeInt(key(kCountdownHours), Time); }
 void HuoAllData::TimeOneShowStart2(int Time) { writeInt(key(kCountdownMinutes), Time); }
 void HuoAllData::TimeOneShowStart3(int Time) { writeInt(key(kCountdownSeconds), Time); }

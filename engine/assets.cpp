@@ -90,7 +90,33 @@ std::string Assets::readFile(const std::filesystem::path& file) {
   return ss.str();
 }
 
+size_t Assets::nestingBeyond(std::string_view text, size_t limit) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 nlohmann::json Assets::parseJson(const std::string& text, const std::string& fileForErrors) {
+  if (size_t at = nestingBeyond(text, kMaxJsonDepth); at != std::string_view::npos) {
+    auto [line, col] = lineAndColumn(text, at);
+    throw AssetError(fileForErrors + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                     ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
@@ -99,6 +125,9 @@ nlohmann::json Assets::parseJson(const std::string& text, const std::string& fil
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
     throw AssetError(fileForErrors + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" +
                      what + ")");
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any number type, and the like: no place is known, but the file is.
+    throw AssetError(fileForErrors + ": malformed JSON (" + e.what() + ")");
   }
 }
 

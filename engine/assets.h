@@ -76,8 +76,13 @@ class Assets {
   void releaseAll();
   size_t cachedCount() const;
 
-  // Parses JSON text, naming file, line and column on failure.
+  // Parses JSON text, naming file, line and column on failure. Arrays and objects may nest
+  // kMaxJsonDepth deep; no file of the game comes near it, and deeper text is refused before it
+  // is parsed, so nothing that walks the result can run out of stack.
   static nlohmann::json parseJson(const std::string& text, const std::string& fileForErrors);
+  static constexpr size_t kMaxJsonDepth = 100;
+  // The byte offset where the text first nests deeper than `limit`, or npos.
+  static size_t nestingBeyond(std::string_view text, size_t limit);
   static std::string readFile(const std::filesystem::path& file);
 
  private:

@@ -10,8 +10,11 @@ struct Sinks {
   std::mutex mutex;
   std::map<int, LogSink> sinks;
   int next = 1;
-  std::atomic<bool> console{true};
+  // The least level shown on standard error; past Error shows nothing.
+  std::atomic<int> consoleLeast{static_cast<int>(LogLevel::Info)};
+  std::atomic<size_t> counts[3] = {0, 0, 0};
 };
+constexpr int kConsoleOff = static_cast<int>(LogLevel::Error) + 1;
 Sinks& sinks() {
   static Sinks s;
   return s;
@@ -22,7 +25,8 @@ namespace log {
 void write(LogLevel level, std::string_view text) {
   auto& s = sinks();
   LogLine line{level, std::string(text)};
-  if (s.console.load()) {
+  s.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
+  if (static_cast<int>(level) >= s.consoleLeast.load()) {
     const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
     std::fprintf(stderr, "%s%s\n", tag, line.text.c_str());
   }
@@ -45,7 +49,12 @@ void removeSink(int id) {
   std::lock_guard lock(s.mutex);
   s.sinks.erase(id);
 }
-void setConsole(bool on) { sinks().console = on; }
+void setConsole(bool on) { sinks().consoleLeast = on ? static_cast<int>(LogLevel::Info) : kConsoleOff; }
+void setConsoleLevel(LogLevel least) { sinks().consoleLeast = static_cast<int>(least); }
+size_t count(LogLevel level) { return sinks().counts[static_cast<int>(level)].load(); }
+void resetCounts() {
+  for (auto& c : sinks().counts) c = 0;
+}
 }  // namespace log
 
 LogCapture::LogCapture() {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log. Everything the game writes to "the engine's log" goes through here; sinks
-// receive each line. By default lines go to standard error; tests install a capture sink.
+// receive each line. By default lines go to standard error; tests install a capture sink. The
+// program shows warnings and errors on standard error always and ordinary lines only when asked.
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,8 +28,14 @@ void write(LogLevel level, std::string_view text);
 // Replaces the default sink (standard error). Returns an id for removeSink.
 int addSink(LogSink sink);
 void removeSink(int id);
-// Standard error output on or off (the headless runner turns it off unless asked).
+// Standard error output of every line, or of none (benchmarks and tests that expect noise).
 void setConsole(bool on);
+// Standard error output of the lines at `least` and above (the program: Warning, or Info with
+// --verbose).
+void setConsoleLevel(LogLevel least);
+// Lines at each level written since the start (or the last reset), whatever the console shows.
+size_t count(LogLevel level);
+void resetCounts();
 }  // namespace log
 
 // Collects every line while alive; for tests.

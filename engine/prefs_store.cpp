@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -72,20 +73,31 @@ int bindText(sqlite3_stmt* s, int index, const std::string& text) {
   return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// One row of (key, kind, ivalue, svalue); none when it holds no readable value.
+std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s) {
+  if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+  const int64_t kind = sqlite3_column_int64(s, 1);
+  if (kind == kIntKind && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
+    const int64_t v = sqlite3_column_int64(s, 2);
+    if (v == static_cast<int32_t>(v)) return PrefsStore::Value(static_cast<int32_t>(v));
+  }
+  if (kind == kStringKind && sqlite3_column_type(s, 3) == SQLITE_TEXT) return PrefsStore::Value(columnText(s, 3));
+  return std::nullopt;
+}
+
 std::string describe(sqlite3* db, int rc) {
   std::string message = db ? sqlite3_errmsg(db) : "no connection";
   std::string code = sqlite3_errstr(rc);
   return message == code ? message : message + " (" + code + ")";
 }
 
-// Codes that say the file itself is bad, as opposed to being busy, full or out of memory: only a
-// bad file is moved aside, a busy one is left alone.
+// Codes that say the file itself is bad, as opposed to being busy, full, out of memory or out of
+// reach (permissions): only a bad file is moved aside, anything else is left alone.
 bool isDamage(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
       return true;
     default:
       return false;
@@ -193,13 +205,67 @@ MoveResult moveAside(const fs::path& file) {
   return {{}, "every name for the damaged copy is taken"};
 }
 
+// Why the file (or its folder) cannot be used, for reasons that say nothing about its contents;
+// empty when nothing stands in the way. Such a file is never moved aside.
+std::string accessProblem(const fs::path& file) {
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) return "it is not a regular file";
+    for (const fs::path& p : {file, withSuffix(file, "-wal"), withSuffix(file, "-shm")}) {
+      if (p != file && !existsOnDisk(p)) continue;
+      int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0) return fmt::format("cannot open {} for reading and writing: {}", p.string(), std::strerror(errno));
+      ::close(fd);
+    }
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return fmt::format("cannot write in its folder {}: {}", folder.string(), std::strerror(errno));
+  return {};
+}
+
+struct Salvage {
+  std::map<std::string, PrefsStore::Value> rows;
+  bool complete = false;  // every row read without a fault
+};
+
+// Reads every row that still reads from a damaged copy, never writing to it: from the first key
+// forward until a fault, then from the last key backward until a fault, so one bad page in the
+// middle loses only the rows on it.
+Salvage salvage(const fs::path& copy, const std::string& vfs) {
+  Salvage out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, vfs.empty() ? nullptr : vfs.c_str()) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (const char* order : {"ASC", "DESC"}) {
+      StatementPtr rows;
+      std::string sql = fmt::format("SELECT key, kind, ivalue, svalue FROM prefs ORDER BY key {}", order);
+      if (prepare(db, sql.c_str(), rows) != SQLITE_OK) break;  // no readable prefs table
+      int rc;
+      while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
+        std::string key = columnText(rows.get(), 0);
+        if (out.rows.count(key)) break;  // back where the first pass stopped
+        if (auto value = decodeRow(rows.get())) out.rows.emplace(std::move(key), std::move(*value));
+      }
+      if (rc == SQLITE_DONE && std::string_view(order) == "ASC") {
+        out.complete = true;  // read to the end in one pass
+        break;
+      }
+    }
+  }
+  sqlite3_close_v2(db);
+  return out;
+}
+
 }  // namespace
 
 struct PrefsStore::Statements {
   StatementPtr begin, commit, rollback, upsert, remove, clear;
 };
 
-std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOptions& options) {
   std::error_code ec;
   if (file.has_parent_path()) {
     fs::create_directories(file.parent_path(), ec);
@@ -209,17 +275,44 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
       return nullptr;
     }
   }
+  if (std::string problem = accessProblem(file); !problem.empty()) {
+    log::error(fmt::format("prefs store {} cannot be opened ({}); it was left as it is", file.string(), problem));
+    return nullptr;
+  }
   // A second attempt only follows moving a damaged file aside.
+  std::optional<Recovery> recovered;
+  Salvage kept;
+  std::string damage;
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->file_ = file;
     bool damaged = false;
-    std::string failure = store->attach(false, damaged);
-    if (failure.empty()) return store;
+    std::string failure = store->attach(false, damaged, options.vfs);
+    if (failure.empty()) {
+      if (recovered) {
+        for (auto& [key, value] : kept.rows) {
+          if (const int32_t* i = std::get_if<int32_t>(&value))
+            store->setInt(key, *i);
+          else
+            store->setString(key, std::get<std::string>(value));
+        }
+        // A failed write here stays pending and is retried with the first frame's commit.
+        if (store->hasPendingChanges()) store->commit();
+        recovered->keptKeys = kept.rows.size();
+        store->recovery_ = recovered;
+        std::string what =
+            kept.rows.empty() ? "none of its keys could be read"
+            : kept.complete   ? fmt::format("kept all {} of its keys", kept.rows.size())
+                              : fmt::format("kept the {} keys that still read; the others are lost", kept.rows.size());
+        log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store: {}",
+                               file.string(), damage, recovered->damagedCopy.string(), what));
+      }
+      return store;
+    }
     store.reset();  // closes the file before it is renamed
     // Nothing to move aside when the file is not there: the folder itself is the trouble.
     if (!damaged || attempt > 0 || !existsOnDisk(file)) {
-      log::error(fmt::format("prefs store {} cannot be opened: {}", file.string(), failure));
+      log::error(fmt::format("prefs store {} cannot be opened ({}); it was left as it is", file.string(), failure));
       return nullptr;
     }
     MoveResult moved = moveAside(file);
@@ -228,8 +321,9 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
                              failure, moved.error));
       return nullptr;
     }
-    log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store",
-                           file.string(), failure, moved.to.string()));
+    damage = failure;
+    kept = salvage(moved.to, options.vfs);
+    recovered = Recovery{moved.to, 0};
   }
   return nullptr;
 }
@@ -237,7 +331,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) {
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   std::unique_ptr<PrefsStore> store(new PrefsStore);
   bool damaged = false;
-  std::string failure = store->attach(true, damaged);
+  std::string failure = store->attach(true, damaged, {});
   if (!failure.empty()) {
     log::error("in-memory prefs store cannot be opened: " + failure);
     return nullptr;
@@ -245,14 +339,15 @@ std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   return store;
 }
 
-std::string PrefsStore::attach(bool inMemory, bool& damaged) {
+std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& vfs) {
   damaged = false;
   auto fail = [&](int rc, const char* what) {
     damaged = !inMemory && isDamage(rc);
     return fmt::format("{}: {}", what, describe(db_, rc));
   };
   const std::string name = inMemory ? ":memory:" : file_.string();
-  int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           vfs.empty() ? nullptr : vfs.c_str());
   if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
   sqlite3_extended_result_codes(db_, 1);
   // Until the file has passed its checks, closing must not fold its log back into it: a damaged
@@ -333,23 +428,18 @@ std::string PrefsStore::load() {
   sqlite3_stmt* s = rows.get();
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     std::string key = columnText(s, 0);
-    const bool intRow = sqlite3_column_int64(s, 1) == kIntKind &&
-                        sqlite3_column_type(s, 2) == SQLITE_INTEGER &&
-                        sqlite3_column_int64(s, 2) == static_cast<int32_t>(sqlite3_column_int64(s, 2));
-    const bool stringRow = sqlite3_column_int64(s, 1) == kStringKind && sqlite3_column_type(s, 3) == SQLITE_TEXT;
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER || (!intRow && !stringRow)) {
+    std::optional<Value> value = decodeRow(s);
+    if (!value) {
       // Kept on disk untouched; the key reads as missing until it is written again.
       log::error(fmt::format("prefs store {}: key \"{}\" holds no readable value and reads as missing",
                              storeName(file_), key));
       continue;
     }
     // Rows arrive in key order, which is also the map's order.
-    if (intRow)
-      values_.emplace_hint(values_.end(), std::move(key), static_cast<int32_t>(sqlite3_column_int64(s, 2)));
-    else
-      values_.emplace_hint(values_.end(), std::move(key), columnText(s, 3));
+    values_.emplace_hint(values_.end(), std::move(key), std::move(*value));
   }
   if (rc != SQLITE_DONE) return "cannot read the table: " + describe(db_, rc);
+  saved_ = values_;
   return {};
 }
 
@@ -375,6 +465,18 @@ std::string PrefsStore::getString(const std::string& key, const std::string& fal
   if (it == values_.end()) return fallback;
   const std::string* v = std::get_if<std::string>(&it->second);
   return v ? *v : fallback;
+}
+
+std::optional<PrefsStore::Value> PrefsStore::saved(const std::string& key) const {
+  auto it = saved_.find(key);
+  if (it == saved_.end()) return std::nullopt;
+  return it->second;
+}
+
+void PrefsStore::revertToSaved() {
+  values_ = saved_;
+  pending_.clear();
+  pendingClear_ = false;
 }
 
 std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
@@ -443,10 +545,19 @@ bool PrefsStore::commit() {
       log::info(fmt::format("prefs store {}: committed after {} failed attempts",
                             storeName(file_), failedCommits_));
     failedCommits_ = 0;
+    lastCommitError_.clear();
+    if (pendingClear_) saved_.clear();
+    for (auto& [key, change] : pending_) {
+      if (change)
+        saved_.insert_or_assign(key, std::move(*change));
+      else
+        saved_.erase(key);
+    }
     pending_.clear();
     pendingClear_ = false;
     return true;
   }
+  lastCommitError_ = failure;
   if (!sqlite3_get_autocommit(db_)) run(sql_->rollback.get());
   // A lasting fault (a full disk, another process holding the lock) would repeat every frame, so
   // only the first failure of a run is logged.

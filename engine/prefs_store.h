@@ -19,10 +19,22 @@ class PrefsStore {
  public:
   using Value = std::variant<int32_t, std::string>;
 
-  // Opens (or creates) the store file. A file that cannot be opened or fails its integrity check
-  // is renamed to "<file>.damaged-<timestamp>" with a log line naming both paths, and a new empty
-  // store is created in its place. Returns null (with a log line) only when no store can be made.
-  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
+  struct OpenOptions {
+    std::string vfs;  // an SQLite storage layer by name; empty for the default (tests swap it)
+  };
+  // What was carried over from a damaged file when the store was opened.
+  struct Recovery {
+    std::filesystem::path damagedCopy;  // where the damaged file now lies
+    size_t keptKeys = 0;                // rows that still read, now in the fresh store
+  };
+
+  // Opens (or creates) the store file. A file whose contents are damaged (not a database, a
+  // failed integrity check, not a prefs table) is renamed to "<file>.damaged-<timestamp>"; every
+  // row that still reads from it is carried into a fresh store made in its place, and one log
+  // line names both paths and what was kept. A file that cannot be opened for any other reason
+  // (no permission, busy, a folder it cannot write in) is left exactly as it is: null, with a log
+  // line naming the file and why.
+  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, const OpenOptions& options = {});
   // The same code on an in-memory database, for tests.
   static std::unique_ptr<PrefsStore> openInMemory();
   ~PrefsStore();
@@ -43,6 +55,15 @@ class PrefsStore {
   // changes then stay pending for the next commit.
   bool commit();
   bool hasPendingChanges() const;
+  size_t pendingCount() const { return pending_.size() + (pendingClear_ ? 1 : 0); }
+  // Why the last commit failed; empty after a good one.
+  const std::string& lastCommitError() const { return lastCommitError_; }
+  // The value as the file holds it: the last good commit, ignoring pending changes.
+  std::optional<Value> saved(const std::string& key) const;
+  // Drops every pending change, so reads give what the file holds (a run that ends with changes
+  // it could not write reports only what was saved).
+  void revertToSaved();
+  const std::optional<Recovery>& recovery() const { return recovery_; }
   size_t size() const;  // number of keys, pending changes included
   const std::filesystem::path& file() const { return file_; }
 
@@ -51,14 +72,17 @@ class PrefsStore {
   PrefsStore() = default;
   // Connects db_ to an open database: checks it, creates the table, loads every row. Returns an
   // empty string on success, else why it failed; `damaged` tells a bad file from a passing fault.
-  std::string attach(bool inMemory, bool& damaged);
+  std::string attach(bool inMemory, bool& damaged, const std::string& vfs);
   std::string load();          // empty on success, else why
   std::string writePending();  // empty on success, else why
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> sql_;
   int failedCommits_ = 0;  // failures since the last good commit; only the first one is logged
+  std::string lastCommitError_;
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
+  std::map<std::string, Value> saved_;  // what the file holds
+  std::optional<Recovery> recovery_;
   // Pending changes: a value to write, or nullopt to delete. A pending deleteAll clears first.
   std::map<std::string, std::optional<Value>> pending_;
   bool pendingClear_ = false;

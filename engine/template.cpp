@@ -1,6 +1,10 @@
 #include "engine/template.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -18,6 +22,51 @@ std::string nodeWhere(const std::string& source, const std::string& nodePath) {
   return source + ": node '" + nodePath + "'";
 }
 
+// A text field of a node, or `fallback` when absent; any other kind is the asset's error.
+std::string textField(const json& node, const char* key, const std::string& fallback, const std::string& where) {
+  if (!node.is_object()) return fallback;
+  auto it = node.find(key);
+  if (it == node.end()) return fallback;
+  if (!it->is_string()) fail(where, std::string("\"") + key + "\" must be a string");
+  return it->get<std::string>();
+}
+
+// The name a child shows in paths and messages: its name, else what it includes.
+std::string childLabel(const json& child, const std::string& fallback, const std::string& where) {
+  return textField(child, "name", textField(child, "include", fallback, where), where);
+}
+
+// Numbers that fit the field: floats finite and in float range, whole numbers in int range.
+bool floatOf(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool intOf(const json& j, int& out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  const auto v = j.get<int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+template <size_t N>
+bool floatsOf(const json& j, float (&out)[N], size_t count) {
+  if (!j.is_array() || j.size() != count || count > N) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!floatOf(j[i], out[i])) return false;
+  return true;
+}
+
 // Merges a node's own keys over a base node (an included template's root, or a descendant named
 // by an override).
 void mergeNode(json& base, const json& patch, const std::string& where) {
@@ -31,7 +80,9 @@ void mergeNode(json& base, const json& patch, const std::string& where) {
       for (const json& c : *it) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           fail(where, "every component needs a \"type\" string");
-        auto same = std::find_if(comps.begin(), comps.end(), [&](const json& e) { return e.value("type", "") == c["type"]; });
+        auto same = std::find_if(comps.begin(), comps.end(), [&](const json& e) {
+          return e.is_object() && e.contains("type") && e["type"] == c["type"];
+        });
         if (same == comps.end())
           comps.push_back(c);
         else
@@ -41,7 +92,10 @@ void mergeNode(json& base, const json& patch, const std::string& where) {
       if (!it->is_array()) fail(where, "\"children\" must be an array");
       json& kids = base["children"];
       if (!kids.is_array()) kids = json::array();
-      for (const json& c : *it) kids.push_back(c);
+      for (const json& c : *it) {
+        if (!c.is_object()) fail(where, "a child must be a JSON object");
+        kids.push_back(c);
+      }
     } else {
       base[key] = *it;
     }
@@ -56,9 +110,9 @@ json* findByPath(json& node, std::string_view path) {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) continue;
     json* next = nullptr;
-    if (cur->contains("children"))
+    if (cur->is_object() && cur->contains("children") && (*cur)["children"].is_array())
       for (json& c : (*cur)["children"])
-        if (c.value("name", "") == part) {
+        if (c.is_object() && c.contains("name") && c["name"].is_string() && c["name"].get_ref<const std::string&>() == part) {
           next = &c;
           break;
         }
@@ -72,6 +126,16 @@ struct Expander {
   Assets* assets;
   std::vector<std::string> stack;  // includes being expanded, for cycle reports
   size_t nodes = 0;
+  size_t depth = 0;  // objects above the node being expanded, across includes
+
+  struct Deeper {
+    Expander& e;
+    Deeper(Expander& ex, const std::string& where) : e(ex) {
+      if (++e.depth > Template::kMaxDepth)
+        fail(where, fmt::format("objects nest deeper than {} levels", Template::kMaxDepth));
+    }
+    ~Deeper() { --e.depth; }
+  };
 
   json expand(const json& node, const std::string& source, const std::string& path) {
     std::string where = nodeWhere(source, path);
@@ -90,12 +154,13 @@ struct Expander {
       if (!file) fail(where, "included template '" + inc + "' not found");
       json included = Assets::parseJson(Assets::readFile(*file), file->string());
       stack.push_back(inc);
-      out = expandRaw(included, file->string(), included.value("name", inc));
+      out = expandRaw(included, file->string(), textField(included, "name", inc, file->string()));
       stack.pop_back();
       mergeNode(out, node, where);
       if (node.contains("overrides")) {
         if (!node["overrides"].is_object()) fail(where, "\"overrides\" must be an object of paths");
         for (auto it = node["overrides"].begin(); it != node["overrides"].end(); ++it) {
+          if (!it->is_object()) fail(where, "override '" + it.key() + "' must be an object");
           json* target = findByPath(out, it.key());
           if (!target) fail(where, "override path '" + it.key() + "' names no object of the included template");
           size_t before = target->contains("children") ? (*target)["children"].size() : 0;
@@ -113,7 +178,7 @@ struct Expander {
         json& kids = out["children"];
         size_t added = node["children"].size();
         for (size_t i = kids.size() - added; i < kids.size(); ++i)
-          kids[i] = expand(kids[i], source, path + "/" + kids[i].value("name", "?"));
+          kids[i] = expand(kids[i], source, path + "/" + childLabel(kids[i], "?", where));
       }
       return out;
     }
@@ -123,13 +188,16 @@ struct Expander {
   json expandRaw(const json& node, const std::string& source, const std::string& path) {
     std::string where = nodeWhere(source, path);
     if (!node.is_object()) fail(where, "a node must be a JSON object");
+    Deeper deeper(*this, where);
     ++nodes;
+    textField(node, "name", "", where);
+    if (node.contains("components") && !node["components"].is_array()) fail(where, "\"components\" must be an array");
     json out = node;
     if (out.contains("children")) {
       if (!out["children"].is_array()) fail(where, "\"children\" must be an array");
       for (json& c : out["children"]) {
         if (!c.is_object()) fail(where, "a child must be a JSON object");
-        std::string childPath = path + "/" + c.value("name", c.contains("include") ? c["include"].get<std::string>() : "?");
+        std::string childPath = path + "/" + childLabel(c, "?", where);
         if (c.contains("include"))
           c = expand(c, source, childPath);
         else
@@ -148,9 +216,9 @@ size_t countNodes(const json& n) {
 }
 
 Vec3 readVec3(const json& j, const std::string& where, const char* key) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-    fail(where, std::string("\"") + key + "\" must be [x, y, z]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  float v[3];
+  if (!floatsOf(j, v, 3)) fail(where, std::string("\"") + key + "\" must be [x, y, z] (numbers within float range)");
+  return {v[0], v[1], v[2]};
 }
 
 struct PendingFields {
@@ -162,7 +230,7 @@ struct PendingFields {
 GameObject& build(World& w, const json& node, GameObject* parent, const std::string& source,
                   const std::string& path, std::vector<PendingFields>& pending, GameObject** made) {
   std::string where = nodeWhere(source, path);
-  std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
+  std::string name = textField(node, "name", "GameObject", where);
   GameObject& o = w.createObject(name, parent);
   if (made && !*made) *made = &o;  // so a failure further down can take the whole tree away
   Transform& tr = o.transform();
@@ -174,14 +242,16 @@ GameObject& build(World& w, const json& node, GameObject* parent, const std::str
     o.setTag(node["tag"].get<std::string>());
   }
   if (node.contains("layer")) {
-    if (!node["layer"].is_number_integer()) fail(where, "\"layer\" must be an integer");
-    o.setLayer(node["layer"].get<int>());
+    int layer = 0;
+    if (!intOf(node["layer"], layer)) fail(where, "\"layer\" must be an integer");
+    o.setLayer(layer);
   }
   if (node.contains("active")) {
     if (!node["active"].is_boolean()) fail(where, "\"active\" must be true or false");
     o.setActive(node["active"].get<bool>());
   }
   if (node.contains("components")) {
+    if (!node["components"].is_array()) fail(where, "\"components\" must be an array");
     for (const json& c : node["components"]) {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         fail(where, "every component needs a \"type\" string");
@@ -196,16 +266,22 @@ GameObject& build(World& w, const json& node, GameObject* parent, const std::str
     }
   }
   if (node.contains("children"))
-    for (const json& c : node["children"]) build(w, c, &o, source, path + "/" + c.value("name", "GameObject"), pending, nullptr);
+    for (const json& c : node["children"])
+      build(w, c, &o, source, path + "/" + textField(c, "name", "GameObject", where), pending, nullptr);
   return o;
 }
 
 }  // namespace
 
 std::shared_ptr<const Template> Template::fromJson(nlohmann::json root, std::string source, Assets* includes) {
-  Expander ex{includes, {}, 0};
+  Expander ex{includes, {}, 0, 0};
   auto t = std::shared_ptr<Template>(new Template());
-  t->root_ = ex.expand(root, source, root.value("name", "root"));
+  try {
+    t->root_ = ex.expand(root, source, textField(root, "name", "root", source));
+  } catch (const nlohmann::json::exception& e) {
+    // Every kind check above should come first; a missed one is still the asset's error.
+    throw AssetError(source + ": " + e.what());
+  }
   t->source_ = std::move(source);
   t->nodeCount_ = countNodes(t->root_);
   return t;
@@ -223,13 +299,20 @@ GameObject* instantiate(const Template& tpl, GameObject* parent) {
   pending.reserve(tpl.nodeCount());
   w->beginCreationBatch();
   GameObject* root = nullptr;
+  std::string failure;
   try {
-    build(*w, tpl.root(), parent, tpl.source(), tpl.root().value("name", "root"), pending, &root);
+    build(*w, tpl.root(), parent, tpl.source(), textField(tpl.root(), "name", "root", tpl.source()), pending, &root);
     for (auto& p : pending)
       if (Component* c = p.component.get())
         TemplateInstantiator::readFields(*c, TemplateFields(*p.fields, *root, p.where));
   } catch (const AssetError& e) {
-    log::error(e.what());
+    failure = e.what();
+  } catch (const nlohmann::json::exception& e) {
+    // A kind mismatch the checks missed is the template's error too.
+    failure = tpl.source() + ": " + e.what();
+  }
+  if (!failure.empty()) {
+    log::error(failure);
     if (root) w->destroy(root);
     w->endCreationBatch();
     if (!w->inFrame()) w->flushDestroyed();
@@ -279,15 +362,13 @@ void TemplateFields::fail(std::string_view field, std::string_view problem) cons
 bool TemplateFields::read(std::string_view name, int& out) const {
   const json* j = find(name);
   if (!j) return false;
-  if (!j->is_number_integer()) fail(name, "must be an integer");
-  out = j->get<int>();
+  if (!intOf(*j, out)) fail(name, "must be an integer within int range");
   return true;
 }
 bool TemplateFields::read(std::string_view name, float& out) const {
   const json* j = find(name);
   if (!j) return false;
-  if (!j->is_number()) fail(name, "must be a number");
-  out = j->get<float>();
+  if (!floatOf(*j, out)) fail(name, "must be a number within float range");
   return true;
 }
 bool TemplateFields::read(std::string_view name, bool& out) const {
@@ -307,26 +388,25 @@ bool TemplateFields::read(std::string_view name, std::string& out) const {
 bool TemplateFields::read(std::string_view name, Vec2& out) const {
   const json* j = find(name);
   if (!j) return false;
-  if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number()) fail(name, "must be [x, y]");
-  out = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+  float v[2];
+  if (!floatsOf(*j, v, 2)) fail(name, "must be [x, y]");
+  out = {v[0], v[1]};
   return true;
 }
 bool TemplateFields::read(std::string_view name, Vec3& out) const {
   const json* j = find(name);
   if (!j) return false;
-  if (!j->is_array() || j->size() != 3) fail(name, "must be [x, y, z]");
-  for (auto& v : *j)
-    if (!v.is_number()) fail(name, "must be [x, y, z]");
-  out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  float v[3];
+  if (!floatsOf(*j, v, 3)) fail(name, "must be [x, y, z]");
+  out = {v[0], v[1], v[2]};
   return true;
 }
 bool TemplateFields::read(std::string_view name, Color& out) const {
   const json* j = find(name);
   if (!j) return false;
-  if (!j->is_array() || (j->size() != 3 && j->size() != 4)) fail(name, "must be [r, g, b] or [r, g, b, a]");
-  for (auto& v : *j)
-    if (!v.is_number()) fail(name, "must be [r, g, b] or [r, g, b, a]");
-  out = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+  float v[4] = {0, 0, 0, 1.0f};
+  if (!j->is_array() || !floatsOf(*j, v, j->size() == 4 ? 4 : 3)) fail(name, "must be [r, g, b] or [r, g, b, a]");
+  out = {v[0], v[1], v[2], v[3]};
   return true;
 }
 
@@ -338,8 +418,9 @@ bool readList(const TemplateFields& f, const json* j, std::string_view name, std
   if (!j->is_array()) f.fail(name, std::string("must be an array of ") + kind);
   std::vector<T> v;
   for (auto& e : *j) {
-    if (!ok(e)) f.fail(name, std::string("must be an array of ") + kind);
-    v.push_back(e.template get<T>());
+    T value{};
+    if (!ok(e, value)) f.fail(name, std::string("must be an array of ") + kind);
+    v.push_back(std::move(value));
   }
   out = std::move(v);
   return true;
@@ -347,13 +428,20 @@ bool readList(const TemplateFields& f, const json* j, std::string_view name, std
 }  // namespace
 
 bool TemplateFields::read(std::string_view name, std::vector<int>& out) const {
-  return readList<int>(*this, find(name), name, out, [](const json& e) { return e.is_number_integer(); }, "integers");
+  return readList<int>(*this, find(name), name, out, [](const json& e, int& v) { return intOf(e, v); }, "integers");
 }
 bool TemplateFields::read(std::string_view name, std::vector<float>& out) const {
-  return readList<float>(*this, find(name), name, out, [](const json& e) { return e.is_number(); }, "numbers");
+  return readList<float>(*this, find(name), name, out, [](const json& e, float& v) { return floatOf(e, v); }, "numbers");
 }
 bool TemplateFields::read(std::string_view name, std::vector<std::string>& out) const {
-  return readList<std::string>(*this, find(name), name, out, [](const json& e) { return e.is_string(); }, "strings");
+  return readList<std::string>(
+      *this, find(name), name, out,
+      [](const json& e, std::string& v) {
+        if (!e.is_string()) return false;
+        v = e.get<std::string>();
+        return true;
+      },
+      "strings");
 }
 bool TemplateFields::read(std::string_view name, std::vector<Vec3>& out) const {
   const json* j = find(name);

@@ -32,6 +32,8 @@ class Template {
  public:
   // Expands includes through the asset store; throws AssetError naming the file and node.
   static std::shared_ptr<const Template> fromJson(nlohmann::json root, std::string source, Assets* includes);
+  // Objects may nest this deep, includes counted; no template of the game comes near it.
+  static constexpr size_t kMaxDepth = 48;
 
   const nlohmann::json& root() const { return root_; }
   const std::string& source() const { return source_; }

@@ -42,7 +42,8 @@ Bytes JsonMessage::Serialize(const JsonMessage& obj) {
 std::optional<Json> JsonMessage::parse(const Bytes& data, std::string& problem) {
   try {
     return Json::parse(data.begin(), data.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Malformed text, and numbers no number type holds (out_of_range, not a parse_error).
     problem = e.what();
     return std::nullopt;
   }

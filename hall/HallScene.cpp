@@ -530,10 +530,30 @@ void setUpPreview(engine::World& world, const HallLayout& l) {
 
 }  // namespace
 
+namespace {
+// The configuration assets the hall cannot run without: its tuning, the security and ticket
+// office rows, the progression rows that cap the passengers, the ad rows, and the passengers.
+constexpr std::string_view kHallNeeds[] = {"Release/DataToAll", "Release/AnJian", "Release/ShowPiao",
+                                           "Release/GKJinDu", "Release/ToGuangGao", config::kNpcAssetPath};
+
+void checkRootConfig(const GameMain& root) {
+  for (std::string_view path : kHallNeeds)
+    if (auto it = root.configFailures.find(path); it != root.configFailures.end())
+      throw config::ConfigError(fmt::format("the hall needs {}, which did not load: {}", path, it->second));
+  if (!root.tmpNPCConfig)
+    throw config::ConfigError(fmt::format("the hall needs {}, which is missing", config::kNpcAssetPath));
+  if (root.tmpNPCConfig->tmpALLNpcToChangKe.empty())
+    throw config::ConfigError(fmt::format("{}: tmpALLNpcToChangKe: the passenger template list is empty, so no "
+                                          "passenger would ever come",
+                                          config::kNpcAssetPath));
+}
+}  // namespace
+
 AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   engine::Assets* assets = world.assets();
   HallConfig& cfg = world.service<HallConfig>();
   const bool rootHasTables = GameMain::Ins && GameMain::Ins->configLoaded;
+  if (rootHasTables) checkRootConfig(*GameMain::Ins);
   if (!rootHasTables && !cfg.external && !cfg.loaded) {
     if (!assets) throw engine::AssetError("the hall needs the world's assets to load its configuration");
     cfg.set = config::loadConfigSet(*assets);

@@ -11,6 +11,7 @@
 #include "core/config/level_check.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "tools/lib/import_check.h"
 #include "tools/lib/shipped_tables.h"
 #include "tools/lib/table_import.h"
 
@@ -26,8 +27,8 @@ Options:
   --assets DIR       the asset folder that holds AllExcel/ and Resources/ (default: the source
                      tree's assets/)
   --only NAME        import only the shipped table whose asset is NAME (e.g. KFC)
-  --check            import in memory and report every asset that differs from the workbooks;
-                     nothing is written
+  --check            import in memory and report every asset that differs from the workbooks
+                     or breaks the game's rules; nothing is written
   --kind K           import one sheet as table kind K (0 to 23, or its name, e.g. 肯德基升级)
   --workbook NAME    ... from the workbook NAME.xlsx
   --sheet N          ... sheet N, counted from 0 (default 0)
@@ -36,8 +37,9 @@ Options:
   --help             show this help and exit
 
 A table that fails (an empty or non-numeric number cell, a missing sheet) keeps its old asset;
-the others are still imported. Exit status: 0 all done, 1 some table failed or differs, 2 bad
-options.
+the others are still imported. In every mode the imported tables are checked against the game's
+rules before anything is written; when one breaks them, nothing is written. Exit status: 0 all
+done, 1 some table failed, differs or breaks the rules, 2 bad options.
 )";
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -111,7 +113,8 @@ Options parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Options opt = parse(argc, argv);
-  engine::log::setConsole(false);  // the program reports each table itself
+  // The program reports each table itself; the log adds only its warnings and errors.
+  engine::log::setConsoleLevel(engine::LogLevel::Warning);
   const std::filesystem::path root = opt.assets ? std::filesystem::path(*opt.assets) : engine::Assets::defaultRoot();
   const auto excels = tools::ExcelConfig::excelsFolderPath(root);
   const auto release = tools::ExcelConfig::assetPath(root);
@@ -125,22 +128,49 @@ int main(int argc, char** argv) {
     if (jobs.empty()) usageError("no shipped table has the asset name '" + *opt.only + "'");
   }
 
+  // Every table is imported in memory first; nothing is written until the results, in place in
+  // the configuration, pass the game's rules.
   int failed = 0;
+  struct Imported {
+    const tools::ImportJob* job;
+    tools::ImportResult result;
+  };
+  std::vector<Imported> imported;
   for (const auto& job : jobs) {
     try {
+      imported.push_back({&job, tools::importForAsset(job, excels, release)});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "import_tables: %s\n", e.what());
+      ++failed;
+    }
+  }
+
+  std::vector<tools::PlannedAsset> planned;
+  for (const auto& i : imported) planned.push_back({i.job, &i.result.asset});
+  const tools::ImportCheck check = tools::checkPlannedAssets(planned, root);
+  for (const auto& n : check.notes) std::printf("note: %s\n", n.c_str());
+  if (!check.problems.empty()) {
+    for (const auto& p : check.problems) std::fprintf(stderr, "import_tables: %s\n", p.c_str());
+    std::fprintf(stderr, "import_tables: %zu problem%s with the game's rules; %s\n", check.problems.size(),
+                 check.problems.size() == 1 ? "" : "s",
+                 opt.check ? "the workbooks do not give a valid configuration" : "nothing was written");
+    return 1;
+  }
+
+  for (auto& [job, result] : imported) {
+    try {
       if (opt.check) {
-        const auto file = release / (job.AssetName + ".asset");
+        const auto file = release / (job->AssetName + ".asset");
         std::optional<nlohmann::json> committed;
         if (std::filesystem::exists(file)) committed = engine::Assets::parseJson(engine::Assets::readFile(file), file.string());
-        auto result = tools::importTable(job, excels, committed ? &*committed : nullptr);
         if (!committed || result.asset != *committed) {
-          std::printf("differs: %s (from %s.xlsx, sheet %d)\n", file.string().c_str(), job.ExcelName.c_str(), job.ExcelYeshu);
+          std::printf("differs: %s (from %s.xlsx, sheet %d)\n", file.string().c_str(), job->ExcelName.c_str(), job->ExcelYeshu);
           ++failed;
         }
       } else {
-        auto result = tools::importToAsset(job, excels, release);
-        std::printf("%s.asset: %zu rows from %s.xlsx, sheet %d\n", job.AssetName.c_str(), result.asset["dataArray"].size(),
-                    job.ExcelName.c_str(), job.ExcelYeshu);
+        tools::writeAsset(*job, release, result);
+        std::printf("%s.asset: %zu rows from %s.xlsx, sheet %d\n", job->AssetName.c_str(), result.asset["dataArray"].size(),
+                    job->ExcelName.c_str(), job->ExcelYeshu);
         for (const auto& n : result.notes) std::printf("  note: %s\n", n.c_str());
       }
     } catch (const std::exception& e) {
@@ -149,8 +179,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  // After a full import, the whole set must still satisfy the game's rules.
-  if (!opt.job && !opt.only && !opt.check && failed == 0) {
+  // After a full import, the whole set must still satisfy the game's rules (the engine-edited
+  // assets included, which no workbook gives).
+  if (!opt.job && !opt.only && failed == 0) {
     try {
       engine::Assets assets(root);
       config::validateOrThrow(config::loadConfigSet(assets));

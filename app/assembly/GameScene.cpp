@@ -1,5 +1,7 @@
 // The game's single scene: the scene template (interface root, cameras, the composition root and
 // the SDK bridge), then the hall.
+#include <stdexcept>
+
 #include <fmt/core.h>
 
 #include "app/assembly/GameLinks.h"
@@ -17,12 +19,12 @@
 
 namespace {
 
+// A scene that cannot be built throws, so the program stops with the reason instead of running an
+// empty hall.
 void buildGameScene(engine::World& world) {
   connectGameLinks(world);
-  if (!engine::instantiate("Scenes/Game")) {
-    engine::log::error("the game scene could not be built");
-    return;
-  }
+  if (!engine::instantiate("Scenes/Game"))
+    throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
   try {
     AllRoomMain& hall = buildHallScene(world);
     addTaskGoals(world);
@@ -31,7 +33,7 @@ void buildGameScene(engine::World& world) {
     if (!NewUI_Start::Ins)
       if (NpcGetOutToShow* flow = hall.tmpMeShowNPC.get()) flow->CanGo();
   } catch (const std::exception& e) {
-    engine::log::error(std::string("the hall could not be built: ") + e.what());
+    throw std::runtime_error(std::string("the hall could not be built: ") + e.what());
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Every configuration asset the game loads at start-up, by the name of the GameMain field that
 // holds it, with the resource path it is loaded from.
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/config/all_out_data_config.h"
@@ -93,5 +95,8 @@ inline constexpr std::string_view kNpcAssetPath = "Release/NPC";
 // Loads every asset above; a missing or malformed one throws ConfigError naming it. The
 // passenger templates are read only when the asset exists.
 ConfigSet loadConfigSet(engine::Assets& assets);
+// The game's form: each asset on its own. One that is missing or malformed stays empty and is
+// listed in `failures` (resource path -> why), so only what needs it goes without.
+ConfigSet loadConfigSetPartly(engine::Assets& assets, std::map<std::string, std::string, std::less<>>& failures);
 
 }  // namespace config

@@ -351,7 +351,7 @@ DesktopSdkSettings DesktopSdkSettings::parse(std::string_view jsonText, std::str
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // out_of_range too: a number no type holds
     throw std::runtime_error(fmt::format("{}: malformed JSON: {}", where, e.what()));
   }
   if (!j.is_object()) throw std::runtime_error(fmt::format("{}: expected an object of settings", where));

@@ -103,8 +103,9 @@ TEST(SaveKeys, EveryGetterReadsItsFixedValueWhenMissingAndItsOwnKeyWhenSet) {
   // A value of the wrong kind reads as missing too.
   for (const Getter& g : getters()) save.store->setString(g.key, "5");
   for (const Getter& g : getters()) EXPECT_EQ(g.read(), g.missing) << g.key;
-  for (const Getter& g : getters()) save.store->setInt(g.key, 6);
-  for (const Getter& g : getters()) EXPECT_EQ(g.read(), 6) << g.key;
+  // 1 lies inside every key's range (a value outside reads as the nearest inside: save_ranges_test).
+  for (const Getter& g : getters()) save.store->setInt(g.key, 1);
+  for (const Getter& g : getters()) EXPECT_EQ(g.read(), 1) << g.key;
 }
 
 TEST(SaveKeys, TextKeysReadAsNullWhenMissing) {

@@ -430,8 +430,8 @@ ImportResult importTable(const ImportJob& job, const std::filesystem::path& exce
 
 std::string assetText(const nlohmann::json& asset) { return asset.dump(2) + "\n"; }
 
-ImportResult importToAsset(const ImportJob& job, const std::filesystem::path& excelsFolder,
-                           const std::filesystem::path& assetFolder) {
+ImportResult importForAsset(const ImportJob& job, const std::filesystem::path& excelsFolder,
+                            const std::filesystem::path& assetFolder) {
   requirePlainName(job.AssetName, "asset name", job.ExcelName);
   const auto target = assetFolder / (job.AssetName + ".asset");
   std::optional<nlohmann::json> previous;
@@ -447,7 +447,13 @@ ImportResult importToAsset(const ImportJob& job, const std::filesystem::path& ex
   }
   ImportResult result = importTable(job, excelsFolder, previous ? &*previous : nullptr);
   result.notes.insert(result.notes.begin(), notes.begin(), notes.end());
+  return result;
+}
 
+void writeAsset(const ImportJob& job, const std::filesystem::path& assetFolder, ImportResult& result) {
+  requirePlainName(job.AssetName, "asset name", job.ExcelName);
+  const auto target = assetFolder / (job.AssetName + ".asset");
+  std::error_code ec;
   if (!std::filesystem::exists(assetFolder, ec)) {
     std::filesystem::create_directories(assetFolder, ec);
     if (ec) throw ImportError(fmt::format("{}: the asset folder cannot be made ({})", assetFolder.string(), ec.message()), job.ExcelName);
@@ -473,6 +479,12 @@ ImportResult importToAsset(const ImportJob& job, const std::filesystem::path& ex
   engine::log::info(fmt::format("{}.xlsx sheet {} -> {} ({} rows)", job.ExcelName, job.ExcelYeshu, target.string(),
                                 result.asset["dataArray"].size()));
   for (const auto& n : result.notes) engine::log::info(n);
+}
+
+ImportResult importToAsset(const ImportJob& job, const std::filesystem::path& excelsFolder,
+                           const std::filesystem::path& assetFolder) {
+  ImportResult result = importForAsset(job, excelsFolder, assetFolder);
+  writeAsset(job, assetFolder, result);
   return result;
 }
 

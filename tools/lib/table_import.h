@@ -109,6 +109,10 @@ ImportResult importTable(const ImportJob& job, const std::filesystem::path& exce
 // The asset being replaced supplies the editor-set fields; on any error it stays as it was.
 ImportResult importToAsset(const ImportJob& job, const std::filesystem::path& excelsFolder,
                            const std::filesystem::path& assetFolder);
+// The two halves of importToAsset, so a result can be checked before anything is written.
+ImportResult importForAsset(const ImportJob& job, const std::filesystem::path& excelsFolder,
+                            const std::filesystem::path& assetFolder);
+void writeAsset(const ImportJob& job, const std::filesystem::path& assetFolder, ImportResult& result);
 
 // The text an asset file holds for a JSON value (two-space indent, UTF-8, final newline).
 std::string assetText(const nlohmann::json& asset);

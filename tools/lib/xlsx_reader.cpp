@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -246,35 +247,53 @@ bool parseCellRef(std::string_view ref, size_t& row, size_t& column) {
 
 size_t Sheet::columnCount() const {
   size_t n = 0;
-  for (const auto& r : rows_) n = std::max(n, r.size());
+  for (const auto& r : rows_)
+    if (!r.empty()) n = std::max(n, r.back().column + 1);
   return n;
 }
 
-const Cell& Sheet::cell(size_t row, size_t column) const {
-  if (row >= rows_.size() || column >= rows_[row].size()) return kEmptyCell;
-  return rows_[row][column];
+size_t Sheet::cellsInRow(size_t row) const {
+  return row < rows_.size() && !rows_[row].empty() ? rows_[row].back().column + 1 : 0;
 }
 
-bool Sheet::rowIsEmpty(size_t row) const {
-  if (row >= rows_.size()) return true;
-  for (const auto& c : rows_[row])
-    if (c.kind != CellKind::Empty) return false;
-  return true;
+namespace {
+const std::vector<Sheet::Entry> kNoCells;
+
+template <class Row>
+auto findColumn(Row& r, size_t column) {
+  return std::lower_bound(r.begin(), r.end(), column, [](const Sheet::Entry& e, size_t c) { return e.column < c; });
 }
+}  // namespace
+
+const std::vector<Sheet::Entry>& Sheet::cellsOf(size_t row) const { return row < rows_.size() ? rows_[row] : kNoCells; }
+
+const Cell& Sheet::cell(size_t row, size_t column) const {
+  if (row >= rows_.size()) return kEmptyCell;
+  const auto& r = rows_[row];
+  auto it = findColumn(r, column);
+  return it != r.end() && it->column == column ? it->cell : kEmptyCell;
+}
+
+bool Sheet::rowIsEmpty(size_t row) const { return row >= rows_.size() || rows_[row].empty(); }
 
 void Sheet::set(size_t row, size_t column, Cell cell) {
   if (cell.kind == CellKind::Empty || cell.text.empty()) {
     // Clearing a cell may shorten the sheet, keeping rowCount at the last row with content.
-    if (row < rows_.size() && column < rows_[row].size()) {
-      rows_[row][column] = Cell{};
-      while (!rows_[row].empty() && rows_[row].back().kind == CellKind::Empty) rows_[row].pop_back();
+    if (row < rows_.size()) {
+      auto& r = rows_[row];
+      auto it = findColumn(r, column);
+      if (it != r.end() && it->column == column) r.erase(it);
       while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
     }
     return;
   }
   if (rows_.size() <= row) rows_.resize(row + 1);
-  if (rows_[row].size() <= column) rows_[row].resize(column + 1);
-  rows_[row][column] = std::move(cell);
+  auto& r = rows_[row];
+  auto it = findColumn(r, column);
+  if (it != r.end() && it->column == column)
+    it->cell = std::move(cell);
+  else
+    r.insert(it, Entry{column, std::move(cell)});
 }
 
 Workbook Workbook::open(const std::filesystem::path& path) {

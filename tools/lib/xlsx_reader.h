@@ -37,8 +37,17 @@ class Sheet {
   // An absent cell reads as empty.
   const Cell& cell(size_t row, size_t column) const;
   const std::string& text(size_t row, size_t column) const { return cell(row, column).text; }
-  size_t cellsInRow(size_t row) const { return row < rows_.size() ? rows_[row].size() : 0; }
+  // One past the row's last non-empty cell.
+  size_t cellsInRow(size_t row) const;
   bool rowIsEmpty(size_t row) const;
+
+  // A row holds only its non-empty cells, in column order: a lone cell far to the right costs
+  // one cell, not a row padded out to it.
+  struct Entry {
+    size_t column;
+    Cell cell;
+  };
+  const std::vector<Entry>& cellsOf(size_t row) const;
 
   // For building sheets in memory (tests, the editing tool).
   Sheet() = default;
@@ -47,7 +56,7 @@ class Sheet {
 
  private:
   std::string name_;
-  std::vector<std::vector<Cell>> rows_;
+  std::vector<std::vector<Entry>> rows_;
 };
 
 class Workbook {

@@ -110,7 +110,7 @@ void WorkbookWriter::setCell(size_t sheet, size_t row, size_t column, const Cell
 size_t WorkbookWriter::copySheet(const Sheet& sheet) {
   size_t s = addSheet(sheet.name());
   for (size_t r = 0; r < sheet.rowCount(); ++r)
-    for (size_t c = 0; c < sheet.cellsInRow(r); ++c) setCell(s, r, c, sheet.cell(r, c));
+    for (const auto& e : sheet.cellsOf(r)) setCell(s, r, e.column, e.cell);
   return s;
 }
 

@@ -1,0 +1,262 @@
+// The station program when its save, its folder or its assets are in trouble: every failure is
+// told on standard error, the exit code tells a failed run from a good one, and nothing saved is
+// lost.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/assets.h"
+#include "engine/data_lock.h"
+#include "engine/prefs_store.h"
+#include "support/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the program through the shell with `prefix` before it (limits, another user).
+Outcome station(const test_support::TempDir& scratch, const std::string& args, const std::string& prefix = "") {
+  const fs::path out = scratch.path() / "out.txt", err = scratch.path() / "err.txt";
+  std::string cmd = prefix + " '" + std::string(STATION_TOOL_DIR) + "/station' " + args + " >'" + out.string() +
+                    "' 2>'" + err.string() + "'";
+  int status = std::system(("bash -c \"" + cmd + "\"").c_str());
+  Outcome r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = readBytes(out);
+  r.err = readBytes(err);
+  return r;
+}
+
+std::string headless(const fs::path& data, int seconds, const std::string& extra = "") {
+  return fmt::format("--headless --seconds {} --seed 5 --time-site none --data-dir '{}' {}", seconds, data.string(), extra);
+}
+
+// "... tickets gained (T in all) ..." of the summary line.
+struct Tickets {
+  int served = -1, gained = -1, total = -1;
+};
+Tickets tickets(const std::string& out) {
+  std::smatch m;
+  Tickets t;
+  if (std::regex_search(out, m, std::regex(R"(hall: (\d+) passengers served, (-?\d+) tickets gained \((-?\d+) in all\))"))) {
+    t.served = std::stoi(m[1]);
+    t.gained = std::stoi(m[2]);
+    t.total = std::stoi(m[3]);
+  }
+  return t;
+}
+
+bool anyDamagedCopy(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos) return true;
+  return false;
+}
+
+// A save as a few launches of play leave it, plus keys of its own.
+void makeSave(const fs::path& file, const std::vector<std::pair<std::string, int>>& keys, int filler = 0) {
+  auto store = engine::PrefsStore::open(file);
+  ASSERT_TRUE(store);
+  store->setInt("PlayerGoCanSee", 3);
+  for (const auto& [k, v] : keys) store->setInt(k, v);
+  for (int i = 0; i < filler; ++i) store->setString(fmt::format("zz_note_{:04}", i), std::string(100, 'n'));
+  ASSERT_TRUE(store->commit());
+}
+
+TEST(StationReliability, AnEmptyDataFolderOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
+  test_support::TempDir dir;
+  Outcome empty = station(dir, "--headless --seconds 1 --data-dir ''");
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_NE(empty.err.find("--data-dir wants a folder"), std::string::npos) << empty.err;
+
+  const fs::path data = dir.path() / "data";
+  Outcome noAssets = station(dir, headless(data, 1, "--assets '" + (dir.path() / "nowhere").string() + "'"));
+  EXPECT_EQ(noAssets.code, 1);
+  EXPECT_NE(noAssets.err.find("no asset folder"), std::string::npos) << noAssets.err;
+  EXPECT_FALSE(fs::exists(data));
+}
+
+TEST(StationReliability, ASecondProcessOnTheSameDataFolderIsRefusedAndSaysWhoHoldsIt) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::create_directories(data);
+  std::string problem;
+  auto held = engine::DataDirLock::acquire(data, "station_tests", problem);
+  ASSERT_TRUE(held) << problem;
+  Outcome r = station(dir, headless(data, 1));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find(fmt::format("in use by process {} (station_tests)", getpid())), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(data / "prefs.sqlite"));
+  held.reset();
+  EXPECT_EQ(station(dir, headless(data, 1)).code, 0);
+}
+
+TEST(StationReliability, ASaveThatCannotBeOpenedIsLeftUntouchedAndTheRunStopsNamingIt) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  const fs::path save = data / "prefs.sqlite";
+  makeSave(save, {{"M_ShowChePiao_", 128}});
+  const std::string bytes = readBytes(save);
+  // Only the save is out of reach; the folder itself may be written (the lock lives there).
+  fs::permissions(data, fs::perms::all);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  std::string prefix;
+  if (geteuid() == 0)
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  else
+    fs::permissions(save, fs::perms::none);
+  Outcome r = station(dir, headless(data, 5), prefix);
+  fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find(save.string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("tickets gained"), std::string::npos) << r.out;
+  EXPECT_EQ(readBytes(save), bytes);
+  EXPECT_FALSE(anyDamagedCopy(data));
+
+  // Once it can be read, the progress is all there.
+  Outcome later = station(dir, headless(data, 1));
+  EXPECT_EQ(later.code, 0) << later.err;
+  EXPECT_GE(tickets(later.out).total, 128) << later.out;
+}
+
+TEST(StationReliability, ADamagedSaveIsKeptAsideAndWhatStillReadsCarriesOn) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  const fs::path save = data / "prefs.sqlite";
+  makeSave(save, {{"M_ShowChePiao_", 128}, {"M_ShowGard_", 4321}}, 3000);
+  {
+    const auto middle = (fs::file_size(save) / 4096 / 2) * 4096;
+    std::fstream f(save, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(middle));
+    const std::string noise(4096, '\x5A');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  Outcome r = station(dir, headless(data, 60));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(".damaged-"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("kept the"), std::string::npos) << r.err;
+  EXPECT_TRUE(anyDamagedCopy(data));
+  const Tickets t = tickets(r.out);
+  EXPECT_EQ(t.total, 128 + t.gained) << r.out;
+  EXPECT_NE(r.out.find("gold 4321"), std::string::npos) << r.out;
+}
+
+TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  Outcome first = station(dir, headless(data, 60));
+  ASSERT_EQ(first.code, 0) << first.err;
+  const int saved = tickets(first.out).total;
+  ASSERT_GT(saved, 0) << first.out;
+
+  // Files may grow to 32 KiB: enough to open the save, not enough for a few minutes of commits.
+  Outcome full = station(dir, headless(data, 300), "trap '' XFSZ; ulimit -f 32;");
+  EXPECT_EQ(full.code, 1) << full.out << full.err;
+  EXPECT_NE(full.err.find("could not be saved"), std::string::npos) << full.err;
+  EXPECT_NE(full.out.find("(as saved)"), std::string::npos) << full.out;
+  const Tickets claimed = tickets(full.out);
+  EXPECT_GT(claimed.served, 0) << full.out;
+
+  Outcome after = station(dir, headless(data, 1));
+  ASSERT_EQ(after.code, 0) << after.err;
+  // The summary of the failed run counted exactly what reached the disk.
+  EXPECT_EQ(tickets(after.out).total, claimed.total) << full.out << after.out;
+  EXPECT_GE(claimed.total, saved);
+}
+
+// A copy of the shipped assets with one file changed (or removed when `text` is empty).
+fs::path assetsWith(const test_support::TempDir& dir, const std::string& resource, const std::string& text) {
+  const fs::path root = dir.path() / "assets";
+  fs::create_directories(root);
+  fs::copy(engine::Assets::defaultRoot() / "Resources", root / "Resources", fs::copy_options::recursive);
+  if (text.empty())
+    fs::remove(root / "Resources" / resource);
+  else
+    writeBytes(root / "Resources" / resource, text);
+  return root;
+}
+
+TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) {
+  const std::string emptyPassengers = [] {
+    std::string npc = readBytes(engine::Assets::defaultRoot() / "Resources/Release/NPC.json");
+    return std::regex_replace(npc, std::regex(R"("tmpALLNpcToChangKe"\s*:\s*\[[^\]]*\])"), R"("tmpALLNpcToChangKe": [])");
+  }();
+  struct Case {
+    const char* name;
+    std::string resource, text;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"scene", "Scenes/Game.prefab", "{ \"name\": \"Game\", \"children\": [ { \"name\": 7 } ] }",
+       {"the game scene could not be built", "Game.prefab", "\"name\" must be a string"}},
+      {"layout", "Hall/HallLayout.json", "{ \"floors\": ", {"the hall could not be built", "HallLayout.json"}},
+      {"security table", "Release/AnJian.asset", "", {"the hall needs Release/AnJian", "did not load"}},
+      {"passenger list", "Release/NPC.json", emptyPassengers, {"tmpALLNpcToChangKe", "passenger template list is empty"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    const fs::path assets = assetsWith(dir, c.resource, c.text);
+    Outcome r = station(dir, headless(dir.path() / "data", 5, "--assets '" + assets.string() + "'"));
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;
+    EXPECT_EQ(r.out.find("passengers served"), std::string::npos) << r.out;
+  }
+}
+
+TEST(StationReliability, ATableTheHallDoesNotNeedLeavesOnlyItsOwnPartOff) {
+  test_support::TempDir dir;
+  const fs::path assets = assetsWith(dir, "Release/RenWu1.asset", "{ \"dataArray\": [ { \"ID\": \"one\" } ] }");
+  Outcome r = station(dir, headless(dir.path() / "data", 120, "--assets '" + assets.string() + "'"));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("configuration asset Release/RenWu1 not loaded"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Release/KFC"), std::string::npos) << r.err;
+  EXPECT_GT(tickets(r.out).served, 0) << r.out;
+}
+
+TEST(StationReliability, SavedValuesPlayCannotProduceAreReadAsTheNearestValidOnes) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  const std::vector<std::pair<std::string, int>> odd = {
+      {"M_ShowChePiao_", -1000}, {"M_ShowGard_", -50},          {"LevesGo_", INT_MIN},
+      {"R_ShowAnJianLevel_", 99}, {"R_ShowShouPiaoLevel_", -5}, {"A_DaTingLevesGo_", 7},
+  };
+  makeSave(data / "prefs.sqlite", odd);
+  Outcome r = station(dir, headless(data, 120));
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const auto& [key, value] : odd) {
+    const std::string warning = fmt::format("'{}' holds {}", key, value);
+    size_t first = r.err.find(warning);
+    EXPECT_NE(first, std::string::npos) << warning << "\n" << r.err;
+    EXPECT_EQ(r.err.find(warning, first + 1), std::string::npos) << "warned twice: " << warning;
+  }
+  const Tickets t = tickets(r.out);
+  EXPECT_GT(t.gained, 0) << r.out;
+  EXPECT_EQ(t.total, t.gained) << r.out;  // counted from 0, not from -1000
+  EXPECT_EQ(r.out.find("gold -"), std::string::npos) << r.out;
+}
+
+}  // namespace
