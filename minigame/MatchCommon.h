@@ -30,6 +30,10 @@ inline constexpr const char* kTagSlot = "DownWood";
 inline constexpr const char* kTagSlotAI = "DownWoodAI";
 inline constexpr const char* kTagOldWood = "AllWoodFather";
 
+// Effect timers (tweens used as timers) made during a frame's steps end up to a frame before
+// their nominal end; an effect counts as over this close to its end.
+inline constexpr double kTimerSlack = 0.03;
+
 // A train or carriage has reached a slot below this distance.
 inline constexpr float kSlotArrival = 0.1f;
 // A train head or carriage must start this close to a slot.

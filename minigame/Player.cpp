@@ -252,7 +252,7 @@ void PlayerDao_D::timer(float seconds, std::function<void()> done) {
   });
 }
 
-bool PlayerDao_D::stunned() const { return stunEnd_ > world().time() + 1e-6; }
+bool PlayerDao_D::stunned() const { return stunEnd_ > world().time() + minigame::kTimerSlack; }
 
 void PlayerDao_D::stun(float seconds, bool stars) {
   CeShiPlay* me = getComponent<CeShiPlay>();
@@ -264,7 +264,7 @@ void PlayerDao_D::stun(float seconds, bool stars) {
   stunEnd_ = std::max(stunEnd_, world().time() + seconds);
   timer(seconds, [this] {
     // A later stun that ends after this one keeps the character down.
-    if (world().time() + 1e-4 < stunEnd_) return;
+    if (world().time() + minigame::kTimerSlack < stunEnd_) return;
     if (CeShiPlay* p = getComponent<CeShiPlay>()) p->CanShow = true;
     if (engine::GameObject* s = xuanyun.get()) s->setActive(false);
     sendInput(true);
@@ -281,7 +281,10 @@ void PlayerDao_D::YanWuDan_D() {
   const DaoJuConfig* c = props();
   if (engine::GameObject* smoke = YanWuTe.get()) smoke->setActive(true);
   minigame::setDarkness(true);
-  timer(c ? c->yanwudan.TimeToPlayAI : 3.0f, [this] {
+  float t = c ? c->yanwudan.TimeToPlayAI : 3.0f;
+  smokeEnd_ = std::max(smokeEnd_, world().time() + t);
+  timer(t, [this] {
+    if (world().time() + minigame::kTimerSlack < smokeEnd_) return;  // a later smoke still covers the player
     minigame::setDarkness(false);
     if (engine::GameObject* smoke = YanWuTe.get()) smoke->setActive(false);
   });

@@ -102,6 +102,7 @@ class PlayerDao_D : public engine::Component {
   void dropTool();
   void timer(float seconds, std::function<void()> done);
   double stunEnd_ = -1;
+  double smokeEnd_ = -1;  // overlapping smoke lasts to the latest end
 };
 
 // The mini-game's sounds: 1 a segment cut by the player, 2 a plank laid, 3 unused.

@@ -293,7 +293,7 @@ void AIDao_D::onDestroy() {
   if (Ins == this) Ins = nullptr;
 }
 
-bool AIDao_D::stunned() const { return stunEnd_ > world().time() + 1e-6; }
+bool AIDao_D::stunned() const { return stunEnd_ > world().time() + minigame::kTimerSlack; }
 
 engine::TweenRef AIDao_D::timer(float seconds, std::function<void()> done) {
   engine::Ref<AIDao_D> me(this);
@@ -338,7 +338,10 @@ void AIDao_D::YanWuDan_D() {
   if (!CanPlaying) return;
   if (engine::GameObject* smoke = YanWuTe.get()) smoke->setActive(true);
   const DaoJuConfig* c = props();
-  timer(c ? atLevel(c->yanwudan.TimeToPlay, HuoAllData::ShowYanWuLevel(), 2.0f) : 2.0f, [this] {
+  float t = c ? atLevel(c->yanwudan.TimeToPlay, HuoAllData::ShowYanWuLevel(), 2.0f) : 2.0f;
+  smokeEnd_ = std::max(smokeEnd_, world().time() + t);
+  timer(t, [this] {
+    if (world().time() + minigame::kTimerSlack < smokeEnd_) return;  // a later smoke still covers the rival
     if (ShowAiCamera::ins) ShowAiCamera::ins->CanShowCamera(false);
     if (engine::GameObject* smoke = YanWuTe.get()) smoke->setActive(false);
   });

@@ -107,6 +107,7 @@ class AIDao_D : public engine::Component {
   void dropTool();
   engine::TweenRef timer(float seconds, std::function<void()> done);
   double stunEnd_ = -1;
+  double smokeEnd_ = -1;
 };
 
 class AllDaoJuToAI : public engine::Component {

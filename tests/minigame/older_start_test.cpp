@@ -195,3 +195,35 @@ TEST(OlderStart, TheSpecialLevelIsFreeOnceTheCountdownRunsOutAndLockedAgainAfter
   EXPECT_TRUE(special->freeNow());
   EXPECT_FALSE(w.shown(kPanel + "/Special/AdBadge"));
 }
+
+TEST(OlderStart, PlayStartsTheLevelThePlayerIsOn) {
+  StartWorld w(4);
+  ASSERT_TRUE(w.press(kPanel + "/Play"));
+  EXPECT_FALSE(w.at(kPanel + "/Play")->getComponent<engine::Button>()->interactable());
+  w.runSeconds(0.4);
+  ASSERT_TRUE(w.match().matchBuilt());
+  EXPECT_EQ(GameMain::Ins->levelAssetIndex, 3);
+  EXPECT_TRUE(GameMain::Ins->tWO->activeSelf());
+  EXPECT_EQ(w.at(kPanel), nullptr);
+  auto r = w.play(true);
+  ASSERT_TRUE(r.lost);
+  w.step();
+  ASSERT_TRUE(testing_support::collectEndScreen(*w.world));
+  EXPECT_EQ(HuoAllData::ShowLeves(), 4);
+  EXPECT_EQ(w.lightsOn(), (std::vector<int>{17}));
+}
+
+TEST(OlderStart, ALostSpecialLevelPaysItsOwnLossAndGivesTheLevelBack) {
+  StartWorld w(5);
+  GameMain::Ins->GuangGaoKaiGuan = false;
+  int gold = HuoAllData::ShowGard();
+  ASSERT_TRUE(w.press(kPanel + "/Special/Button"));
+  w.step();
+  ASSERT_EQ(GameMain::Ins->levelAssetIndex, 10086);
+  ASSERT_TRUE(w.play(true).lost);
+  w.step();
+  ASSERT_TRUE(testing_support::collectEndScreen(*w.world));
+  EXPECT_EQ(HuoAllData::ShowGard(), gold + 400);
+  EXPECT_EQ(HuoAllData::ShowLeves(), 5);
+  EXPECT_EQ(GameMain::Ins->levelAssetIndex, 4);
+}

@@ -248,3 +248,51 @@ TEST(Props, ARaceWithPropsOnBothSidesReplaysExactly) {
   EXPECT_GT(props, 2);
   EXPECT_EQ(first, second);
 }
+
+TEST(Props, OverlappingSmokeAndStrikesLastToTheLatestEnd) {
+  PropWorld w;
+  setPropLevels(1);
+  w.startPlay();
+  w.holdRival();
+  // Two smoke bombs on the rival a second apart: the smoke lasts to the second one's end.
+  float t = props().yanwudan.TimeToPlay[1];
+  w.drop(1, AllDaoJu::Wu, w.playerAt());
+  w.runSeconds(1.5);  // taken at 0.5 s
+  w.drop(1, AllDaoJu::Wu, w.playerAt());
+  w.runSeconds(0.55);  // taken at 2.0 s
+  ASSERT_TRUE(AIDao_D::Ins->YanWuTe->activeSelf());
+  w.runSeconds(t - 1.55 + 0.2);  // past the first one's end
+  EXPECT_TRUE(AIDao_D::Ins->YanWuTe->activeSelf()) << "the second smoke still lasts";
+  w.runSeconds(1.5);
+  EXPECT_FALSE(AIDao_D::Ins->YanWuTe->activeSelf());
+
+  // A cloud striking a rival the bomb has already stunned: down until the later end.
+  GameMain::Ins->tmpDaoJuConfig.zhadan.TimeToPlay.assign(11, 0);
+  w.drop(1, AllDaoJu::zhuadan, w.rivalAt());
+  w.runSeconds(0.6);
+  ASSERT_TRUE(AIDao_D::Ins->stunned());
+  w.drop(1, AllDaoJu::WuYun, w.playerAt());
+  w.runSeconds(0.6 + props().WuYun.TimeToDown[1] + 0.05);  // the first strike
+  float stun = std::max(props().zhadan.TimeToXuanYun[1], props().WuYun.TimeToYun[1]);
+  EXPECT_TRUE(AIDao_D::Ins->stunned());
+  w.runSeconds(stun + props().WuYun.TimeToDown[1] * (props().WuYun.CanDis[1] + 1) + 1);
+  EXPECT_FALSE(AIDao_D::Ins->stunned()) << "up again once the last one has ended";
+}
+
+TEST(Props, ACharacterStunnedByAPropWalksAgainWhenItEnds) {
+  PropWorld w;
+  setPropLevels(1);
+  w.startPlay();
+  w.holdRival();
+  // The rival's bomb, lobbed at the player and set off at the player's feet by a contact.
+  GameMain::Ins->tmpDaoJuConfig.zhadan.TimeToPlay.assign(11, 0);
+  engine::GameObject* bomb = w.drop(2, AllDaoJu::zhuadan, w.playerAt());
+  ASSERT_NE(bomb, nullptr);
+  bomb->getComponent<ZhaDan_D>()->CanSHow = false;  // it stays where it fell
+  w.runSeconds(0.6);
+  ASSERT_TRUE(PlayerDao_D::Ins->stunned());
+  EXPECT_FALSE(w.player().CanShow);
+  w.runSeconds(props().zhadan.TimeToXuanYunAI + 0.2);
+  EXPECT_FALSE(PlayerDao_D::Ins->stunned());
+  EXPECT_TRUE(w.player().CanShow) << "walks again";
+}
