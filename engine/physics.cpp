@@ -377,10 +377,11 @@ void Physics::findContacts(std::vector<Contact>& found) {
       for (auto& [key, list] : grid_)
         for (Collider* q : list) quiet(*r, q);
     } else {
-      forEachCell(lo, hi, [&](uint64_t key) {
+      // The binding is passed by value: clang 14 cannot capture a structured binding.
+      forEachCell(lo, hi, [&, self = r](uint64_t key) {
         auto it = grid_.find(key);
         if (it != grid_.end())
-          for (Collider* q : it->second) quiet(*r, q);
+          for (Collider* q : it->second) quiet(*self, q);
       });
     }
     for (Collider* q : large_) quiet(*r, q);

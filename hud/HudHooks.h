@@ -10,8 +10,8 @@ class World;
 struct HudHooks {
   explicit HudHooks(engine::World&) {}
 
-  // Whether the sign-in is due today, once the player has signed in at least once (the sign-in
-  // pop-up's own reckoning); without it the red dot shows only before the first sign-in.
+  // Whether a sign-in is open (the sign-in pop-up's own day test); without it the red dot shows
+  // only before the first sign-in.
   std::function<bool()> signInDue;
   // The ticket hall was opened while tutorial step 5 runs: the step's dialogue moves on.
   std::function<void()> ticketHallOpened;

@@ -12,6 +12,7 @@
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "minigame/MatchLinks.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -103,5 +104,11 @@ void linkHudToHall(engine::World& world) {
   };
   links.trainBanner = [](const ItemGKYangCHneg& city) {
     if (NewUI_Start::Ins && NewUI_TrainCome::ins) NewUI_TrainCome::ins->CnaShowMe(city);
+  };
+}
+
+void linkHudToMatch(engine::World& world) {
+  world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {
+    if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(shown);
   };
 }

@@ -10,3 +10,5 @@ class World;
 
 void linkHudToSaveData(engine::World& world);
 void linkHudToHall(engine::World& world);
+// The mini-game's: the hall HUD shown again when a match ends or is left.
+void linkHudToMatch(engine::World& world);

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "hud/NewUI_Start.h"
+#include "hud/RewardItems.h"
 #include "panels/PanelCalls.h"
 
 ENGINE_COMPONENT(NewUI_RenWu);
@@ -247,20 +248,8 @@ void TaskTab::CloseMe() {
 }
 
 void TaskTab::CanAdd(int ID, int AddMoney, engine::Vec3 tmpQ) {
-  switch (ID) {
-    case 1001:
-      HuoAllData::ChangeGard(AddMoney, false);
-      if (NewUI_Start* hud = NewUI_Start::Ins) hud->CanFlow(tmpQ, 0, 1, false);
-      break;
-    case 1002: HuoAllData::ChangeZuanShi(AddMoney, false); break;
-    case 1003: HuoAllData::ChangeWood(AddMoney, false); break;
-    case 1004: HuoAllData::ChangejueseSui(AddMoney); break;
-    case 1005: HuoAllData::ChangePjinengSui(AddMoney); break;
-    case 1006: HuoAllData::ChangeGjinengSui(AddMoney); break;
-    case 1030:
-    case 1031: HuoAllData::ChangeDatingLeve(1); break;
-    default: break;  // an item the game does not know pays nothing
-  }
+  // Task rewards are the ones that may also advance the hall's stage.
+  payRewardItem(ID, AddMoney, RewardOptions{.withGoldIcon = true, .from = tmpQ, .hallStage = true});
 }
 
 // --- The rows ---
@@ -304,9 +293,7 @@ void NewUI_RDown::ShowMe() {
   show(ShowCant, false);
   show(HongDian, false);
   show(tmpCansHOW, false);
-  if (GameMain::Ins)
-    for (const auto& item : GameMain::Ins->tmpShowWP.dataArray)
-      if (item.WPID == row.ItemID && !item.ImagHand.empty()) setSprite(tmpHand, item.ImagHand);
+  setSprite(tmpHand, itemIcon(row.ItemID));  // an item without a row keeps the template's icon
   setText(TMPoNEsHOWnUMBER, std::to_string(row.ItemNumber));
   setText(ShowTextToRenWu, row.Description);
 

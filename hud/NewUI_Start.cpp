@@ -157,12 +157,10 @@ void NewUI_Start::awake() {
 void NewUI_Start::start() {
   IsTrainStay = false;
   show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0);
-  if (HuoAllData::ShowQDLevel() <= 0) {
-    show(QianDaoHongDian, true);
-  } else {
-    auto& due = world().service<HudHooks>().signInDue;
-    show(QianDaoHongDian, due && due());
-  }
+  if (auto& due = world().service<HudHooks>().signInDue)
+    show(QianDaoHongDian, due());
+  else
+    show(QianDaoHongDian, HuoAllData::ShowQDLevel() <= 0);
   if (HuoAllData::ShowXinShou(6) == -1 && HuoAllData::ShowXMDPuLevel() == 1 && HuoAllData::ShowXMDPeoLevel() == 0)
     openPanel(kTutorial6);
   const char* step = nullptr;

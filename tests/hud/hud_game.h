@@ -67,6 +67,7 @@ struct HudGame {
     linkHudToSaveData(*world);
     linkHudToHall(*world);
     linkHallToSaveData(*world);
+    linkHudToMatch(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
     addTaskGoals(*world);

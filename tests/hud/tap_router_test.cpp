@@ -32,7 +32,7 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
   const TapCase cases[] = {
       {0, 0, nullptr, true},   {1, 1, nullptr, true},   {2, 2, nullptr, true},   {3, 3, nullptr, true},
       {4, 4, nullptr, true},   {5, 5, nullptr, true},   {6, 6, nullptr, true},   {7, 7, nullptr, true},
-      {8, 8, nullptr, true},   {9, 9, nullptr, true},   {10, -1, nullptr, false}, {11, -1, nullptr, false},
+      {8, 8, nullptr, true},   {9, 9, nullptr, true},   {10, -1, nullptr, false}, {11, -1, "LiHe", true},
       {12, -1, "TuHao", true}, {13, -1, nullptr, false}, {14, -1, nullptr, false},
   };
   for (const TapCase& c : cases) {
@@ -48,7 +48,7 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
     } else {
       EXPECT_TRUE(asked.empty());
     }
-    for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao"})
+    for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao", "LiHe"})
       EXPECT_EQ(game.shown(std::string("TanChuang/") + popup + "/MEShow"), c.popup && std::string(c.popup) == popup)
           << popup;
     // Nothing the template lacks stays hidden: the effects come back when nothing opened.
