@@ -2,7 +2,11 @@
 // HUD's effects do meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/template.h"
+#include "hall/AllRoomMain.h"
 #include "hall/NPCgo_2D.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hall/OutMoney.h"
 #include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_XiaoTouBloud.h"
@@ -72,6 +76,28 @@ TEST(TapRouter, ThiefTapsEmptyItsBarWithoutHidingTheHudEffects) {
   for (int i = 0; i < 3; ++i) taps().GetrOut(AllDFianji::小偷, nullptr);
   EXPECT_EQ(bar.hits(), 3) << "with no thief the bar only goes down";
   EXPECT_TRUE(game.hud().TeXiaoShown());
+}
+
+TEST(TapRouter, ACoinTapFliesTheCoinsCloseByToTheGoldCounter) {
+  HudGame game;
+  game.launch();
+  NpcGetOutToShow& m = game.passengers();
+  auto drop = [&](engine::Vec3 at, int value) {
+    engine::GameObject* o = engine::instantiate("Hall/Money", &AllRoomMain::ins->gameObject());
+    o->transform().setPosition(at);
+    OutMoney* coin = o->getComponent<OutMoney>();
+    coin->MeNumber = value;
+    m.tmpAllMoney.push_back(coin);
+    return coin;
+  };
+  OutMoney* tapped = drop({2, 4, -0.3f}, 12);
+  drop({2.3f, 4, -0.3f}, 8);
+  const int gold = H::ShowGard();
+  taps().GetrOut(AllDFianji::钱, &tapped->gameObject());
+  EXPECT_TRUE(m.tmpAllMoney.empty());
+  EXPECT_EQ(H::ShowGard(), gold) << "not before the icon arrives";
+  game.runSeconds(1.1);
+  EXPECT_EQ(H::ShowGard(), gold + 20);
 }
 
 }  // namespace
