@@ -19,6 +19,7 @@
 #include "engine/scene_registry.h"
 #include "core/GameMain.h"
 #include "framework/common_tool.h"
+#include "hall/CoinCollector.h"
 #include "engine/world.h"
 
 namespace {
@@ -42,6 +43,7 @@ Options:
   --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
+  --collect-coins    tap every coin in the hall as soon as it lands
   --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
@@ -61,6 +63,7 @@ struct Options {
   std::optional<std::string> assets;
   std::optional<std::string> timeSite;
   bool verbose = false;
+  bool collectCoins = false;
   std::optional<std::string> screenshot;
   int width = 540, height = 960;
   bool software = false;
@@ -120,6 +123,8 @@ Options parse(int argc, char** argv) {
       if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
+    } else if (a == "--collect-coins") {
+      o.collectCoins = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--screenshot") {
@@ -217,6 +222,7 @@ int main(int argc, char** argv) {
     prefs->revertToSaved();
     return 1;
   }
+  if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
 
   // The window (or, for a screenshot, the off-screen picture) runs the world itself.
   const bool frontEnd = !opt.headless || opt.screenshot;

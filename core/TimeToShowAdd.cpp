@@ -29,21 +29,21 @@ std::optional<std::chrono::system_clock::time_point> lastSeen() {
 
 }  // namespace
 
-void TimeToShowAdd::awake() { ins = this; }
+void TimeToShowAdd::awake() {
+  ins = this;
+  seenAtLaunch_ = lastSeen();
+}
 
 void TimeToShowAdd::onDestroy() {
   if (ins == this) ins = nullptr;
 }
 
-std::chrono::system_clock::time_point TimeToShowAdd::localNow() const {
-  auto& sources = world().sources();
-  return sources.now ? sources.now() : std::chrono::system_clock::now();
-}
+std::chrono::system_clock::time_point TimeToShowAdd::clockNow() const { return world().service<NetTime>().now(); }
 
 int TimeToShowAdd::OutTime() {
-  auto seen = lastSeen();
+  const auto& seen = seenAtLaunch_;
   if (!seen) return 0;
-  auto now = world().service<NetTime>().now();
+  auto now = clockNow();
   // A last-seen time ahead of now (a clock set back, or one clock ahead of the other) measures
   // no time away.
   tmpOneNew = now > *seen ? HuoAllData::GetSubSeconds(*seen, now) : std::chrono::seconds(0);
@@ -55,9 +55,9 @@ void TimeToShowAdd::start() {
   One = HuoAllData::ShowTimeOne();
   Two = HuoAllData::ShowTimeOne2();
   three = HuoAllData::ShowTimeOne3();
-  const auto now = localNow();
+  const auto now = clockNow();
   const int64_t full = int64_t{One} * 3600 + int64_t{Two} * 60 + three;
-  if (auto seen = lastSeen()) {
+  if (const auto& seen = seenAtLaunch_) {
     tmpOne = HuoAllData::GetSubSeconds(*seen, now);
     if (tmpOne >= kDay) tmpQ = true;
     auto signIn = HuoAllData::ShowDisTime();
@@ -84,7 +84,7 @@ void TimeToShowAdd::start() {
 void TimeToShowAdd::update() {
   time += world().deltaTime();
   if (time >= kHeartbeatSeconds) {
-    HuoAllData::AddDisTime2(StoredTime::format(localNow()));
+    HuoAllData::AddDisTime2(StoredTime::format(clockNow()));
     time = 0;
   }
 }

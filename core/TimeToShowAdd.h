@@ -2,6 +2,7 @@
 // The last-seen heartbeat and the offline seconds that running upgrades and the ATM catch up on
 // when the hall starts, and the 24-hour countdown of the special level.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "engine/component.h"
@@ -28,8 +29,9 @@ class TimeToShowAdd : public engine::Component {
   // Seconds since the last heartbeat write.
   float time = 0;
 
-  // Seconds since the last heartbeat, measured against network time; 100000000 for a day or
-  // more. Never negative: no heartbeat, an unreadable one or one ahead of now all give 0.
+  // Seconds since the last heartbeat of the previous run (read when this component is created,
+  // before its own heartbeat rewrites it), measured against network time; 100000000 for a day
+  // or more. Never negative: no heartbeat, an unreadable one or one ahead of now all give 0.
   int OutTime();
   // Starts the countdown again from 24 hours.
   void againstaTime();
@@ -42,5 +44,8 @@ class TimeToShowAdd : public engine::Component {
 
  private:
   engine::Routine countdown();
-  std::chrono::system_clock::time_point localNow() const;
+  // The clock of the heartbeat and of the seconds away alike: network time once the launch's
+  // read has answered, else the local clock.
+  std::chrono::system_clock::time_point clockNow() const;
+  std::optional<std::chrono::system_clock::time_point> seenAtLaunch_;
 };

@@ -12,6 +12,7 @@
 #include "hall/HallContext.h"
 #include "hall/HallHud.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/RoomToChuZhan.h"
 #include "hall/Room_JianPiao.h"
 #include "hall/ShopRoomBase.h"
 
@@ -42,6 +43,7 @@ void AllRoomMain::AllStartMe(int AllDataLeve) {
     show(Qing2, AllDataLeve == 2);
     show(Qing3, AllDataLeve == 3);
   }
+  if (tmpChuZhan) tmpChuZhan->ShowME(AllDataLeve);
   if (tmpJianPiao) tmpJianPiao->NumberToShowME(AllDataLeve);
   for (auto* f : {&tmpDianTi1, &tmpDianTi2, &tmpDianTi3, &tmpDianTi4})
     if (*f) (*f)->ShowMe(AllDataLeve);

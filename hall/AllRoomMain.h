@@ -17,6 +17,7 @@ class DianTiJiao;
 class DaiTiMain;
 class RoomToShouPiao;
 class Room_JianPiao;
+class RoomToChuZhan;
 class ShopRoomBase;
 
 class AllRoomMain : public engine::Component {
@@ -34,6 +35,7 @@ class AllRoomMain : public engine::Component {
   engine::Ref<Room_JianPiao> tmpJianPiao;
   engine::Ref<DaiTiMain> tmpDianTi1, tmpDianTi2, tmpDianTi3, tmpDianTi4;
   engine::Ref<NpcGetOutToShow> tmpMeShowNPC;
+  engine::Ref<RoomToChuZhan> tmpChuZhan;
   engine::RoutineRef TMPcANpLAYING;
   float TotalTime = 0;
 

@@ -1,9 +1,3 @@
 #pragma once
-// The ATM's gold display.
-#include "engine/component.h"
-
-class AtmShowData : public engine::Component {
- public:
-  // Redraws the gold waiting in the ATM.
-  virtual void ShowNumber();
-};
+// The ATM's gold display lives with the ATM (ATMData.h).
+#include "hall/ATMData.h"

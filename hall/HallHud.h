@@ -5,9 +5,14 @@
 #include <functional>
 #include <string>
 
+#include "core/ALLenum.h"
+#include "engine/math.h"
+
 class NPCgo_2D;
+struct ItemGKYangCHneg;
 namespace engine {
 class World;
+class GameObject;
 }
 
 // One per world, so every world starts unlinked.
@@ -28,6 +33,19 @@ struct HallHudLinks {
   // The promotion button's cooldown text, and the button made ready again.
   std::function<void(const std::string& text)> promotionTime;
   std::function<void()> promotionReady;
+  // The facility router: a tap the hall camera let through, with the tapped object.
+  std::function<void(AllDFianji tag, engine::GameObject* tapped)> routeTap;
+  // Tutorial step 6's panel, after the snack shop was tapped while the step runs.
+  std::function<void()> tutorialSixTapped;
+  // An icon flying from a world point to the gold (ticket) counter that adds the amount when it
+  // arrives a second later; `quiet` suppresses the "+N" label. False when no HUD flies it: then,
+  // as when the link is empty, the hall adds the amount itself a second later, so a hall without
+  // a HUD still pays for its coins.
+  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyGold;
+  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyTickets;
+  // A city train reached the platform: the HUD's flag, and the arrival banner.
+  std::function<void()> trainStaying;
+  std::function<void(const ItemGKYangCHneg& city)> trainBanner;
 };
 
 // The hall's calls, through the current world's links.
@@ -41,6 +59,12 @@ void attachThiefBar(NPCgo_2D& thief);
 void showThiefBar(bool shown);
 void promotionTime(const std::string& text);
 void promotionReady();
+void routeTap(AllDFianji tag, engine::GameObject* tapped);
+void tutorialSixTapped();
+void flyGold(engine::Vec3 from, int amount, bool quiet);
+void flyTickets(engine::Vec3 from, int amount, bool quiet);
+void trainStaying();
+void trainBanner(const ItemGKYangCHneg& city);
 // An analytics event with one parameter.
 void analytics(const std::string& event, const std::string& key, const std::string& value);
 

@@ -88,6 +88,33 @@ class Reader {
   void atLeastOne(const HallLayout::Points& p, const std::string& where, const char* what) {
     if (p.empty()) problem(where, fmt::format("{} needs at least one spot", what));
   }
+  HallLayout::TapArea tapArea(const json& parent, const std::string& where, const char* key) {
+    HallLayout::TapArea t;
+    const json& o = object(parent, where, key);
+    std::string at = join(where, key);
+    t.center = point(o, at, "center");
+    t.size = point(o, at, "size");
+    if (member(parent, where, key, false) && !(t.size.x > 0 && t.size.y > 0))
+      problem(at + ".size", "a tap area needs a width and a height above 0");
+    if (t.size.z <= 0) t.size.z = 0.2f;
+    return t;
+  }
+  // [xMin, xMax, yMin, yMax].
+  bool bounds(const json& parent, const std::string& where, const char* key, float (&out)[4]) {
+    const json* b = member(parent, where, key);
+    std::string at = join(where, key);
+    if (!b) return false;
+    if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& n) { return n.is_number(); })) {
+      problem(at, "[xMin, xMax, yMin, yMax] in numbers is wanted");
+      return false;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = (*b)[i].get<float>();
+    if (out[0] >= out[1] || out[2] >= out[3]) {
+      problem(at, "each minimum must lie below its maximum");
+      return false;
+    }
+    return true;
+  }
   void roomFloor(int floor, const std::string& where) {
     if (floor < 2 || floor > 4)
       problem(where, fmt::format("floor {} is not served: rooms stand on floors 2 to 4 (the elevator lets nobody off on "
@@ -258,10 +285,76 @@ HallLayout read(const json& root, Reader& r) {
     s.floor = r.integer(shops[i], at, "floor", 2);
     r.roomFloor(s.floor, at + ".floor");
     s.position = r.point(shops[i], at, "position");
+    const json& sh = shops[i];
+    s.queue = r.points(sh, at, "queue");
+    r.atLeastOne(s.queue, at + ".queue", "the shop's queue");
+    s.overflow = r.point(sh, at, "overflow");
+    s.counter = r.point(sh, at, "counter");
+    s.exit = r.point(sh, at, "exit");
+    s.marker = r.point(sh, at, "marker");
+    s.price = r.point(sh, at, "price");
+    s.priceDigits = r.integer(sh, at, "priceDigits", 5);
+    if (s.priceDigits < 1 || s.priceDigits > 9)
+      r.problem(at + ".priceDigits", fmt::format("the build price needs 1 to 9 digit slots, not {}", s.priceDigits));
+    HallLayout::Points clerk = r.points(sh, at, "clerk");
+    if (r.member(sh, at, "clerk", false) && clerk.size() != 3)
+      r.problem(at + ".clerk", fmt::format("one clerk place per furnished tier is wanted (3), not {}", clerk.size()));
+    for (size_t k = 0; k < std::min<size_t>(3, clerk.size()); ++k) s.clerk[k] = clerk[k];
+    const size_t tiers = s.kind == "Coffee" ? 2 : (s.kind == "TeChan" || s.kind == "XiaoMaiDian") ? 3 : 0;
+    if (tiers > 0) {
+      s.counterTiers = r.points(sh, at, "counterTiers");
+      if (r.member(sh, at, "counterTiers", false) && s.counterTiers.size() != tiers)
+        r.problem(at + ".counterTiers", fmt::format("the {} counter moves between {} places, not {}", s.kind, tiers,
+                                                    s.counterTiers.size()));
+    } else if (r.member(sh, at, "counterTiers", false)) {
+      r.problem(at + ".counterTiers", fmt::format("the {} counter does not move with the tier", s.kind));
+    }
+    if (s.kind == "XiaoMaiDian") s.secondCounter = r.point(sh, at, "secondCounter");
+    s.tap = r.tapArea(sh, at, "tap");
     l.shops.push_back(s);
   }
+  if (r.member(root, "", "shops", false))
+    for (const char* kind : kShopKinds)
+      if (!kinds.count(kind)) r.problem("shops", fmt::format("the hall has no {} shop", kind));
+
+  const json& atm = r.object(root, "", "atm");
+  l.atm.floor = r.integer(atm, "atm", "floor", 2);
+  if (l.atm.floor < 1 || l.atm.floor > 4) r.problem("atm.floor", fmt::format("the hall has floors 1 to 4, not {}", l.atm.floor));
+  l.atm.position = r.point(atm, "atm", "position");
+  l.atm.display = r.point(atm, "atm", "display");
+  l.atm.digits = r.integer(atm, "atm", "digits", 4);
+  if (l.atm.digits < 4 || l.atm.digits > 9)
+    r.problem("atm.digits", fmt::format("the balance shows up to four digits before its suffix: 4 to 9 digit objects, not {}",
+                                        l.atm.digits));
+  l.atm.body = r.tapArea(atm, "atm", "tap");
+  l.atm.cashOut = r.tapArea(atm, "atm", "cashOutTap");
+
+  const json& pl = r.object(root, "", "platform");
+  l.platform.position = r.point(pl, "platform", "position");
+  l.platform.trainAway = r.point(pl, "platform", "trainAway");
+  l.platform.trainAt = r.point(pl, "platform", "trainAt");
+  if (r.member(root, "", "platform", false) && l.platform.trainAway == l.platform.trainAt)
+    r.problem("platform.trainAt", "the train's platform place is its away place: it would never move in");
+  auto pair = [&](const char* key, std::array<engine::Vec3, 2>& out) {
+    HallLayout::Points p = r.points(pl, "platform", key);
+    if (r.member(pl, "platform", key, false) && p.size() != 2)
+      r.problem(std::string("platform.") + key, fmt::format("two doors are wanted, not {}", p.size()));
+    for (size_t k = 0; k < std::min<size_t>(2, p.size()); ++k) out[k] = p[k];
+  };
+  pair("doorsShut1", l.platform.doorsShut1);
+  pair("doorsOpen1", l.platform.doorsOpen1);
+  pair("doorsShut2", l.platform.doorsShut2);
+  pair("doorsOpen2", l.platform.doorsOpen2);
+  HallLayout::Points d3 = r.points(pl, "platform", "doors3");
+  if (r.member(pl, "platform", "doors3", false) && d3.size() != 4)
+    r.problem("platform.doors3", fmt::format("stage 3 has four doors, not {}", d3.size()));
+  for (size_t k = 0; k < std::min<size_t>(4, d3.size()); ++k) l.platform.doors3[k] = d3[k];
 
   const json& cam = r.object(root, "", "camera");
+  l.camera.start = r.point(cam, "camera", "start");
+  l.camera.origin = r.point(cam, "camera", "origin");
+  if (r.member(root, "", "camera", false) && !(l.camera.start.z < 0))
+    r.problem("camera.start", "the camera stands in front of the hall (z below 0), looking along +z");
   l.camera.distance = r.number(cam, "camera", "distance", 10);
   l.camera.minDistance = r.number(cam, "camera", "minDistance", 5);
   l.camera.maxDistance = r.number(cam, "camera", "maxDistance", 30);
@@ -275,18 +368,36 @@ HallLayout read(const json& root, Reader& r) {
     r.problem("camera.minDistance", "the closest zoom must be above 0");
   else if (l.camera.distance < l.camera.minDistance || l.camera.distance > l.camera.maxDistance)
     r.problem("camera.distance", "the starting zoom lies outside minDistance to maxDistance");
-  if (const json* b = r.member(cam, "camera", "bounds", false)) {
-    if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& n) { return n.is_number(); }))
-      r.problem("camera.bounds", "[xMin, xMax, yMin, yMax] in numbers is wanted");
-    else {
-      l.camera.xMin = (*b)[0].get<float>();
-      l.camera.xMax = (*b)[1].get<float>();
-      l.camera.yMin = (*b)[2].get<float>();
-      l.camera.yMax = (*b)[3].get<float>();
-      if (l.camera.xMin >= l.camera.xMax || l.camera.yMin >= l.camera.yMax)
-        r.problem("camera.bounds", "each minimum must lie below its maximum");
-    }
+  float wide[4], close[4];
+  if (r.bounds(cam, "camera", "bounds", wide)) {
+    l.camera.xMin = wide[0];
+    l.camera.xMax = wide[1];
+    l.camera.yMin = wide[2];
+    l.camera.yMax = wide[3];
   }
+  if (r.bounds(cam, "camera", "closeBounds", close)) {
+    l.camera.xMinL = close[0];
+    l.camera.xMaxL = close[1];
+    l.camera.yMinL = close[2];
+    l.camera.yMaxL = close[3];
+  }
+
+  if (r.member(root, "", "camera", false) && l.camera.maxDistance > l.camera.minDistance) {
+    // Where the camera starts must lie inside the bounds of its starting zoom, or the first drag
+    // would snap it there.
+    const auto& c = l.camera;
+    const float t = (c.distance - c.minDistance) / (c.maxDistance - c.minDistance);
+    const float x0 = c.xMinL + t * (c.xMin - c.xMinL), x1 = c.xMaxL + t * (c.xMax - c.xMaxL);
+    const float y0 = c.yMinL + t * (c.yMin - c.yMinL), y1 = c.yMaxL + t * (c.yMax - c.yMaxL);
+    const float ox = c.origin.x - c.start.x, oy = c.origin.y - c.start.y;
+    if (ox < x0 || ox > x1 || oy < y0 || oy > y1)
+      r.problem("camera.start", fmt::format("the offset ({}, {}) from the origin lies outside the bounds [{}, {}, {}, {}] of "
+                                            "the starting zoom",
+                                            ox, oy, x0, x1, y0, y1));
+  }
+
+  const json& preview = r.object(root, "", "staffPreview");
+  l.preview.model = r.point(preview, "staffPreview", "model");
   return l;
 }
 

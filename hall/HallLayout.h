@@ -57,15 +57,48 @@ struct HallLayout {
     Points queue, exit;
     engine::Vec3 stage3DoorOne, stage3DoorTwo;
   };
+  // A box that a tap on the hall can hit.
+  struct TapArea {
+    engine::Vec3 center, size{1, 1, 0.2f};
+  };
   struct Shop {
     std::string kind;  // KFC, Coffee, TeChan, ChaPu, XiaoMaiDian
     int id = 0;        // MyID
     int floor = 2;
     engine::Vec3 position;
+    Points queue;  // front first
+    engine::Vec3 overflow, counter, exit;
+    engine::Vec3 secondCounter;  // the snack shop's waypoint before its counter from level 21
+    Points counterTiers;         // the counter per tier: coffee 2 (tiers 1-2, 3), specialty and snack 3
+    std::array<engine::Vec3, 3> clerk{};  // the clerk per tier 1 to 3
+    engine::Vec3 marker;                  // where the signs over the shop float
+    engine::Vec3 price;                   // the build price's first digit
+    int priceDigits = 5;
+    TapArea tap;
+  };
+  struct Atm {
+    int floor = 2;
+    engine::Vec3 position, display;
+    int digits = 4;
+    TapArea body, cashOut;  // tap ids 8 (the upgrade panel) and 9 (the cash-out)
+  };
+  struct Platform {
+    engine::Vec3 position;
+    engine::Vec3 trainAway, trainAt;  // local to the platform
+    // Stages 1 and 2: two sliding doors, each closed and open (local to the platform).
+    std::array<engine::Vec3, 2> doorsShut1{}, doorsOpen1{}, doorsShut2{}, doorsOpen2{};
+    std::array<engine::Vec3, 4> doors3{};  // the four animated doors of stage 3
   };
   struct Camera {
+    engine::Vec3 start{0, 6, -10};  // the camera's first place
+    engine::Vec3 origin{0, 6, 0};   // what the widest zoom centres on
     float distance = 10, minDistance = 5, maxDistance = 30;
+    // Pan bounds of the offset from the origin at the widest and at the closest zoom.
     float xMin = -100, xMax = 100, yMin = -100, yMax = 200;
+    float xMinL = -100, xMaxL = 100, yMinL = -100, yMaxL = 200;
+  };
+  struct Preview {
+    engine::Vec3 model{0, -1, 3};  // the staff model on a screen 1366 pixels high
   };
 
   std::string source;
@@ -80,7 +113,10 @@ struct HallLayout {
   TicketOffice ticketOffice;
   Gate gate;
   std::vector<Shop> shops;
+  Atm atm;
+  Platform platform;
   Camera camera;
+  Preview preview;
 };
 
 // Every problem of a layout, each naming its place ("security.queue: ..."); empty when it runs.

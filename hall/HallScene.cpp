@@ -14,23 +14,40 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
+#include "hall/HallContext.h"
 #include "hall/HallLooks.h"
 #include "hall/HallWiring.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
+#include "engine/camera.h"
+#include "engine/render/look.h"
+#include "hall/ATMData.h"
+#include "hall/CameraCanGo.h"
+#include "hall/DianJIMain.h"
+#include "hall/OutMoney.h"
+#include "hall/RoomToChuZhan.h"
+#include "hall/Shops.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
 
-// What the summary compares against: the ticket count when the hall was built.
+// What the summary compares against: the ticket and gold counts when the hall was built.
 struct HallRun {
   explicit HallRun(engine::World&) {}
   int ticketsAtStart = 0;
+  int goldAtStart = 0;
 };
+
+// The ten digit sprites of the hall's number displays.
+std::vector<std::string> digitSprites(const char* set) {
+  std::vector<std::string> out;
+  for (int d = 0; d < 10; ++d) out.push_back(fmt::format("{}_{}", set, d));
+  return out;
+}
 
 class Builder {
  public:
@@ -69,7 +86,178 @@ class Builder {
     root.tmpDianTi4 = car.Four;
     root.tmpShowPiaoMain = &ticketOffice(hall);
     root.tmpJianPiao = &gate(hall);
+    for (const HallLayout::Shop& s : l_.shops) {
+      ShopRoom& room = shop(hall, s);
+      room.MyID = s.id;
+      switch (room.traits().kind) {
+        case AllRoomToBuy::RoomToKFCmain: root.tmpKfcMain = &room; break;
+        case AllRoomToBuy::RoomToCoffeeMain: root.tmpCoffeeMain = &room; break;
+        case AllRoomToBuy::RoomToTeChanDian: root.tmpTeChanDinMain = &room; break;
+        case AllRoomToBuy::RoomToChaPuMain: root.tmpShowChaPu = &room; break;
+        case AllRoomToBuy::RoomToXiaoMaiDian: root.tmpShowXiaoMaiDian = &room; break;
+        default: break;
+      }
+    }
+    root.tmpATM = &atm(hall);
+    root.tmpChuZhan = &platform(*root.tmpMeShowNPC.get());
+    tapArea(root.tmpJinZhan->gameObject(), AllDFianji::安检, {l_.security.scanner + Vec3{0, 0.8f, 0}, {2.4f, 2.0f, 0.2f}});
+    tapArea(root.tmpShowPiaoMain->gameObject(), AllDFianji::购票厅, {l_.ticketOffice.position + Vec3{0, 0.9f, 0}, {4.0f, 2.0f, 0.2f}});
+    tapArea(root.tmpJianPiao->gameObject(), AllDFianji::检票厅, {l_.gate.position + Vec3{0, 0.9f, 0}, {3.0f, 2.0f, 0.2f}});
     return root;
+  }
+
+  // Gives an object its placeholder look.
+  static GameObject& looked(GameObject& o, const char* look) {
+    o.addComponent<engine::Look>().setLook(look);
+    return o;
+  }
+
+  // A child of `parent` that a tap can hit; the area is in hall coordinates.
+  GameObject& tapArea(GameObject& parent, AllDFianji id, const HallLayout::TapArea& area) {
+    GameObject& o = w_.createObject("Tap", &parent);
+    o.transform().setPosition(area.center);
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = area.size;
+    o.addComponent<DianJIMain>().tmpMetTag = id;
+    return o;
+  }
+
+  // A child placed at a hall point.
+  GameObject& at(const std::string& name, GameObject& parent, Vec3 hallPoint) {
+    GameObject& o = w_.createObject(name, &parent);
+    o.transform().setPosition(hallPoint);
+    return o;
+  }
+
+  template <class Room, class Data, class Spot, class Counter>
+  ShopRoom& shopOf(GameObject& o) {
+    auto& room = o.addComponent<Room>();
+    auto& data = o.addComponent<Data>();
+    data.tmpMeRoom = &room;
+    room.tmpMyData = &data;
+    GameObject& counter = w_.createObject("Counter", &o);
+    auto& c = counter.addComponent<Counter>();
+    c.tmpMyFather = &room;
+    room.tmpGouMai = &c;
+    spotMaker_ = [](GameObject& spot) -> ShopSpot& { return spot.addComponent<Spot>(); };
+    return room;
+  }
+
+  ShopRoom& shop(GameObject& hall, const HallLayout::Shop& s) {
+    GameObject& o = make(std::string("Shop") + s.kind, &hall, s.position);
+    const ShopTraits* t = hall::shopTraitsByName(s.kind);
+    ShopRoom* made = nullptr;
+    if (t == &hall::kKFCTraits) made = &shopOf<RoomToKFCmain, KFCAllData, KFCDian, KFCGoBuy>(o);
+    else if (t == &hall::kCoffeeTraits) made = &shopOf<RoomToCoffeeMain, CoffeeAllData, CoffeeDian, CoffeeGoBuy>(o);
+    else if (t == &hall::kTeChanTraits) made = &shopOf<RoomToTeChanMain, TeChanAllData, TeChanDian, TeChanGoBuy>(o);
+    else if (t == &hall::kChaPuTraits) made = &shopOf<RoomToChaPumain, ChaPuAllData, ChaPuDian, ChaPuGoBuy>(o);
+    else made = &shopOf<RoomToXiaoMaiDian, XMDAllData, XMDDian, XMDGoBuy>(o);
+    ShopRoom& room = *made;
+    room.MyLouID = s.floor;
+    room.tmpGouMai->transform().setPosition(s.counter);
+    GameObject& queue = make("Queue", &o);
+    for (size_t i = 0; i < s.queue.size(); ++i) {
+      GameObject& spot = at(fmt::format("Spot{}", i), queue, s.queue[i]);
+      spotMaker_(spot);
+      room.AllDian.push_back(&spot);
+    }
+    GameObject& overflow = at("Overflow", o, s.overflow);
+    spotMaker_(overflow);
+    room.ALLDian = &overflow;
+    room.Chuzhan = &at("Exit", o, s.exit);
+    if (room.traits().snack) room.tmpGouMai3s = &at("CounterWay", o, s.secondCounter);
+    const Vec3 base = s.position;
+    if (s.counterTiers.size() == 2) {
+      room.tmpOne = s.counterTiers[0] - base;
+      room.tmpTwo = s.counterTiers[1] - base;
+    } else if (s.counterTiers.size() == 3) {
+      room.OneGouMai = s.counterTiers[0] - base;
+      room.OneGouMai2 = s.counterTiers[1] - base;
+      room.OneGouMai3 = s.counterTiers[2] - base;
+    }
+    room.NpcPosOne = s.clerk[0] - base;
+    room.NpcPosOne2 = s.clerk[1] - base;
+    room.NpcPosOne3 = s.clerk[2] - base;
+    GameObject& unbuilt = looked(art("Level0", &o), "shopTier0");
+    room.level0 = &unbuilt;
+    room.Level1 = &looked(art("Level1", &o), "shopTier1");
+    room.Level2 = &looked(art("Level2", &o), "shopTier2");
+    room.Level3 = &looked(art("Level3", &o), "shopTier3");
+    // The build price sits inside the unbuilt look, which hides it with itself.
+    GameObject& price = at("BuildPrice", unbuilt, s.price);
+    auto& digits = price.addComponent<ShowNumberToRoom>();
+    digits.Number = digitSprites("RoomNumber");
+    for (int i = 0; i < s.priceDigits; ++i) {
+      GameObject& slot = looked(make(fmt::format("Digit{}", i), &price, {0.28f * static_cast<float>(i), 0, 0}), "digit");
+      slot.addComponent<DigitSprite>();
+      slot.setActive(false);
+      digits.One.push_back(&slot);
+    }
+    room.tmpMeNumberShow = &digits;
+    auto sign = [&](const char* name, const char* label) {
+      GameObject& g = looked(at(name, o, s.marker), "shopSign");
+      g.getComponent<engine::Look>()->setLabel(label);
+      g.setActive(false);
+      return engine::ObjectRef(&g);
+    };
+    room.ShowIng = sign("Fitting", "装修中");
+    room.ShowIng2 = sign("ForSale", "可开店");
+    room.tmpShowNoPeoPle = sign("NoStaff", "招店员");
+    room.TeXiao = sign("Effect", "升级!");
+    tapArea(o, room.traits().tapId, s.tap);
+    return room;
+  }
+
+  ATMData& atm(GameObject& hall) {
+    const auto& a = l_.atm;
+    GameObject& o = make("ATM", &hall, a.position);
+    auto& data = o.addComponent<ATMData>();
+    data.One = &looked(art("One", &o), "atm1");
+    data.Two = &looked(art("Two", &o), "atm2");
+    data.Three = &looked(art("Three", &o), "atm3");
+    GameObject& display = at("Display", o, a.display);
+    auto& show = display.addComponent<AtmShowData>();
+    show.Number = digitSprites("AtmNumber");
+    for (int i = 0; i < a.digits; ++i) {
+      GameObject& slot = looked(make(fmt::format("Digit{}", i), &display, {0.28f * static_cast<float>(i), 0, 0}), "digit");
+      slot.addComponent<atmDiandian>();
+      slot.addComponent<DigitSprite>();
+      slot.setActive(false);
+      show.One.push_back(&slot);
+    }
+    show.five = &looked(make("TenThousands", &display, {0.28f * static_cast<float>(a.digits), 0, 0}), "atmSuffix");
+    data.tmpShow = &show;
+    tapArea(o, AllDFianji::ATM, a.body);
+    tapArea(o, AllDFianji::ATM弹窗, a.cashOut);
+    return data;
+  }
+
+  RoomToChuZhan& platform(NpcGetOutToShow& m) {
+    const auto& p = l_.platform;
+    GameObject& o = *m.Train2->parent();
+    o.transform().setPosition(p.position);
+    auto& room = o.addComponent<RoomToChuZhan>();
+    m.One = p.trainAway;
+    m.Two = p.trainAt;
+    for (engine::ObjectRef* t : {&m.Train2, &m.Train3, &m.Train4}) (*t)->transform().setLocalPosition(p.trainAway);
+    room.Leve11 = &art("Stage1", &o);
+    room.OndDoor = &looked(make("Door1", room.Leve11.get(), p.doorsShut1[0]), "platformDoor");
+    room.TwoDoor = &looked(make("Door2", room.Leve11.get(), p.doorsShut1[1]), "platformDoor");
+    room.OneDoor1 = p.doorsOpen1[0];
+    room.TwoDoor1 = p.doorsOpen1[1];
+    room.Level2 = &art("Stage2", &o);
+    room.OndDoor2 = &looked(make("Door1", room.Level2.get(), p.doorsShut2[0]), "platformDoor");
+    room.TwoDoor2 = &looked(make("Door2", room.Level2.get(), p.doorsShut2[1]), "platformDoor");
+    room.OneDoor2s = p.doorsOpen2[0];
+    room.TwoDoor2s = p.doorsOpen2[1];
+    room.Level3 = &art("Stage3", &o);
+    engine::ObjectRef* doors3[] = {&room.OndDoor3, &room.TwoDoor3, &room.ThreeDoor3, &room.FourDoor3};
+    for (int i = 0; i < 4; ++i) {
+      GameObject& d = looked(make(fmt::format("Door{}", i + 1), room.Level3.get(), p.doors3[i]), "platformDoor");
+      d.addComponent<engine::SkeletonAnimation>().setSkeleton("PlatformDoor");
+      *doors3[i] = &d;
+    }
+    return room;
   }
 
   NpcGetOutToShow& manager(GameObject& hall) {
@@ -83,7 +271,7 @@ class Builder {
     for (int f = 1; f <= 4; ++f) m.DaijiDian.push_back(&make(fmt::format("ThiefWait{}", f), &o, l_.thiefWait[f - 1]));
     m.GoDian = &make("GiftBoxGo", &o, l_.giftBoxGo);
     m.BickDian = &make("GiftBoxBack", &o, l_.giftBoxBack);
-    GameObject& platform = make("Platform", &hall);
+    GameObject& platform = make("Platform", &hall, l_.platform.position);
     m.Train2 = &art("Train1", &platform);
     m.Train3 = &art("Train2", &platform);
     m.Train4 = &art("Train3", &platform);
@@ -290,7 +478,55 @@ class Builder {
  private:
   engine::World& w_;
   const HallLayout& l_;
+  std::function<ShopSpot&(GameObject&)> spotMaker_;
 };
+
+// The hall camera: the scene's (the composition root's first camera) or, without a scene, one
+// of the hall's own; placed and bounded by the layout.
+void setUpCamera(engine::World& world, const HallLayout& l) {
+  GameObject* o = GameMain::Ins ? GameMain::Ins->One.get() : nullptr;
+  if (!o) {
+    o = &world.createObject("HallCamera");
+    o->setTag("MainCamera");
+  }
+  auto* cam = o->getComponent<engine::Camera>();
+  if (!cam) cam = &o->addComponent<engine::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = l.camera.distance;
+  cam->nearClipPlane = 0.3f;
+  cam->farClipPlane = 100;
+  o->transform().setLocalEulerAngles({0, 0, 0});
+  o->transform().setPosition(l.camera.start);
+  auto* c = o->getComponent<CameraCanGo>();
+  if (!c) c = &o->addComponent<CameraCanGo>();
+  const auto& tuning = hall::config().tmpALLDataTOConfig;
+  c->origin = l.camera.origin;
+  c->distance = l.camera.distance;
+  c->minDistance = l.camera.minDistance;
+  c->maxDistance = l.camera.maxDistance;
+  c->xMin = l.camera.xMin;
+  c->xMax = l.camera.xMax;
+  c->yMin = l.camera.yMin;
+  c->yMax = l.camera.yMax;
+  c->xMinL = l.camera.xMinL;
+  c->xMaxL = l.camera.xMaxL;
+  c->yMinL = l.camera.yMinL;
+  c->yMaxL = l.camera.yMaxL;
+  if (tuning.scaleFactor > 0) c->scaleFactor = tuning.scaleFactor;
+  if (tuning.CanPlayFloat > 0) c->CanPlayFloat = tuning.CanPlayFloat;
+}
+
+// The staff preview stage: on the composition root's third camera, else a stage of its own.
+void setUpPreview(engine::World& world, const HallLayout& l) {
+  GameObject* o = GameMain::Ins ? GameMain::Ins->Three.get() : nullptr;
+  if (!o) {
+    o = &world.createObject("StaffPreview");
+    o->setActive(false);
+  }
+  auto* stage = o->getComponent<CameraCanPlayShowPeoPle>();
+  if (!stage) stage = &o->addComponent<CameraCanPlayShowPeoPle>();
+  stage->tmpOnePos = l.preview.model;
+}
 
 }  // namespace
 
@@ -330,8 +566,11 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
     layout = &loaded;
   }
   world.service<HallRun>().ticketsAtStart = HuoAllData::ShowChePiao();
+  world.service<HallRun>().goldAtStart = HuoAllData::ShowGard();
   world.beginCreationBatch();
   AllRoomMain& root = Builder(world, *layout).build();
+  setUpCamera(world, *layout);
+  setUpPreview(world, *layout);
   dressHall(root.gameObject(), *layout);
   world.endCreationBatch();
   checkHallWiring(root);
@@ -344,7 +583,12 @@ std::string hallSummary(engine::World& world) {
   Room_JianPiao* gate = root ? root->tmpJianPiao.get() : nullptr;
   int tickets = HuoAllData::ShowChePiao();
   HallRun* run = world.findService<HallRun>();
-  return fmt::format("hall: {} passengers served, {} tickets gained ({} in all), {} in the hall",
+  size_t coins = 0;
+  if (m)
+    for (const auto& c : m->tmpAllMoney)
+      if (c && !c->collected()) ++coins;
+  return fmt::format("hall: {} passengers served, {} tickets gained ({} in all), {} in the hall, {} gold earned, {} coins "
+                     "left",
                      gate ? gate->passes : 0, run ? tickets - run->ticketsAtStart : 0, tickets,
-                     m ? m->AllNpc.size() : 0);
+                     m ? m->AllNpc.size() : 0, run ? int64_t{HuoAllData::ShowGard()} - run->goldAtStart : 0, coins);
 }

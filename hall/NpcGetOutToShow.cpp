@@ -119,12 +119,18 @@ void NpcGetOutToShow::CanGo() {
 }
 
 void NpcGetOutToShow::TreeShow(int stage) {
-  // The platform trains of the three hall stages; the train in use is the stage's.
+  // The platform trains of the three hall stages; the train in use is the stage's, and it takes
+  // the place of the one it replaces.
   engine::ObjectRef trains[] = {Train2, Train3, Train4};
   if (stage < 1 || stage > 3) return;
   for (int s = 1; s <= 3; ++s)
     if (trains[s - 1]) trains[s - 1]->setActive(s == stage);
-  if (trains[stage - 1]) Train = trains[stage - 1];
+  engine::GameObject* chosen = trains[stage - 1].get();
+  if (!chosen) return;
+  if (engine::GameObject* old = Train.get(); old && old != chosen) {
+    chosen->transform().setLocalPosition(old->transform().localPosition());
+  }
+  Train = chosen;
 }
 
 void NpcGetOutToShow::GetOutTuHao() {

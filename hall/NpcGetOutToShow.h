@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/config/progress_rows.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -15,6 +16,13 @@
 
 class NPCgo_2D;
 class OutMoney;
+class OutChePiao;
+
+// A city train coming back to the station: the city's row, for the arrival banner.
+struct TrainGoShowData {
+  ItemGKYangCHneg tmpMeData;
+  long long serial = 0;  // set when the hall receives it; tells queued records apart
+};
 
 class NpcGetOutToShow : public engine::Component {
  public:
@@ -31,6 +39,8 @@ class NpcGetOutToShow : public engine::Component {
   engine::Vec3 One, Two;
   std::vector<engine::Ref<NPCgo_2D>> AllNpc;
   std::vector<engine::Ref<OutMoney>> tmpAllMoney;
+  std::vector<engine::Ref<OutChePiao>> tmpAllChePiao;
+  std::vector<TrainGoShowData> trainGo;  // trains waiting for the platform, in arrival order
   engine::TweenRef tmpD;
   int tmpQS = 0, tmpQS2 = 0;
   int tmpQww = 0, tmpQww2 = 0;
@@ -65,6 +75,16 @@ class NpcGetOutToShow : public engine::Component {
   void CanGoDoubeToGetShow();
   void TreeShow(int stage);
 
+  // Trains at the platform: a city train came back; it arrives at once when the platform is
+  // free and nothing waits, else it queues.
+  void CanShowTrain(TrainGoShowData tmpCanGo);
+  void GetTreeGOoUTnPC(TrainGoShowData record);
+  void TrainArrive(TrainGoShowData record);
+  void CanShowNpc(TrainGoShowData record);
+  void TrainLeave(TrainGoShowData record);
+  long long trainPassengersOff = 0;
+  long long trainsLeft = 0;
+
   // The passenger cap of the saved mini-game level.
   int cap() const;
   // Drops people who left the game from the counted list.
@@ -92,4 +112,5 @@ class NpcGetOutToShow : public engine::Component {
   engine::TweenRef tuHaoTimer_, liHeTimer_, xiaoTouTimer_, thiefRelease_;
   double doubleIncomeEnds_ = 0;
   engine::RoutineRef burst1_, burst2_;
+  long long trainSerial_ = 0;
 };

@@ -1,11 +1,16 @@
 #include "hud/HudLinks.h"
 
+#include "hud/NewUI_DianPuAll.h"
+#include "hud/NewUI_TrainCome.h"
+
 #include "core/SaveDataLinks.h"
 #include "engine/world.h"
 #include "hall/HallHud.h"
+#include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/NewUI_Start.h"
+#include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
 #include "minigame/MatchLinks.h"
 #include "engine/ui/text.h"
@@ -79,6 +84,26 @@ void linkHudToHall(engine::World& world) {
   links.promotionReady = [] {
     if (NewUI_Start* hud = NewUI_Start::Ins)
       if (NewUI_ShowButtonToXuanChuan* button = hud->tmpMeSenToXuanChuan.get()) button->ChangeMeDiate();
+  };
+  links.routeTap = [](AllDFianji tag, engine::GameObject* tapped) {
+    if (NewUI_Start* hud = NewUI_Start::Ins)
+      if (NewUI_DianPuAll* router = hud->tmpFDianPu.get()) router->GetrOut(tag, tapped);
+  };
+  links.flyGold = [](engine::Vec3 from, int amount, bool quiet) {
+    NewUI_Start* hud = NewUI_Start::Ins;
+    if (hud) hud->CanFlow(from, amount, 0, quiet);
+    return hud != nullptr;
+  };
+  links.flyTickets = [](engine::Vec3 from, int amount, bool quiet) {
+    NewUI_Start* hud = NewUI_Start::Ins;
+    if (hud) hud->CanFlow2(from, amount, quiet);
+    return hud != nullptr;
+  };
+  links.trainStaying = [] {
+    if (NewUI_Start* hud = NewUI_Start::Ins) hud->IsTrainStay = true;
+  };
+  links.trainBanner = [](const ItemGKYangCHneg& city) {
+    if (NewUI_Start::Ins && NewUI_TrainCome::ins) NewUI_TrainCome::ins->CnaShowMe(city);
   };
 }
 

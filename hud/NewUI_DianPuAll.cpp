@@ -91,7 +91,7 @@ void NewUI_DianPuAll::GetrOut(AllDFianji tmpMEid, engine::GameObject* Money) {
       OpenFacilityPanel(tmpMEid);
       break;
     case AllDFianji::钱:
-      if (OutMoney* coin = Money ? Money->getComponent<OutMoney>() : nullptr) (void)coin;  // COINTAP
+      if (OutMoney* coin = Money ? Money->getComponent<OutMoney>() : nullptr) coin->CanADD();
       break;
     case AllDFianji::礼盒:
       if (NewUI_TanChuang* router = hud ? hud->tmpFToTanChung.get() : nullptr)

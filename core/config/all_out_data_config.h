@@ -24,6 +24,8 @@ struct AllOutDataConfig {
   int32_t RenWuNumber = 0;      // daily tasks drawn each day
   float GetMoney = 0;           // distance within which a coin or ticket is collected
   int32_t LoadTime = 0;         // seconds of the loading screen before a match
+  float scaleFactor = 5;        // the hall camera's zoom speed (pinch and wheel)
+  float CanPlayFloat = 5;       // the hall camera's pan multiplier
 
   static constexpr auto fields() {
     using config::field;
@@ -45,6 +47,8 @@ struct AllOutDataConfig {
                       field("SpeedToXiaoTou", &R::SpeedToXiaoTou),
                       field("RenWuNumber", &R::RenWuNumber),
                       field("GetMoney", &R::GetMoney),
-                      field("LoadTime", &R::LoadTime)};
+                      field("LoadTime", &R::LoadTime),
+                      config::optional("scaleFactor", &R::scaleFactor),
+                      config::optional("CanPlayFloat", &R::CanPlayFloat)};
   }
 };

@@ -36,6 +36,11 @@ template <class Owner, class T>
 constexpr Field<Owner, T> field(std::string_view name, T Owner::*member) {
   return {name, member, true};
 }
+// A tuning value an older asset may not carry yet: it keeps its default when left out.
+template <class Owner, class T>
+constexpr Field<Owner, T> optional(std::string_view name, T Owner::*member) {
+  return {name, member, false};
+}
 // A sprite or template reference (or a list of them): optional in assets.
 template <class Owner, class T>
 constexpr Field<Owner, T> ref(std::string_view name, T Owner::*member) {

@@ -582,6 +582,8 @@ void checkGlobals(std::vector<ConfigIssue>& out, const ConfigSet& s) {
     c.fail("NpcDaoZhanNumber", fmt::format("a count is drawn from [{}, {}), which must hold at least one value from 0 up", g.NpcDaoZhanNumber[0], g.NpcDaoZhanNumber[1]));
   c.atLeast("ShowXiaoTouTime", g.ShowXiaoTouTime, 0);
   c.above("GetMoney", g.GetMoney, 0);
+  c.above("scaleFactor", g.scaleFactor, 0);
+  c.above("CanPlayFloat", g.CanPlayFloat, 0);
   c.atLeast("LoadTime", g.LoadTime, 1);
   c.atLeast("RenWuNumber", g.RenWuNumber, 0);
   if (static_cast<size_t>(std::max(0, g.RenWuNumber)) > s.tmpRenWu1.dataArray.size())

@@ -90,6 +90,9 @@ TEST(ConfigValidator, EachBrokenRuleIsNamedWhereItBreaks) {
       {"a train count range that holds no value",
        [](auto& c) { c.tmpALLDataTOConfig.NpcDaoZhanNumber = {5, 5}; },
        "Release/DataToAll: NpcDaoZhanNumber: a count is drawn from [5, 5), which must hold at least one value from 0 up"},
+      {"a hall camera that cannot pan",
+       [](auto& c) { c.tmpALLDataTOConfig.CanPlayFloat = 0; },
+       "Release/DataToAll: CanPlayFloat"},
   };
   ASSERT_TRUE(config::validate(shipped()).empty()) << allText(config::validate(shipped()));
   for (const Case& c : cases) {

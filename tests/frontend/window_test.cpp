@@ -54,7 +54,16 @@ class Window : public ::testing::Test {
   void SetUp() override { launch(); }
   void TearDown() override { quit(); }
 
+  // A player past the intro comic, which would cover the hall on a first launch.
   void launch() {
+    open();
+    if (HuoAllData::ShowManHua() == 0) {
+      HuoAllData::ChangeManHua();
+      steps(1);
+      open();
+    }
+  }
+  void open() {
     quit();
     prefs = engine::PrefsStore::open(dir.path() / "prefs.sqlite");
     ASSERT_TRUE(prefs);

@@ -3,6 +3,8 @@
 // analytics log through the dispatcher, and the analytics test screen driven by its button.
 #include <gtest/gtest.h>
 
+#include "core/HuoAllData.h"
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -85,6 +87,10 @@ TEST_F(ServicesGame, AdCenterStatisticsReachTheAnalyticsLogThroughTheDispatcher)
 }
 
 TEST_F(ServicesGame, AnalyticsTestScreenSendsItsSeriesByItsButton) {
+  // A player who has seen the intro comic: nothing covers the test screen.
+  game.launch();
+  HuoAllData::ChangeManHua();
+  game.world->step();
   game.launch();
   engine::GameObject* main = game.world->find("GameScene/Canvas/Main");
   ASSERT_NE(main, nullptr);

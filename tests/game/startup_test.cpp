@@ -6,6 +6,7 @@
 #include "core/UICanGoShowGuangGao.h"
 #include "engine/log.h"
 #include "framework/event_dispatch.h"
+#include "framework/ui_mgr.h"
 #include "game/game_world.h"
 #include "hud/NewUI_Start.h"
 
@@ -26,7 +27,7 @@ TEST(StartUp, FirstLaunchOpensTheComicWithTheHallCameraLockedAndLoadsEverything)
   EXPECT_TRUE(game.prefs->hasKey("PlayerGoCanSee"));
   EXPECT_EQ(HuoAllData::ShowManHua(), 0);
   EXPECT_EQ(cameraFree, std::vector<bool>{false});
-  EXPECT_TRUE(log.contains("NewUI/UI_ManHua")) << "the comic is opened (its template comes with the HUD)";
+  EXPECT_NE(GameMain::Ins->UIMgr->GetUIByPath("Assets/Resources/NewUI/UI_ManHua.prefab"), nullptr) << "the comic is open";
   EXPECT_FALSE(log.contains("NewUI/UIStrot"));
   EXPECT_TRUE(GameMain::Ins->configLoaded);
   EXPECT_EQ(GameMain::Ins->tmpATMData.dataArray.size(), 31u);

@@ -44,6 +44,24 @@ TEST(HallLayout, ALayoutTheHallCannotRunIsRefusedNamingWhatIsWrong) {
       {"a missing spot", [](auto& j) { j["security"].erase("scanner"); }, "security.scanner: missing"},
       {"two shops of a kind", [](auto& j) { j["shops"][1]["kind"] = j["shops"][0]["kind"]; }, "shops[1].kind: the hall has one"},
       {"a car that never moves", [](auto& j) { j["elevator"]["speed"] = 0; }, "elevator.speed: the car must move"},
+      {"a shop queue without spots", [](auto& j) { j["shops"][2]["queue"] = nlohmann::json::array(); },
+       "shops[2].queue: the shop's queue needs at least one spot"},
+      {"a shop missing", [](auto& j) { j["shops"].erase(4); }, "shops: the hall has no"},
+      {"the coffee counter's places", [](auto& j) {
+         for (auto& s : j["shops"]) if (s["kind"] == "Coffee") s["counterTiers"].erase(0);
+       }, "the Coffee counter moves between 2 places, not 1"},
+      {"the snack shop's waypoint", [](auto& j) {
+         for (auto& s : j["shops"]) if (s["kind"] == "XiaoMaiDian") s.erase("secondCounter");
+       }, ".secondCounter: missing"},
+      {"too few ATM digits", [](auto& j) { j["atm"]["digits"] = 3; }, "atm.digits: the balance shows up to four digits"},
+      {"a train that never moves in", [](auto& j) { j["platform"]["trainAt"] = j["platform"]["trainAway"]; },
+       "platform.trainAt: the train's platform place is its away place"},
+      {"stage 3 with three doors", [](auto& j) { j["platform"]["doors3"].erase(0); }, "platform.doors3: stage 3 has four doors"},
+      {"a camera starting outside its bounds", [](auto& j) { j["camera"]["start"] = {60, 2, -10}; },
+       "camera.start: the offset"},
+      {"a camera behind the hall", [](auto& j) { j["camera"]["start"][2] = 5; }, "camera.start: the camera stands in front"},
+      {"a tap area without a size", [](auto& j) { j["atm"]["tap"]["size"] = {0, 1, 0.2}; },
+       "atm.tap.size: a tap area needs a width and a height above 0"},
   };
   for (const auto& c : cases) {
     nlohmann::json j = shipped();

@@ -1,11 +1,13 @@
 #pragma once
 // A headless world holding the station hall: an in-memory save after its first launch, the
 // shipped layout and templates, and small tables whose numbers the tests can reason about.
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core/HuoAllData.h"
+#include "core/TimeToShowAdd.h"
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/prefs_store.h"
@@ -16,6 +18,7 @@
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
 #include "hall/HallLinks.h"
+#include "hall/HallHud.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCgo_2D.h"
@@ -72,6 +75,57 @@ inline config::ConfigSet smallTables(engine::Assets& assets) {
   s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
   return s;
 }
+
+// Shop and staff tables for all five shops with round numbers: at staff level 1 a service takes
+// 4 s and tips 5; the fast-food price is 10 at level 1; upgrading from shop level 2 is timed
+// (3 s), hiring (staff level 0) takes 5 s and training from staff level 2 takes 4 s. The goods of
+// the specialty shop cost 10 + their id.
+inline void addShopTables(config::ConfigSet& s) {
+  auto shopRows = [](auto& table) {
+    table.dataArray.clear();
+    for (int level = 0; level <= 5; ++level) {
+      auto& r = table.dataArray.emplace_back();
+      r.Level = level;
+      r.Gold = level == 0 ? 600 : 100 * level;
+      r.figure = level == 2 ? 1 : 0;
+      r.DecorateTime = level == 2 ? 3 : 0;
+      r.tmpAllNumber = level == 0 ? 0 : level <= 2 ? 1 : level <= 4 ? 2 : 3;
+      if constexpr (requires { r.Price; }) r.Price = level == 0 ? 0 : 8 + 2 * level;
+    }
+  };
+  auto staffRows = [](auto& table) {
+    table.dataArray.clear();
+    for (int level = 0; level <= 4; ++level) {
+      auto& r = table.dataArray.emplace_back();
+      r.Level = level;
+      r.Speed = level == 0 ? 4.0f : 5.0f - level;
+      r.ATipGold = level == 0 ? 0 : 4 + level;
+      r.figure = level == 0 || level == 2 ? 1 : 0;
+      r.TrainingTime = level == 0 ? 5 : level == 2 ? 4 : 0;
+      r.tmpAllNumber = level == 0 ? 0 : std::min(level, 3);
+    }
+  };
+  shopRows(s.tmpShowKFC);
+  shopRows(s.tmpShowCoffee);
+  shopRows(s.tmpShowCp);
+  shopRows(s.tmpShowXiaoMaiDian);
+  shopRows(s.tmpShowTeChanDian);
+  staffRows(s.tmpShowKFCPeo);
+  staffRows(s.tmpShowCoffeePeo);
+  staffRows(s.tmpShowCPPeo);
+  staffRows(s.tmpShowXiaoMaiDianPeo);
+  staffRows(s.tmpShowTeChanDianPeo);
+  s.tmpShowTeChanWuPian.dataArray.clear();
+  for (int id = 1; id <= 21; ++id) {
+    auto& g = s.tmpShowTeChanWuPian.dataArray.emplace_back();
+    g.ID = id;
+    g.Price = 10 + id;
+  }
+}
+
+// The game scene's heartbeat (the last-seen time and the seconds away), for a hall world that
+// catches up on time away: made in a tweak, after the previous run's heartbeat is in the save.
+inline void addHeartbeat() { engine::World::current()->createObject("TimeToShowAdd").addComponent<TimeToShowAdd>(); }
 
 struct HallWorld {
   engine::ManualTime clock;

@@ -35,4 +35,19 @@ TEST(HeadlessHall, TheSummaryReportsPassengersServedAndTicketsGainedAndTheSaveKe
   EXPECT_EQ(std::stoi(second[3]), std::stoi(first[3]) + std::stoi(second[2]));  // tickets are saved
 }
 
+TEST(HeadlessHall, CollectingEveryCoinAsItLandsTurnsTheHallsTakingsIntoGold) {
+  std::regex line(R"(hall: (\d+) passengers served.*, (-?\d+) gold earned, (\d+) coins left; gold (\d+))");
+  std::smatch idle, busy;
+  test_support::TempDir a, b;
+  const std::string common = "--headless --seconds 240 --seed 3 --time-site none --data-dir ";
+  std::string left = run(common + a.path().string());
+  ASSERT_TRUE(std::regex_search(left, idle, line)) << left;
+  EXPECT_EQ(idle[2], "0") << "nobody taps: no gold";
+  std::string taken = run(common + b.path().string() + " --collect-coins");
+  ASSERT_TRUE(std::regex_search(taken, busy, line)) << taken;
+  EXPECT_GT(std::stoi(busy[2]), 0);
+  EXPECT_LE(std::stoi(busy[3]), 3) << "at most the coins still falling";
+  EXPECT_EQ(std::stoi(busy[4]) - std::stoi(idle[4]), std::stoi(busy[2])) << "the same start, plus the takings";
+}
+
 }  // namespace

@@ -2,10 +2,15 @@
 // HUD's effects do meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/template.h"
+#include "hall/AllRoomMain.h"
 #include "hall/NPCgo_2D.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hall/OutMoney.h"
 #include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "panels/HallPanel.h"
 #include "hud/hud_game.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/TanChuangFrame.h"
@@ -18,7 +23,7 @@ NewUI_DianPuAll& taps() { return *NewUI_Start::Ins->tmpFDianPu.get(); }
 
 struct TapCase {
   int id;
-  // The facility panel asked for, or the pop-up opened (under TanChuang/), or neither.
+  // The facility panel opened, or the pop-up opened (under TanChuang/), or neither.
   int panel;
   const char* popup;
   bool hidesEffects;
@@ -37,19 +42,16 @@ TEST(TapRouter, EveryHallTapIdReachesItsPanelOrAction) {
     game.launch();
     game.cameraEvents.clear();
     taps().GetrOut(static_cast<AllDFianji>(c.id), nullptr);
-    const auto& asked = taps().unansweredRequests;
-    if (c.panel >= 0) {
-      ASSERT_EQ(asked.size(), 1u);
-      EXPECT_EQ(static_cast<int>(asked[0]), c.panel);
-    } else {
-      EXPECT_TRUE(asked.empty());
-    }
+    EXPECT_TRUE(taps().unansweredRequests.empty()) << "the template holds every facility panel";
+    for (HallPanel* panel : taps().all())
+      EXPECT_EQ(panel->IsOpen(), c.panel >= 0 && panel == taps().panelFor(static_cast<AllDFianji>(c.panel)));
     for (const char* popup : {"ShouYi", "JiaSu", "CheZhan", "SheZhi", "TuHao", "LiHe"})
       EXPECT_EQ(game.shown(std::string("TanChuang/") + popup + "/MEShow"), c.popup && std::string(c.popup) == popup)
           << popup;
-    // Nothing the template lacks stays hidden: the effects come back when nothing opened.
-    EXPECT_EQ(game.hud().TeXiaoShown(), !c.popup);
-    EXPECT_EQ(game.cameraEvents.empty(), !c.popup);
+    // The effects stay hidden while something is open, and come back when nothing opened.
+    const bool opened = c.popup || c.panel >= 0;
+    EXPECT_EQ(game.hud().TeXiaoShown(), !opened);
+    EXPECT_EQ(game.cameraEvents.empty(), !opened);
   }
 }
 
@@ -63,7 +65,7 @@ TEST(TapRouter, TheTicketHallMovesTutorialStepFiveOnOnlyWhileItRuns) {
     game.world->service<HudHooks>().ticketHallOpened = [&] { ++calls; };
     taps().GetrOut(AllDFianji::购票厅, nullptr);
     EXPECT_EQ(calls, stepFive == 0 ? 1 : 0);
-    EXPECT_EQ(taps().unansweredRequests, std::vector<AllDFianji>{AllDFianji::购票厅});
+    EXPECT_TRUE(taps().panelFor(AllDFianji::购票厅)->IsOpen());
   }
 }
 
@@ -74,6 +76,28 @@ TEST(TapRouter, ThiefTapsEmptyItsBarWithoutHidingTheHudEffects) {
   for (int i = 0; i < 3; ++i) taps().GetrOut(AllDFianji::小偷, nullptr);
   EXPECT_EQ(bar.hits(), 3) << "with no thief the bar only goes down";
   EXPECT_TRUE(game.hud().TeXiaoShown());
+}
+
+TEST(TapRouter, ACoinTapFliesTheCoinsCloseByToTheGoldCounter) {
+  HudGame game;
+  game.launch();
+  NpcGetOutToShow& m = game.passengers();
+  auto drop = [&](engine::Vec3 at, int value) {
+    engine::GameObject* o = engine::instantiate("Hall/Money", &AllRoomMain::ins->gameObject());
+    o->transform().setPosition(at);
+    OutMoney* coin = o->getComponent<OutMoney>();
+    coin->MeNumber = value;
+    m.tmpAllMoney.push_back(coin);
+    return coin;
+  };
+  OutMoney* tapped = drop({2, 4, -0.3f}, 12);
+  drop({2.3f, 4, -0.3f}, 8);
+  const int gold = H::ShowGard();
+  taps().GetrOut(AllDFianji::钱, &tapped->gameObject());
+  EXPECT_TRUE(m.tmpAllMoney.empty());
+  EXPECT_EQ(H::ShowGard(), gold) << "not before the icon arrives";
+  game.runSeconds(1.1);
+  EXPECT_EQ(H::ShowGard(), gold + 20);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Taps every coin as soon as it has landed, as a player watching the hall would: for headless
+// runs that show the economy working.
+#include "engine/component.h"
+
+namespace engine {
+class World;
+}
+
+class CoinCollector : public engine::Component {
+ public:
+  long long taps = 0;
+
+ protected:
+  void update() override;
+};
+
+namespace hall {
+// Adds the collector to the hall of the world (once); false when the world has no hall.
+bool collectCoinsAsTheyLand(engine::World& world);
+}  // namespace hall

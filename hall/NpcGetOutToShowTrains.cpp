@@ -1,0 +1,139 @@
+// The passenger manager's part in the trains at the platform: a city train that comes back plays
+// its arrival, moves in, opens the platform doors, lets a random number of passengers off one a
+// second, closes the doors and moves out; trains that come back meanwhile wait their turn.
+#include <algorithm>
+
+#include "core/GameMain.h"
+#include "engine/log.h"
+#include "engine/template.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "framework/audio_mgr.h"
+#include "hall/AllRoomMain.h"
+#include "hall/HallConfig.h"
+#include "hall/HallContext.h"
+#include "hall/HallHud.h"
+#include "hall/NPCgo_2D.h"
+#include "hall/NpcGetOutToShow.h"
+#include "hall/RoomToChuZhan.h"
+
+namespace {
+
+using Audio = VURovev::Common::AudioMgr;
+
+void playEffect(const char* path) {
+  if (GameMain::Ins)
+    if (Audio* audio = GameMain::Ins->AudioMgr.get()) audio->Play(path, false, Audio::PlayType::NoLimit, Audio::AudioType::effect);
+}
+
+RoomToChuZhan* platform() { return AllRoomMain::ins ? AllRoomMain::ins->tmpChuZhan.get() : nullptr; }
+
+// How many passengers a train lets off: uniform in [first, second).
+int trainCount(engine::World& w) {
+  const auto& n = hall::config().tmpALLDataTOConfig.NpcDaoZhanNumber;
+  if (n.size() < 2 || n[1] <= n[0]) return n.empty() ? 0 : std::max(0, n[0]);
+  return w.random().range(n[0], n[1]);
+}
+
+}  // namespace
+
+void NpcGetOutToShow::CanShowTrain(TrainGoShowData tmpCanGo) {
+  tmpCanGo.serial = ++trainSerial_;
+  if (trainGo.empty() && CANgOREE) GetTreeGOoUTnPC(tmpCanGo);
+  else trainGo.push_back(tmpCanGo);
+}
+
+void NpcGetOutToShow::GetTreeGOoUTnPC(TrainGoShowData record) {
+  playEffect("Assets/Resources/Audio/TrainWhistle_evey60s.mp3");
+  CANgOREE = false;
+  hall::hud::trainStaying();
+  playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
+  engine::Ref<NpcGetOutToShow> self(this);
+  engine::tween::delayedCall(&gameObject(), 3.0f, [self, record] {
+    if (!self) return;
+    playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
+    engine::tween::delayedCall(&self->gameObject(), 2.0f, [self, record] {
+      if (!self) return;
+      hall::hud::trainBanner(record.tmpMeData);
+      playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
+      self->TrainArrive(record);
+    });
+  });
+}
+
+void NpcGetOutToShow::TrainArrive(TrainGoShowData record) {
+  engine::GameObject* train = Train.get();
+  const bool away = !train || (train->transform().localPosition() - One).length() < 1e-4f;
+  if (!away && CanShow) {
+    tmpQww += trainCount(world());
+    return;
+  }
+  tmpQww = trainCount(world());
+  engine::Ref<NpcGetOutToShow> self(this);
+  auto arrived = [self, record] {
+    if (!self) return;
+    if (RoomToChuZhan* p = platform()) p->OpenDoor();
+    self->CanShowNpc(record);
+  };
+  if (train) engine::tween::localMove(*train, Two, 10.0f).onComplete(arrived);
+  else engine::tween::delayedCall(&gameObject(), 10.0f, arrived);
+}
+
+void NpcGetOutToShow::CanShowNpc(TrainGoShowData record) {
+  CanShow = true;
+  if (tmpQww2 >= tmpQww) {
+    CanShow = false;
+    tmpQww = 0;
+    tmpQww2 = 0;
+    TrainLeave(record);
+    return;
+  }
+  engine::Ref<NpcGetOutToShow> self(this);
+  engine::tween::delayedCall(&gameObject(), 1.0f, [self, record] {
+    NpcGetOutToShow* m = self.get();
+    if (!m) return;
+    ++m->tmpQww2;
+    const auto& people = hall::people().tmpALLNpcToChangKe;
+    if (!people.empty()) {
+      const auto& path = people[m->world().random().range(0, static_cast<int>(people.size()))];
+      if (engine::GameObject* o = hall::instantiate(path, m->tmpPeopleFather.get())) {
+        if (m->tmpGetOutDian2) o->transform().setPosition(m->tmpGetOutDian2->transform().position());
+        NPCgo_2D& walker = o->addComponent<NPCgo_2D>();
+        walker.allDianWei = m->AllcANg1;
+        walker.bornTime = m->world().time();
+        walker.lastMoveTime = m->world().time();
+        ++m->trainPassengersOff;
+        walker.GoBick();
+      }
+    }
+    m->CanShowNpc(record);
+  });
+}
+
+void NpcGetOutToShow::TrainLeave(TrainGoShowData record) {
+  playEffect("Assets/Resources/Audio/TrainWhistle_leave.mp3");
+  engine::Ref<NpcGetOutToShow> self(this);
+  engine::tween::delayedCall(&gameObject(), 2.0f, [self, record] {
+    if (!self) return;
+    playEffect("Assets/Resources/Audio/TrainLeave.mp3");
+    engine::tween::delayedCall(&self->gameObject(), 1.5f, [self, record] {
+      NpcGetOutToShow* m = self.get();
+      if (!m) return;
+      if (RoomToChuZhan* p = platform()) p->CloseDoor();
+      auto gone = [self, record] {
+        NpcGetOutToShow* m = self.get();
+        if (!m) return;
+        m->CANgOREE = true;
+        ++m->trainsLeft;
+        std::erase_if(m->trainGo, [&](const TrainGoShowData& r) { return r.serial == record.serial; });
+        if (!m->trainGo.empty()) {
+          engine::log::info("GetTreeGOoUTnPC+++++++++");
+          m->GetTreeGOoUTnPC(m->trainGo.front());
+        }
+        if (m->Train) m->Train->setActive(true);
+      };
+      if (engine::GameObject* train = m->Train.get()) engine::tween::localMove(*train, m->One, 13.0f).onComplete(gone);
+      else engine::tween::delayedCall(&m->gameObject(), 13.0f, gone);
+    });
+  });
+}

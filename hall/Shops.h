@@ -1,0 +1,39 @@
+#pragma once
+// The five shops' own classes: a room, a data holder, a queue spot and a counter each, all
+// running the family's code in ShopRoom.h with their member's traits.
+#include "hall/ShopRoom.h"
+
+namespace hall {
+extern const ShopTraits kKFCTraits, kCoffeeTraits, kTeChanTraits, kChaPuTraits, kXMDTraits;
+// The traits of a shop kind (0 to 4), or null.
+const ShopTraits* shopTraits(AllRoomToBuy kind);
+// By the layout's kind name ("KFC", "Coffee", "TeChan", "ChaPu", "XiaoMaiDian"), or null.
+const ShopTraits* shopTraitsByName(std::string_view name);
+}  // namespace hall
+
+#define HALL_SHOP_CLASSES(Room, Data, Spot, Counter, Traits) \
+  class Room : public ShopRoom {                             \
+   public:                                                   \
+    static Room* ins;                                        \
+    Room() : ShopRoom(hall::Traits) {}                       \
+                                                             \
+   protected:                                                \
+    void awake() override {                                  \
+      ins = this;                                            \
+      ShopRoom::awake();                                     \
+    }                                                        \
+    void onDestroy() override {                              \
+      if (ins == this) ins = nullptr;                        \
+    }                                                        \
+  };                                                         \
+  class Data : public ShopData {};                           \
+  class Spot : public ShopSpot {};                           \
+  class Counter : public ShopCounter {};
+
+HALL_SHOP_CLASSES(RoomToKFCmain, KFCAllData, KFCDian, KFCGoBuy, kKFCTraits)
+HALL_SHOP_CLASSES(RoomToCoffeeMain, CoffeeAllData, CoffeeDian, CoffeeGoBuy, kCoffeeTraits)
+HALL_SHOP_CLASSES(RoomToTeChanMain, TeChanAllData, TeChanDian, TeChanGoBuy, kTeChanTraits)
+HALL_SHOP_CLASSES(RoomToChaPumain, ChaPuAllData, ChaPuDian, ChaPuGoBuy, kChaPuTraits)
+HALL_SHOP_CLASSES(RoomToXiaoMaiDian, XMDAllData, XMDDian, XMDGoBuy, kXMDTraits)
+
+#undef HALL_SHOP_CLASSES

@@ -1,0 +1,244 @@
+// The hall camera, driven through injected input: short taps reach the router through the hall's
+// links and longer or wider presses only drag; the tutorial filters taps; pinch and wheel zoom
+// within the limits with bounds that follow; event 7 locks it; the interface keeps its touches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/EventConst.h"
+#include "engine/camera.h"
+#include "engine/collider.h"
+#include "engine/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/event_dispatch.h"
+#include "hall/CameraCanGo.h"
+#include "hall/DianJIMain.h"
+#include "hall/HallHud.h"
+#include "hall_world.h"
+
+namespace {
+
+using hall_test::HallWorld;
+
+constexpr engine::Vec2 kCentre{960, 540};
+
+struct CameraHall : HallWorld {
+  CameraHall()
+      : HallWorld([](config::ConfigSet&) {
+          HuoAllData::ChangeManHua();  // the comic seen: the camera starts free
+          HuoAllData::ChangeXinShou(1, 1);
+          HuoAllData::ChangeXinShou(4, 1);
+        }) {
+    step();
+    cam = CameraCanGo::ins;
+    world->service<HallHudLinks>().routeTap = [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); };
+    world->service<HallHudLinks>().tutorialSixTapped = [this] { ++sixTapped; };
+  }
+  // A tappable box under the middle of the screen, where the camera looks now.
+  void target(AllDFianji id) {
+    engine::Vec3 p = cam->transform().position();
+    engine::GameObject& o = world->createObject("Target");
+    o.transform().setPosition({p.x, p.y, -1});
+    o.addComponent<engine::BoxCollider>().size = {3, 3, 0.2f};
+    o.addComponent<DianJIMain>().tmpMetTag = id;
+  }
+  // Press at the centre, hold for `seconds` while moving `pixels` to the right, release.
+  void press(double seconds, float pixels) {
+    engine::Input& in = world->input();
+    in.setMousePosition(kCentre);
+    in.pressMouse(0);
+    step();
+    const int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5) - 1);
+    for (int f = 1; f <= frames; ++f) {
+      in.setMousePosition({kCentre.x + pixels * f / frames, kCentre.y});
+      step();
+    }
+    in.releaseMouse(0);
+    step();
+  }
+  CameraCanGo* cam = nullptr;
+  std::vector<int> taps;
+  int sixTapped = 0;
+};
+
+TEST(HallCamera, ShortStillPressesAreTapsAndLongerOrWiderOnesOnlyDrag) {
+  struct Case {
+    const char* what;
+    double seconds;
+    float pixels;
+    bool tutorialFourDone;
+    bool tap;
+  };
+  const Case cases[] = {
+      {"0.15 s and 8 px", 0.15, 8, true, true},
+      {"a quick still tap", 0.05, 0, true, true},
+      {"held 0.25 s", 0.25, 0, true, false},
+      {"moved 12 px", 0.1, 12, true, false},
+      {"before tutorial step 4 is done", 0.05, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CameraHall h;
+    if (!c.tutorialFourDone) HuoAllData::ChangeXinShou(4, 0);
+    h.target(AllDFianji::KFC);
+    h.press(c.seconds, c.pixels);
+    EXPECT_EQ(h.taps, c.tap ? std::vector<int>{2} : std::vector<int>{});
+  }
+}
+
+TEST(HallCamera, EveryPressIsTimedFromItsOwnStart) {
+  CameraHall h;
+  h.target(AllDFianji::ATM);
+  HuoAllData::ChangeXinShou(4, 0);
+  h.press(0.5, 0);  // not a tap, and it leaves its time behind
+  HuoAllData::ChangeXinShou(4, 1);
+  h.press(0.05, 0);
+  EXPECT_EQ(h.taps, std::vector<int>{8});
+}
+
+TEST(HallCamera, TheTutorialLetsThroughOnlyTheTapItWaitsFor) {
+  struct Case {
+    const char* what;
+    int five, six;
+    AllDFianji id;
+    bool routed;
+    bool sixClosed;
+  };
+  const Case cases[] = {
+      {"step 5 running: the ticket hall", 0, -1, AllDFianji::购票厅, true, false},
+      {"step 5 running: anything else", 0, -1, AllDFianji::KFC, false, false},
+      {"step 5 not begun: the ticket hall", -1, -1, AllDFianji::购票厅, false, false},
+      {"step 5 not begun: a coin", -1, -1, AllDFianji::钱, true, false},
+      {"step 6 running: the snack shop", 1, 0, AllDFianji::小卖店, true, true},
+      {"step 6 running: anything else", 1, 0, AllDFianji::ATM, false, false},
+      {"both done", 1, 1, AllDFianji::购票厅, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CameraHall h;
+    HuoAllData::ChangeXinShou(5, c.five);
+    HuoAllData::ChangeXinShou(6, c.six);
+    h.cam->AddTan(c.id, nullptr);
+    EXPECT_EQ(h.taps.size(), c.routed ? 1u : 0u);
+    EXPECT_EQ(h.sixTapped, c.sixClosed ? 1 : 0);
+  }
+}
+
+TEST(HallCamera, EventSevenLocksAtOnceAndUnlocksAfterAFewFramesUnlessLockedAgain) {
+  CameraHall h;
+  h.target(AllDFianji::KFC);
+  using EventDispatchSync::EventDispatch;
+  EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, false);
+  EXPECT_EQ(h.cam->state(), -1);
+  h.press(0.05, 0);
+  EXPECT_TRUE(h.taps.empty()) << "locked";
+  EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, true);
+  h.step(2);
+  EXPECT_EQ(h.cam->state(), -1) << "not before 0.05 s";
+  h.step(2);
+  EXPECT_EQ(h.cam->state(), 0);
+  // A lock right after an unlock wins over the unlock still pending.
+  EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, false);
+  EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, true);
+  h.step(1);
+  EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, false);
+  h.step(10);
+  EXPECT_EQ(h.cam->state(), -1);
+}
+
+TEST(HallCamera, ATouchTheInterfaceTakesNeverReachesTheHall) {
+  CameraHall h;
+  h.target(AllDFianji::KFC);
+  engine::GameObject& canvas = h.world->createObject("Canvas");
+  canvas.addComponent<engine::CanvasScaler>();
+  canvas.addComponent<engine::Canvas>();
+  engine::GameObject& panel = h.world->createObject("Panel", &canvas);
+  panel.addComponent<engine::RectTransform>().setSizeDelta({200, 200});
+  panel.addComponent<engine::Image>();
+  h.step();
+  const engine::Vec3 before = h.cam->transform().position();
+  h.press(0.05, 0);
+  h.press(0.3, 200);
+  EXPECT_TRUE(h.taps.empty());
+  EXPECT_EQ(h.cam->transform().position(), before) << "nor does a drag that began on it";
+}
+
+TEST(HallCamera, WheelAndPinchZoomWithinTheLimitsAndTheBoundsFollow) {
+  CameraHall h;
+  CameraCanGo& c = *h.cam;
+  const float lo = c.minDistance, hi = c.maxDistance, start = c.distance;
+  engine::Input& in = h.world->input();
+  in.scroll({0, 1});  // one notch in
+  h.step();
+  EXPECT_FLOAT_EQ(c.distance, start - 0.1f * c.scaleFactor);
+  // Half way between the closest and the widest zoom, each bound is half way between its two.
+  c.distance = (lo + hi) / 2;
+  c.GetOutXandTMax(c.distance);
+  EXPECT_FLOAT_EQ(c.xMax, (c.xMaxL + c.tmpx) / 2);
+  EXPECT_FLOAT_EQ(c.yMin, (c.yMinL + c.tmpyMin) / 2);
+  // Two fingers spreading wide: zoomed in to the closest, with its bounds.
+  using engine::Touch;
+  using engine::TouchPhase;
+  in.setTouches({Touch{0, {900, 540}, {}, TouchPhase::Began}, Touch{1, {1020, 540}, {}, TouchPhase::Began}});
+  h.step();
+  for (int f = 1; f <= 30; ++f) {
+    in.setTouches({Touch{0, {900.0f - 20 * f, 540}, {-20, 0}, TouchPhase::Moved},
+                   Touch{1, {1020.0f + 20 * f, 540}, {20, 0}, TouchPhase::Moved}});
+    h.step();
+  }
+  in.setTouches({});
+  h.step();
+  EXPECT_FLOAT_EQ(c.distance, lo);
+  EXPECT_FLOAT_EQ(c.xMin, c.xMinL);
+  EXPECT_FLOAT_EQ(c.yMax, c.yMaxL);
+  EXPECT_FLOAT_EQ(c.m_Camera->orthographicSize, lo);
+  // All the way out: no dragging, and the camera drifts back to the middle 0.45 a frame.
+  in.scroll({0, -100});
+  h.step();
+  EXPECT_FLOAT_EQ(c.distance, hi);
+  EXPECT_FALSE(c.CanMove);
+  const engine::Vec3 target{c.origin.x, c.origin.y, c.transform().position().z};
+  float last = (c.transform().position() - target).length();
+  ASSERT_GT(last, 0.5f);
+  h.step();
+  float now = (c.transform().position() - target).length();
+  EXPECT_NEAR(last - now, 0.45f, 1e-3f);
+  EXPECT_TRUE(h.until([&] { return c.transform().position() == target; }, 10));
+}
+
+TEST(HallCamera, EqualClosestAndWidestZoomsNeverDivideByNothing) {
+  CameraHall h;
+  CameraCanGo& c = *h.cam;
+  c.minDistance = c.maxDistance = c.distance = 8;
+  c.GetOutXandTMax(8);
+  EXPECT_EQ(c.xMin, c.xMinL);
+  h.world->input().scroll({0, 3});
+  h.step(3);
+  for (float v : {c.xMin, c.xMax, c.yMin, c.yMax, c.m_CameraOffset.x, c.m_CameraOffset.y})
+    EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(HallCamera, TheStaffPreviewScalesItsDepthByTheScreenHeight) {
+  CameraHall h;
+  CameraCanPlayShowPeoPle* stage = h.world->findObjectOfType<CameraCanPlayShowPeoPle>(true);
+  ASSERT_TRUE(stage);
+  stage->tmpOnePos = {0, -1, 3};
+  h.world->screen() = {1024, 1366};
+  stage->CanShowMe("Hall/Staff/KFCClerkPreview");
+  ASSERT_TRUE(stage->tmpNpcs);
+  EXPECT_EQ(stage->tmpNpcs->transform().localPosition(), (engine::Vec3{0, -1, 3}));
+  EXPECT_TRUE(stage->gameObject().activeSelf());
+  h.world->screen() = {2048, 2732};
+  stage->CanShowMe("Hall/Staff/CoffeeClerkPreview");
+  h.step();
+  EXPECT_FLOAT_EQ(stage->tmpNpcs->transform().localPosition().z, 3 * 1.6f);
+  stage->CloseMe();
+  EXPECT_FALSE(stage->tmpNpcs);
+  EXPECT_FALSE(stage->gameObject().activeSelf());
+}
+
+}  // namespace
