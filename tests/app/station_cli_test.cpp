@@ -5,25 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using Outcome = test_support::CommandOutcome;
 
 Outcome station(const std::string& args) {
-  std::string cmd = std::string(STATION_TOOL_DIR) + "/station " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Outcome r{-1, ""};
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test_support::runCommand(std::string(STATION_TOOL_DIR) + "/station " + args);
 }
 
 TEST(StationProgram, HeadlessRunPrintsOneSummaryLineAndKeepsItsSave) {

@@ -6,25 +6,15 @@
 #include <fstream>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out;
-};
+using Outcome = test_support::CommandOutcome;
 
 Outcome run(const std::string& env, const std::string& args) {
-  std::string cmd = env + " " + std::string(STATION_TOOL_DIR) + "/station " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  Outcome r{-1, ""};
-  if (!p) return r;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test_support::runCommand(env + " " + std::string(STATION_TOOL_DIR) + "/station " + args);
 }
 
 // No display of any kind: a window cannot open, and nothing else may need one.

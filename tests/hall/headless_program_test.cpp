@@ -6,19 +6,13 @@
 #include <regex>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::string run(const std::string& args) {
-  std::string cmd = std::string(STATION_TOOL_DIR) + "/station " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  if (!p) return out;
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  pclose(p);
-  return out;
+  return test_support::runCommand(std::string(STATION_TOOL_DIR) + "/station " + args).out;
 }
 
 TEST(HeadlessHall, TheSummaryReportsPassengersServedAndTicketsGainedAndTheSaveKeepsThem) {
