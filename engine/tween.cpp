@@ -16,9 +16,7 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------
 // Eases
 
-float evaluateEase(Ease ease, float t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
+float detail::evaluateOtherEase(Ease ease, float t) {
   constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1, c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
   auto outBounce = [](float x) {
     constexpr float n1 = 7.5625f, d1 = 2.75f;
@@ -680,7 +678,15 @@ void TweenManager::update() {
   const uint64_t destroys = world_.destroyVersion();
   const size_t known = std::min(known_, count);
   bool ended = false;                   // some tween to drop below
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count; ++i) {
+    // Tweens lie apart in memory: the one a few places ahead is fetched while this one plays,
+    // its first line and the one where the base ends and its own data starts.
+    if (i + kAhead < count)
+      if (const detail::TweenBase* ahead = active_[i + kAhead].get()) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead->onUpdate) + sizeof(ahead->onUpdate) - 1);
+      }
     detail::TweenBase* t = active_[i].get();
     if (!t || t->killed) {
       ended = true;

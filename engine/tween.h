@@ -28,9 +28,19 @@ enum class Ease : uint8_t {
   InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce
 };
-// The eased fraction for t in [0, 1]; 0 maps to 0 and 1 to 1.
-float evaluateEase(Ease ease, float t);
 constexpr Ease kDefaultEase = Ease::OutQuad;
+namespace detail {
+float evaluateOtherEase(Ease ease, float t);  // t inside (0, 1)
+}
+// The eased fraction for t in [0, 1]; 0 maps to 0 and 1 to 1. The default ease and the linear
+// one, which nearly every tween uses, are worked out in line.
+inline float evaluateEase(Ease ease, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  if (ease == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+  if (ease == Ease::Linear) return t;
+  return detail::evaluateOtherEase(ease, t);
+}
 
 enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 enum class PathType { Linear, CatmullRom };
