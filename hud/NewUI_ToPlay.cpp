@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
+#include "hud/NewUI_CanShowDiTuNumber.h"
 #include "hud/NewUI_Loading.h"
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_XinShou.h"
@@ -51,6 +52,7 @@ void NewUI_ToPlay::readFields(const engine::TemplateFields& f) {
   ToPlay = f.object("ToPlay");
   ToBick = f.object("ToBick");
   ShowImage = f.object("ShowImage");
+  tmpMeSun = f.component<NewUI_CanShowDiTuNumber>("tmpMeSun");
 }
 
 void NewUI_ToPlay::start() {
@@ -64,6 +66,7 @@ void NewUI_ToPlay::start() {
       if (NewUI_ToPlay* me = self.get()) me->CloseMe();
     });
   setButtons(false);
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->NewStartMe();
 }
 
 bool NewUI_ToPlay::IsOpen() const {
@@ -93,6 +96,7 @@ void NewUI_ToPlay::moveWindow(float y, std::function<void()> done) {
 
 void NewUI_ToPlay::ShowMe() {
   panels::hallCamera(false);
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->NewStartMe();
   bool allPlayed = HuoAllData::ShowLeves() == -1;
   if (engine::GameObject* play = ToPlay.get()) play->setActive(!allPlayed);
   if (allPlayed)
