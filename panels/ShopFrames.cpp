@@ -66,9 +66,8 @@ void ShopFrame::DianYuanShow() {
     return;
   }
   ShopStaffPage* staff = tmpDianYuan.get();
-  // The step ends with the first hire, so the hole goes over the hire button.
-  if (traits_.snack && HuoAllData::ShowXinShou(6) == 0 && staff && staff->tmpMEAddPeoButton)
-    panels::aimTutorialMask(6, staff->tmpMEAddPeoButton->gameObject());
+  if (traits_.snack && HuoAllData::ShowXinShou(6) == 0 && staff && staff->CanBuy)
+    panels::aimTutorialMask(6, staff->CanBuy->gameObject());
   setShown(tmpDianPu.get(), false);
   if (staff) {
     staff->ShowME();
