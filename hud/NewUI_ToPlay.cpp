@@ -16,6 +16,7 @@
 #include "hud/NewUI_CanShowDiTuNumber.h"
 #include "hud/NewUI_Loading.h"
 #include "hud/NewUI_Start.h"
+#include "hud/NewUI_XinShou.h"
 #include "hall/AllRoomMain.h"
 #include "hall/NpcGetOutToShow.h"
 #include "minigame/LightCanToMeClose.h"
@@ -143,10 +144,14 @@ void NewUI_ToPlay::Closess() {
       if (hud) hide(hud->NewXinShow);
     }
     if (HuoAllData::ShowXinShou(4) == 0) {
-      // Ending step 4 starts the hall's passenger flow.
-      HuoAllData::ChangeXinShou(4, 1);
-      if (AllRoomMain* hall = AllRoomMain::ins)
-        if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+      // Ending step 4 starts the hall's passenger flow; its panel does that as it closes.
+      if (NewUI_XinShow4* step = NewUI_XinShow4::ins) {
+        step->CloseMe();
+      } else {
+        HuoAllData::ChangeXinShou(4, 1);
+        if (AllRoomMain* hall = AllRoomMain::ins)
+          if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+      }
       if (hud) hide(hud->NewXinShow4_1);
     }
     CanGoNext();

@@ -58,7 +58,9 @@ class Window : public ::testing::Test {
   void launch() {
     open();
     if (HuoAllData::ShowManHua() == 0) {
+      // Past the comic and the tutorial: nothing covers the hall or the race.
       HuoAllData::ChangeManHua();
+      for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
       steps(1);
       open();
     }
