@@ -12,6 +12,8 @@
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/HudHooks.h"
+#include "hud/NewUI_XinShou.h"
 #include "minigame/MatchLinks.h"
 #include "engine/ui/text.h"
 
@@ -110,5 +112,18 @@ void linkHudToHall(engine::World& world) {
 void linkHudToMatch(engine::World& world) {
   world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {
     if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(shown);
+  };
+}
+
+void linkHudToTutorial(engine::World& world) {
+  auto& hooks = world.service<HudHooks>();
+  hooks.ticketHallOpened = [] {
+    if (NewUI_XinShow5* step = NewUI_XinShow5::ins) step->CANnEXT();
+  };
+  hooks.promotionPressed = [] {
+    if (NewUI_XinShow4* step = NewUI_XinShow4::ins) step->CanShowAgain();
+  };
+  world.service<HallHudLinks>().tutorialSixTapped = [] {
+    if (NewUI_XinShow6* step = NewUI_XinShow6::ins) step->ShowCLOSEPlayer();
   };
 }

@@ -13,8 +13,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
+#include "hud/NewUI_CanShowDiTuNumber.h"
 #include "hud/NewUI_Loading.h"
 #include "hud/NewUI_Start.h"
+#include "hud/NewUI_XinShou.h"
 #include "hall/AllRoomMain.h"
 #include "hall/NpcGetOutToShow.h"
 #include "minigame/LightCanToMeClose.h"
@@ -50,6 +52,7 @@ void NewUI_ToPlay::readFields(const engine::TemplateFields& f) {
   ToPlay = f.object("ToPlay");
   ToBick = f.object("ToBick");
   ShowImage = f.object("ShowImage");
+  tmpMeSun = f.component<NewUI_CanShowDiTuNumber>("tmpMeSun");
 }
 
 void NewUI_ToPlay::start() {
@@ -63,6 +66,7 @@ void NewUI_ToPlay::start() {
       if (NewUI_ToPlay* me = self.get()) me->CloseMe();
     });
   setButtons(false);
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->NewStartMe();
 }
 
 bool NewUI_ToPlay::IsOpen() const {
@@ -92,6 +96,7 @@ void NewUI_ToPlay::moveWindow(float y, std::function<void()> done) {
 
 void NewUI_ToPlay::ShowMe() {
   panels::hallCamera(false);
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->NewStartMe();
   bool allPlayed = HuoAllData::ShowLeves() == -1;
   if (engine::GameObject* play = ToPlay.get()) play->setActive(!allPlayed);
   if (allPlayed)
@@ -139,10 +144,14 @@ void NewUI_ToPlay::Closess() {
       if (hud) hide(hud->NewXinShow);
     }
     if (HuoAllData::ShowXinShou(4) == 0) {
-      // Ending step 4 starts the hall's passenger flow.
-      HuoAllData::ChangeXinShou(4, 1);
-      if (AllRoomMain* hall = AllRoomMain::ins)
-        if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+      // Ending step 4 starts the hall's passenger flow; its panel does that as it closes.
+      if (NewUI_XinShow4* step = NewUI_XinShow4::ins) {
+        step->CloseMe();
+      } else {
+        HuoAllData::ChangeXinShou(4, 1);
+        if (AllRoomMain* hall = AllRoomMain::ins)
+          if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+      }
       if (hud) hide(hud->NewXinShow4_1);
     }
     CanGoNext();

@@ -10,13 +10,17 @@
 // running and switches into the match: mini-game camera, the level built, its lighting, the
 // loading screen, the hall HUD hidden. Play takes one press per opening.
 //
+// The city map (`tmpMeSun`) is refreshed in the first frame and on every opening.
+//
 // Template fields: "ToShow" (ref, the window), "ToPlay", "ToBick" (refs to Buttons), "ShowImage"
-// (ref).
+// (ref), "tmpMeSun" (ref to the map).
 #include <functional>
 
 #include "engine/math.h"
 #include "engine/object.h"
 #include "panels/HallPanel.h"
+
+class NewUI_CanShowDiTuNumber;
 
 class NewUI_ToPlay : public HallPanel {
  public:
@@ -27,6 +31,7 @@ class NewUI_ToPlay : public HallPanel {
   engine::ObjectRef ToPlay;
   engine::ObjectRef ToBick;
   engine::ObjectRef ShowImage;
+  engine::Ref<NewUI_CanShowDiTuNumber> tmpMeSun;
   engine::Vec3 tmpQ{};
 
   void ShowME() override { ShowMe(); }

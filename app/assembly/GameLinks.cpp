@@ -10,4 +10,5 @@ void connectGameLinks(engine::World& world) {
   linkHudToHall(world);
   linkHallToSaveData(world);
   linkHudToMatch(world);
+  linkHudToTutorial(world);
 }

@@ -413,6 +413,7 @@ void checkLevelsAndCities(std::vector<ConfigIssue>& out, const ConfigSet& s) {
     AssetCheck c(out, "Release/GKYangCheng");
     c.rowCount(cities, kCities, "one per city of the map");
     std::map<int32_t, int32_t> cityOfGood;
+    int32_t nextLevel = 1;  // the map runs the levels through the cities in order, three to a city
     for (size_t i = 0; i < cities.size(); ++i) {
       const ItemGKYangCHneg& r = cities[i];
       if (r.CityID != static_cast<int>(i) + 1)
@@ -434,6 +435,9 @@ void checkLevelsAndCities(std::vector<ConfigIssue>& out, const ConfigSet& s) {
         if (!good || good->ID != id) c.fail(cities, i, f, fmt::format("good {} has no row in Release/TeChanDianWP", id));
         else if (good->CityID != r.CityID)
           c.fail(cities, i, f, fmt::format("good {} comes from city {} in Release/TeChanDianWP", id, good->CityID));
+        if (id != nextLevel)
+          c.fail(cities, i, f, fmt::format("the map takes the ids for levels in city order, so this must be level {}, is {}", nextLevel, id));
+        nextLevel = id + 1;
         if (id < 1 || id > kMiniGameLevels) c.fail(cities, i, f, fmt::format("a good's id is also the level that unlocks it, 1 to {}; is {}", kMiniGameLevels, id));
         else if (!cityOfGood.emplace(id, r.CityID).second)
           c.fail(cities, i, f, fmt::format("level {} is already listed by city {}", id, cityOfGood[id]));

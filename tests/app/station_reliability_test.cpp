@@ -244,7 +244,11 @@ TEST(StationReliability, SavedValuesPlayCannotProduceAreReadAsTheNearestValidOne
       {"M_ShowChePiao_", -1000}, {"M_ShowGard_", -50},          {"LevesGo_", INT_MIN},
       {"R_ShowAnJianLevel_", 99}, {"R_ShowShouPiaoLevel_", -5}, {"A_DaTingLevesGo_", 7},
   };
-  makeSave(data / "prefs.sqlite", odd);
+  // A player past the comic and the tutorial, so the hall's passenger flow runs without them.
+  std::vector<std::pair<std::string, int>> save = odd;
+  save.emplace_back("X_StartManHua", 1);
+  for (int step = 1; step <= 7; ++step) save.emplace_back("X_StartXinShou1" + std::to_string(step), 1);
+  makeSave(data / "prefs.sqlite", save);
   Outcome r = station(dir, headless(data, 120));
   EXPECT_EQ(r.code, 0) << r.err;
   for (const auto& [key, value] : odd) {

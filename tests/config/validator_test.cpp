@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "core/config/config_set.h"
 #include "core/config/lookups.h"
@@ -78,9 +79,24 @@ TEST(ConfigValidator, EachBrokenRuleIsNamedWhereItBreaks) {
       {"a city delivering a good of another city",
        [](auto& c) { c.tmpShowGKYangCheng.dataArray[1].SpecialtyID[0] = 1; },
        "Release/GKYangCheng: row 1 (CityID 2): SpecialtyID[0]: good 1 comes from city 1 in Release/TeChanDianWP"},
+      {"a city's levels out of order",
+       [](auto& c) { std::swap(c.tmpShowGKYangCheng.dataArray[2].SpecialtyID[1], c.tmpShowGKYangCheng.dataArray[2].SpecialtyID[2]); },
+       "Release/GKYangCheng: row 2 (CityID 3): SpecialtyID[1]: the map takes the ids for levels in city order, so this must be level 8, is 9"},
+      {"a city with two levels",
+       [](auto& c) { c.tmpShowGKYangCheng.dataArray[4].SpecialtyID.pop_back(); },
+       "Release/GKYangCheng: row 4 (CityID 5): SpecialtyID: the map and the train banner show three goods, the list has 2"},
+      {"a city train whose legs would take no time",
+       [](auto& c) { c.tmpShowGKYangCheng.dataArray[0].Speed = 2; },
+       "Release/GKYangCheng: row 0 (CityID 1): Speed: must be at least 3, is 2"},
       {"a short tutorial",
        [](auto& c) { c.tmpXSYD.dataArray.resize(30); },
        "Release/XSYD: dataArray: has 30 rows, needs at least 46 (the tutorial steps show rows 0 to 19 and 41 to 45)"},
+      {"a fragment cost table one level short",
+       [](auto& c) { c.tmpShowJSSJ.dataArray.pop_back(); },
+       "Release/JSSJ: dataArray: has 9 rows, needs at least 10 (a cost row for every level below the cap of 10)"},
+      {"a free fragment upgrade",
+       [](auto& c) { c.tmpShowJSSJ.dataArray[3].NumberToZD = 0; },
+       "Release/JSSJ: row 3: NumberToZD"},
       {"a prop array one level short",
        [](auto& c) { c.tmpDaoJuConfig.zhadan.TimeToPlay.pop_back(); },
        "DaoJuConfig/DaoJu: zhadan.TimeToPlay: needs an entry for every level 0 to 10 (11), has 10"},

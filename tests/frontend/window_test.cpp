@@ -58,7 +58,9 @@ class Window : public ::testing::Test {
   void launch() {
     open();
     if (HuoAllData::ShowManHua() == 0) {
+      // Past the comic and the tutorial: nothing covers the hall or the race.
       HuoAllData::ChangeManHua();
+      for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
       steps(1);
       open();
     }
@@ -350,7 +352,6 @@ TEST_F(Window, TheRaceIsDrawnAndTheKeysWalkTheCharacter) {
   for (size_t i = 0; i < fe->drawList().sceneCommands; ++i)
     if (const auto* o = fe->drawList().cmds[i].source)
       for (const auto& c : o->components()) kinds.insert(c->typeName());
-  fe->renderer().savePng("/tmp/i15race.png", nullptr);
   for (const char* k : {"NewWoodData", "WoodMain", "WoodMainAI", "CeShiPlay", "AIGoScript", "TrainHand", "TrainHandAI"})
     EXPECT_TRUE(kinds.count(k)) << k << " is not drawn";
 

@@ -87,9 +87,10 @@ TEST_F(ServicesGame, AdCenterStatisticsReachTheAnalyticsLogThroughTheDispatcher)
 }
 
 TEST_F(ServicesGame, AnalyticsTestScreenSendsItsSeriesByItsButton) {
-  // A player who has seen the intro comic: nothing covers the test screen.
+  // A player who has seen the intro comic and the tutorial: nothing covers the test screen.
   game.launch();
   HuoAllData::ChangeManHua();
+  for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
   game.world->step();
   game.launch();
   engine::GameObject* main = game.world->find("GameScene/Canvas/Main");

@@ -21,7 +21,10 @@
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
+#include "engine/camera.h"
 #include "hall/AllRoomMain.h"
+#include "hall/CameraCanGo.h"
+#include "hall/DianJIMain.h"
 #include "hall/HallHud.h"
 #include "hall/HallLinks.h"
 #include "hall/HallScene.h"
@@ -66,6 +69,7 @@ struct HudGame {
     GameMain::timeSite = "none";
     linkHudToSaveData(*world);
     linkHudToHall(*world);
+    linkHudToTutorial(*world);
     linkHallToSaveData(*world);
     linkHudToMatch(*world);
     engine::instantiate("Scenes/Game");
@@ -94,6 +98,21 @@ struct HudGame {
   std::string press(const std::string& path) {
     std::string why;
     return engine::pressButton(*world, kHud + path, &why) ? "" : why;
+  }
+  // Taps the hall object with that tap id as the player does: a short still click where the hall
+  // camera shows it (the camera's ray finds it). The reason when it cannot.
+  std::string tapHall(AllDFianji id) {
+    engine::GameObject* target = nullptr;
+    for (DianJIMain* d : AllRoomMain::ins->gameObject().getComponentsInChildren<DianJIMain>())
+      if (d->tmpMetTag == id && d->gameObject().activeInHierarchy()) target = &d->gameObject();
+    if (!target) return "no tappable hall object with that id";
+    engine::Camera* cam = engine::Camera::main(*world);
+    if (!cam) return "no hall camera";
+    const engine::Vec3 p = cam->worldToScreenPoint(target->transform().position());
+    if (p.x < 0 || p.y < 0 || p.x > world->screen().width || p.y > world->screen().height)
+      return "the object is off screen";
+    engine::clickAt(*world, {p.x, p.y});
+    return "";
   }
   std::string text(const std::string& path) const { return engine::textAt(*world, kHud + path).value_or("<none>"); }
   bool shown(const std::string& path) const {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "framework/ui_mgr.h"
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/hud_game.h"
 
@@ -111,16 +112,15 @@ TEST(HudScreen, TheFirstFrameStartsThePassengerFlowFreesTheCameraAndPlaysTheMusi
   EXPECT_FALSE(game.shown("Left/B_TuHao"));
 }
 
-TEST(HudScreen, ALaunchWhoseTutorialStepCannotOpenStillStartsTheHall) {
-  // Step 1 is due; its panel is not among the shipped templates, so the hall must not wait for
-  // a step that never ends.
+TEST(HudScreen, ALaunchWithTheTutorialDueOpensItsStepAndTheHallWaitsForIt) {
+  // Step 1 is due: its panel opens, and the passenger flow waits for the end of step 4.
   HudGame game;
-  engine::LogCapture log;
   game.launch([] { H::ChangeManHua(); }, /*tutorialDone=*/false);
   ASSERT_NE(NewUI_Start::Ins, nullptr);
-  EXPECT_TRUE(game.passengers().giftBoxPending());
+  EXPECT_NE(GameMain::Ins->UIMgr->GetUIByPath("Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao1.prefab"), nullptr);
+  EXPECT_FALSE(game.passengers().giftBoxPending());
   game.runSeconds(8);
-  EXPECT_GT(game.passengers().peopleSpawned, 0);
+  EXPECT_EQ(game.passengers().peopleSpawned, 0);
 }
 
 }  // namespace

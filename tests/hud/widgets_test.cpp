@@ -127,7 +127,11 @@ TEST(Widgets, ThePromotionButtonSendsABurstAndCoolsDown) {
 
 TEST(Widgets, BeforeTutorialStepFourThePromotionButtonWaitsGrey) {
   HudGame game;
-  game.launch([] { H::ChangeXinShou(4, -1); });
+  // Step 2 is due first, so the launch opens it and step 4 has not begun.
+  game.launch([] {
+    H::ChangeXinShou(2, -1);
+    H::ChangeXinShou(4, -1);
+  });
   EXPECT_FALSE(game.interactable("XuanChuan/CanGoShow"));
   EXPECT_FALSE(game.shown("XuanChuan/TimeImage"));
   game.runSeconds(61);

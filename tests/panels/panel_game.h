@@ -74,6 +74,7 @@ struct PanelGame {
     GameMain::timeSite = "none";
     linkHudToSaveData(*world);
     linkHudToHall(*world);
+    linkHudToTutorial(*world);
     linkHallToSaveData(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
