@@ -50,6 +50,13 @@ void ignoreWithTagged(engine::Component& self, const char* tag) {
   auto* theirs = other ? other->getComponent<engine::Collider>() : nullptr;
   if (mine && theirs) self.world().service<engine::Physics>().ignoreCollision(*mine, *theirs);
 }
+// The train parent's carriages of one side: the player's head looks for a TrainGo only, the
+// rival's for a TrainGoAI only.
+template <class Go>
+TrainGoBase* trainOf(const engine::ObjectRef& father) {
+  engine::GameObject* f = father.get();
+  return f ? f->getComponent<Go>() : nullptr;
+}
 void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler, float seconds) {
   engine::Quat want = engine::Quat::euler(euler);
   if (engine::angleBetween(self.transform().rotation(), want) < 0.01f && !turn.isActive()) return;
@@ -88,7 +95,40 @@ float TrainHeadBase::progress() const {
   return static_cast<float>(CanShow - tmpCanShow) / static_cast<float>(span);
 }
 
-void TrainHeadBase::writeProgress(float& out) const { out = progress(); }
+void TrainHeadBase::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
+
+void TrainHeadBase::start() {
+  if (!tmpMess) tmpMess = &gameObject();
+  tmpMeReop = transform().eulerAngles();
+  resetRun();
+  AddMyUnduerDown();
+}
+
+void TrainHeadBase::update() {
+  if (CnaShowsDisWood) {
+    CnaShowsDisWood = false;
+    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+  }
+  if (CnaShows) {
+    CnaShows = false;
+    CanGoAdd(false);
+  }
+  if (CanGo)
+    drive();
+  else if (CanShiws)
+    CnaShowsDisWood = true;
+  if (float* out = progressOut()) *out = progress();
+}
+
+void TrainHeadBase::placeCarriages() {
+  if (TrainGoBase* go = train()) go->CanAddGoShowMyDown();
+}
+void TrainHeadBase::restartCarriages() {
+  if (TrainGoBase* go = train()) go->restartAll();
+}
+void TrainHeadBase::startCarriages(int n) {
+  if (TrainGoBase* go = train()) go->CanAddBoxSpeed(n);
+}
 
 void TrainHeadBase::runRequest() {
   TrackManagerBase* t = track();
@@ -120,6 +160,24 @@ bool TrainHeadBase::stopIfMissing() {
   return true;
 }
 
+bool TrainHeadBase::firstStop() {
+  TrackManagerBase* t = track();
+  if (!t || CanShow < t->registeredCount() - 1) return false;
+  CanShiws = true;
+  return true;
+}
+
+void TrainHeadBase::halt() {
+  CanGo = false;
+  tmpCanGo = 0;
+}
+
+void TrainHeadBase::speedUp(float capScale) {
+  tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
+  float cap = speedCap();
+  if (tmpCanGo > cap) tmpCanGo = capScale * cap;
+}
+
 void TrainHeadBase::moveStep() {
   TrackManagerBase* t = track();
   WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
@@ -133,8 +191,6 @@ void TrainHeadBase::moveStep() {
   }
 }
 
-void TrainHand::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
-
 TrackManagerBase* TrainHand::track() const { return AllCanShowWood::ins; }
 int TrainHand::finishId() const {
   const LeveConfig* L = currentLevel();
@@ -142,26 +198,12 @@ int TrainHand::finishId() const {
 }
 float TrainHand::speedCap() const { return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f; }
 engine::Vec3 TrainHand::slotTarget(const WoodMainBase& slot) const { return slot.transform().position(); }
+TrainGoBase* TrainHand::train() const { return trainOf<TrainGo>(tmpMyFather); }
+float* TrainHand::progressOut() const { return GameMain::Ins ? &GameMain::Ins->CanShowPlayering : nullptr; }
 
-void TrainHand::placeCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->CanAddGoShowMyDown();
-}
-void TrainHand::restartCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->restartAll();
-}
-void TrainHand::startCarriages(int n) {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->CanAddBoxSpeed(n);
-}
-
-void TrainHand::start() {
-  if (!tmpMess) tmpMess = &gameObject();
-  tmpMeReop = transform().eulerAngles();
+void TrainHand::resetRun() {
   gOwIN = false;
   CanGoendtwo = false;
-  AddMyUnduerDown();
   CanGoEnd = false;
 }
 
@@ -180,38 +222,23 @@ void TrainHand::CanGoAdd(bool tmpQ) {
     if (auto* test = ai->getComponent<QMR_IsRendering>()) test->isRendering = false;
 }
 
-void TrainHand::update() {
-  if (CnaShowsDisWood) {
-    CnaShowsDisWood = false;
-    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
-  }
-  if (CnaShows) {
-    CnaShows = false;
-    CanGoAdd(false);
-  }
-  if (CanGo) {
-    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
-    float cap = speedCap();
-    if (tmpCanGo > cap) tmpCanGo = CanGOTreainDiess ? 2 * cap : cap;
-    if (stopIfMissing()) CanGoendtwo = CanGoEnd;
-    moveStep();
-    if (!CanShiws) {
-      TrackManagerBase* t = track();
-      if (t && CanShow >= t->registeredCount() - 1) {
-        CanShiws = true;
-        CanGoendtwo = CanGoEnd;
-        if (CanShow < finishId()) {
-          CanGo = false;
-          tmpCanGo = 0;
-        }
-      }
-    } else if (stopIfMissing()) {
+void TrainHand::drive() {
+  // On the final run the speed may reach twice the cap.
+  speedUp(CanGOTreainDiess ? 2.0f : 1.0f);
+  if (stopIfMissing()) CanGoendtwo = CanGoEnd;
+  moveStep();
+  if (!CanShiws) {
+    if (firstStop()) {
       CanGoendtwo = CanGoEnd;
+      if (CanShow < finishId()) halt();
     }
-  } else if (CanShiws) {
-    CnaShowsDisWood = true;
+  } else if (stopIfMissing()) {
+    CanGoendtwo = CanGoEnd;
   }
-  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayering);
+}
+
+void TrainHand::update() {
+  TrainHeadBase::update();
   if (CanGoendtwo && !CanGo) {
     minigame::setDarkness(false);
     if (PlayerDao_D::Ins) PlayerDao_D::Ins->CanShows = true;
@@ -235,8 +262,6 @@ void TrainHand::CanGopLAYERiNG() {
   if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(UIOver::kPath, true);
 }
 
-void TrainHandAI::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
-
 TrackManagerBase* TrainHandAI::track() const { return AllCanShowWoodAI::ins; }
 int TrainHandAI::finishId() const {
   const LeveConfig* L = currentLevel();
@@ -244,26 +269,10 @@ int TrainHandAI::finishId() const {
 }
 float TrainHandAI::speedCap() const { return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f; }
 engine::Vec3 TrainHandAI::slotTarget(const WoodMainBase& slot) const { return slot.tmpMePos; }
+TrainGoBase* TrainHandAI::train() const { return trainOf<TrainGoAI>(tmpMyFather); }
+float* TrainHandAI::progressOut() const { return GameMain::Ins ? &GameMain::Ins->CanShowPlayeringAI : nullptr; }
 
-void TrainHandAI::placeCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddGoShowMyDown();
-}
-void TrainHandAI::restartCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->restartAll();
-}
-void TrainHandAI::startCarriages(int n) {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddBoxSpeed(n);
-}
-
-void TrainHandAI::start() {
-  if (!tmpMess) tmpMess = &gameObject();
-  tmpMeReop = transform().eulerAngles();
-  cANShowsss = false;
-  AddMyUnduerDown();
-}
+void TrainHandAI::resetRun() { cANShowsss = false; }
 
 void TrainHandAI::CanGoAdd(bool) {
   if (engine::GameObject* m = tmpMess.get())
@@ -271,34 +280,14 @@ void TrainHandAI::CanGoAdd(bool) {
   runRequest();
 }
 
-void TrainHandAI::update() {
-  if (CnaShowsDisWood) {
-    CnaShowsDisWood = false;
-    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+void TrainHandAI::drive() {
+  speedUp(1.0f);
+  moveStep();
+  if (!CanShiws) {
+    if (firstStop()) halt();
+  } else {
+    stopIfMissing();
   }
-  if (CnaShows) {
-    CnaShows = false;
-    CanGoAdd(false);
-  }
-  if (CanGo) {
-    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
-    float cap = speedCap();
-    if (tmpCanGo > cap) tmpCanGo = cap;
-    moveStep();
-    if (!CanShiws) {
-      TrackManagerBase* t = track();
-      if (t && CanShow >= t->registeredCount() - 1) {
-        CanShiws = true;
-        CanGo = false;
-        tmpCanGo = 0;
-      }
-    } else {
-      stopIfMissing();
-    }
-  } else if (CanShiws) {
-    CnaShowsDisWood = true;
-  }
-  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayeringAI);
 }
 
 // --- finish watchers ---

@@ -18,6 +18,7 @@
 
 class TrackManagerBase;
 class WoodMainBase;
+class TrainGoBase;
 class TrainHandGoAddTraing;
 class TrainHandGoAddTraingAI;
 
@@ -48,15 +49,30 @@ class TrainHeadBase : public engine::Component {
   virtual TrackManagerBase* track() const = 0;
   virtual int finishId() const = 0;
   virtual float speedCap() const = 0;
-  virtual void placeCarriages() = 0;
-  virtual void restartCarriages() = 0;
-  virtual void startCarriages(int idToNumber) = 0;
+  // The train parent's carriages of this side (null without one).
+  virtual TrainGoBase* train() const = 0;
   virtual engine::Vec3 slotTarget(const WoodMainBase& slot) const = 0;
+  // Where this side's head publishes its race progress (null without a game).
+  virtual float* progressOut() const = 0;
+  // One frame of a running head.
+  virtual void drive() = 0;
+  void readFields(const engine::TemplateFields& fields) override;
+  void start() override;
+  void update() override;
+  // Clears the side's run flags before the head takes its start slot.
+  virtual void resetRun() {}
+  void placeCarriages();
+  void restartCarriages();
+  void startCarriages(int idToNumber);
   void runRequest();  // the shared part of CanGoAdd
   // The stop test: when the slot ahead is not registered the head stops at the last one.
   bool stopIfMissing();
+  // The first stop: whether the head has come to the last registered slot now.
+  bool firstStop();
+  void halt();
+  // Speeds up by the level's step; past the cap the speed is the cap times `capScale`.
+  void speedUp(float capScale);
   void moveStep();
-  void writeProgress(float& out) const;
   engine::TweenRef turn_;
 };
 
@@ -76,16 +92,15 @@ class TrainHand : public TrainHeadBase {
   void CanGopLAYERiNG();
 
  protected:
-  void start() override;
   void update() override;
+  void resetRun() override;
   TrackManagerBase* track() const override;
   int finishId() const override;
   float speedCap() const override;
-  void placeCarriages() override;
-  void restartCarriages() override;
-  void startCarriages(int idToNumber) override;
+  TrainGoBase* train() const override;
   engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  void readFields(const engine::TemplateFields& fields) override;
+  float* progressOut() const override;
+  void drive() override;
 };
 
 class TrainHandAI : public TrainHeadBase {
@@ -95,16 +110,14 @@ class TrainHandAI : public TrainHeadBase {
   void CanGoAdd(bool tmpQ) override;
 
  protected:
-  void start() override;
-  void update() override;
+  void resetRun() override;
   TrackManagerBase* track() const override;
   int finishId() const override;
   float speedCap() const override;
-  void placeCarriages() override;
-  void restartCarriages() override;
-  void startCarriages(int idToNumber) override;
+  TrainGoBase* train() const override;
   engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  void readFields(const engine::TemplateFields& fields) override;
+  float* progressOut() const override;
+  void drive() override;
 };
 
 class TrainHandGoAddTraing : public engine::Component {
