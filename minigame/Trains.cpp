@@ -50,12 +50,26 @@ void ignoreWithTagged(engine::Component& self, const char* tag) {
   auto* theirs = other ? other->getComponent<engine::Collider>() : nullptr;
   if (mine && theirs) self.world().service<engine::Physics>().ignoreCollision(*mine, *theirs);
 }
+TrackManagerBase* trackOf(bool rival) {
+  return rival ? static_cast<TrackManagerBase*>(AllCanShowWoodAI::ins) : static_cast<TrackManagerBase*>(AllCanShowWood::ins);
+}
 // The train parent's carriages of one side: the player's head looks for a TrainGo only, the
 // rival's for a TrainGoAI only.
 template <class Go>
 TrainGoBase* trainOf(const engine::ObjectRef& father) {
   engine::GameObject* f = father.get();
   return f ? f->getComponent<Go>() : nullptr;
+}
+// The slot of the track within reach below `self` (the last such) becomes `slot`, marked as a
+// start slot. False without a track.
+bool takeStartSlot(engine::Component& self, TrackManagerBase* t, engine::Ref<WoodMainBase>& slot) {
+  if (!t) return false;
+  engine::Vec3 here = self.transform().position();
+  for (auto& ref : t->allWoodCanGo)
+    if (WoodMainBase* s = ref.get())
+      if (engine::distance(s->transform().position(), here) < minigame::kStartSlotReach) slot = s;
+  if (WoodMainBase* start = slot.get()) start->canshowMeButton = 3;
+  return true;
 }
 void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler, float seconds) {
   engine::Quat want = engine::Quat::euler(euler);
@@ -68,14 +82,28 @@ void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler,
 // --- heads ---
 
 void TrainHeadBase::AddMyUnduerDown() {
-  TrackManagerBase* t = track();
-  if (!t) return;
-  engine::Vec3 here = transform().position();
-  for (auto& ref : t->allWoodCanGo)
-    if (WoodMainBase* slot = ref.get())
-      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
-  if (WoodMainBase* start = tmpMyWood.get()) start->canshowMeButton = 3;
-  placeCarriages();
+  if (takeStartSlot(*this, track(), tmpMyWood)) placeCarriages();
+}
+
+TrackManagerBase* TrainHeadBase::track() const { return trackOf(rival()); }
+int TrainHeadBase::finishId() const {
+  const LeveConfig* L = currentLevel();
+  if (!L) return 0;
+  return rival() ? L->tmpAIZhenMuID : L->tmpplayerZhenMuID;
+}
+float TrainHeadBase::speedCap() const {
+  if (rival()) return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f;
+  return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f;
+}
+TrainGoBase* TrainHeadBase::train() const {
+  return rival() ? trainOf<TrainGoAI>(tmpMyFather) : trainOf<TrainGo>(tmpMyFather);
+}
+engine::Vec3 TrainHeadBase::slotTarget(const WoodMainBase& slot) const {
+  return rival() ? slot.tmpMePos : slot.transform().position();
+}
+float* TrainHeadBase::progressOut() const {
+  if (!GameMain::Ins) return nullptr;
+  return rival() ? &GameMain::Ins->CanShowPlayeringAI : &GameMain::Ins->CanShowPlayering;
 }
 
 void TrainHeadBase::ReadRotation() {
@@ -191,16 +219,6 @@ void TrainHeadBase::moveStep() {
   }
 }
 
-TrackManagerBase* TrainHand::track() const { return AllCanShowWood::ins; }
-int TrainHand::finishId() const {
-  const LeveConfig* L = currentLevel();
-  return L ? L->tmpplayerZhenMuID : 0;
-}
-float TrainHand::speedCap() const { return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f; }
-engine::Vec3 TrainHand::slotTarget(const WoodMainBase& slot) const { return slot.transform().position(); }
-TrainGoBase* TrainHand::train() const { return trainOf<TrainGo>(tmpMyFather); }
-float* TrainHand::progressOut() const { return GameMain::Ins ? &GameMain::Ins->CanShowPlayering : nullptr; }
-
 void TrainHand::resetRun() {
   gOwIN = false;
   CanGoendtwo = false;
@@ -261,16 +279,6 @@ void TrainHand::CanGopLAYERiNG() {
   EventDispatch::Dispatch<bool>(EventConst::tmpCanCloseUI, true);
   if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(UIOver::kPath, true);
 }
-
-TrackManagerBase* TrainHandAI::track() const { return AllCanShowWoodAI::ins; }
-int TrainHandAI::finishId() const {
-  const LeveConfig* L = currentLevel();
-  return L ? L->tmpAIZhenMuID : 0;
-}
-float TrainHandAI::speedCap() const { return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f; }
-engine::Vec3 TrainHandAI::slotTarget(const WoodMainBase& slot) const { return slot.tmpMePos; }
-TrainGoBase* TrainHandAI::train() const { return trainOf<TrainGoAI>(tmpMyFather); }
-float* TrainHandAI::progressOut() const { return GameMain::Ins ? &GameMain::Ins->CanShowPlayeringAI : nullptr; }
 
 void TrainHandAI::resetRun() { cANShowsss = false; }
 
@@ -366,10 +374,6 @@ int TrainGoBase::laterOffset() const {
   return T ? T->TrainJianGe4 : 0;
 }
 
-static TrackManagerBase* trackOf(bool rival) {
-  return rival ? static_cast<TrackManagerBase*>(AllCanShowWoodAI::ins) : static_cast<TrackManagerBase*>(AllCanShowWood::ins);
-}
-
 void TrainGoBase::CanAddGoShowMyDown() {
   if (TMPid == 0) {
     engine::GameObject* h = TarinHand.get();
@@ -431,15 +435,7 @@ int TrainBoxBase::offset() const {
   return T ? T->TrainJianGe3 + ID * T->TrainJianGe4 : 0;
 }
 
-void TrainBoxBase::AddMyUnduerDown() {
-  TrackManagerBase* t = track();
-  if (!t) return;
-  engine::Vec3 here = transform().position();
-  for (auto& ref : t->allWoodCanGo)
-    if (WoodMainBase* slot = ref.get())
-      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
-  if (WoodMainBase* s = tmpMyWood.get()) s->canshowMeButton = 3;
-}
+void TrainBoxBase::AddMyUnduerDown() { takeStartSlot(*this, track(), tmpMyWood); }
 
 void TrainBoxBase::start() {
   if (rival())

@@ -41,19 +41,21 @@ class TrainHeadBase : public engine::Component {
   virtual void CanGoAdd(bool tmpQ) = 0;
   // The head and its carriages may move (the player's train stops for good when the rival wins).
   virtual bool mayMove() const { return true; }
+  // The rival's head (else the player's): its track, finish, speed cap, train parent and progress.
+  virtual bool rival() const = 0;
   void AddMyUnduerDown();
   void ReadRotation();
   float progress() const;
 
  protected:
-  virtual TrackManagerBase* track() const = 0;
-  virtual int finishId() const = 0;
-  virtual float speedCap() const = 0;
+  TrackManagerBase* track() const;
+  int finishId() const;
+  float speedCap() const;
   // The train parent's carriages of this side (null without one).
-  virtual TrainGoBase* train() const = 0;
-  virtual engine::Vec3 slotTarget(const WoodMainBase& slot) const = 0;
+  TrainGoBase* train() const;
+  engine::Vec3 slotTarget(const WoodMainBase& slot) const;
   // Where this side's head publishes its race progress (null without a game).
-  virtual float* progressOut() const = 0;
+  float* progressOut() const;
   // One frame of a running head.
   virtual void drive() = 0;
   void readFields(const engine::TemplateFields& fields) override;
@@ -88,18 +90,13 @@ class TrainHand : public TrainHeadBase {
 
   void CanGoAdd(bool tmpQ) override;
   bool mayMove() const override { return GoDisAIToShow; }
+  bool rival() const override { return false; }
   void CanPlayShowMeWin(int NumberToChengKe);
   void CanGopLAYERiNG();
 
  protected:
   void update() override;
   void resetRun() override;
-  TrackManagerBase* track() const override;
-  int finishId() const override;
-  float speedCap() const override;
-  TrainGoBase* train() const override;
-  engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  float* progressOut() const override;
   void drive() override;
 };
 
@@ -108,15 +105,10 @@ class TrainHandAI : public TrainHeadBase {
   bool cANShowsss = false;  // the player has won
 
   void CanGoAdd(bool tmpQ) override;
+  bool rival() const override { return true; }
 
  protected:
   void resetRun() override;
-  TrackManagerBase* track() const override;
-  int finishId() const override;
-  float speedCap() const override;
-  TrainGoBase* train() const override;
-  engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  float* progressOut() const override;
   void drive() override;
 };
 
