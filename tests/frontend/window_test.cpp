@@ -352,7 +352,6 @@ TEST_F(Window, TheRaceIsDrawnAndTheKeysWalkTheCharacter) {
   for (size_t i = 0; i < fe->drawList().sceneCommands; ++i)
     if (const auto* o = fe->drawList().cmds[i].source)
       for (const auto& c : o->components()) kinds.insert(c->typeName());
-  fe->renderer().savePng("/tmp/i15race.png", nullptr);
   for (const char* k : {"NewWoodData", "WoodMain", "WoodMainAI", "CeShiPlay", "AIGoScript", "TrainHand", "TrainHandAI"})
     EXPECT_TRUE(kinds.count(k)) << k << " is not drawn";
 

@@ -193,6 +193,33 @@ TEST(CityMap, AClearedCitysTrainDeliversOncePerTripAndBringsATrainIntoTheHall) {
   EXPECT_EQ(H::ShowWood() - before.wood, 30);
 }
 
+TEST(CityMap, ATrainBackWhileThePlatformIsTakenWaitsForIt) {
+  HudGame g;
+  launchAt(g, 1);
+  // Tianjin's train keeps Beijing's time, so both come back in the same frame.
+  auto& rows = GameMain::Ins->tmpShowGKYangCheng.dataArray;
+  rows[1].Speed = rows[0].Speed;
+  rows[1].Time = rows[0].Time;
+  setSavedLevel(7);
+  openPanel(g);
+  closePanel(g);
+  NpcGetOutToShow& hall = g.passengers();
+  g.runSeconds(6 * 15 + 25 + 1);
+  EXPECT_EQ(H::ShowTeChanNumber(1), 4);
+  EXPECT_EQ(H::ShowTeChanNumber(4), 4);
+  EXPECT_FALSE(hall.CANgOREE);  // Beijing's train is coming in
+  ASSERT_EQ(hall.trainGo.size(), 1u);
+  EXPECT_EQ(hall.trainGo.front().tmpMeData.CityID, 2);
+  g.runSeconds(5);
+  EXPECT_EQ(g.text("TrainCome/Banner/CityName"), "北京");
+  // Once Beijing's train has left, Tianjin's comes in.
+  for (int s = 0; s < 100 && hall.trainsLeft == 0; ++s) g.runSeconds(1);
+  ASSERT_EQ(hall.trainsLeft, 1);
+  EXPECT_FALSE(hall.CANgOREE);
+  g.runSeconds(5.5);
+  EXPECT_EQ(g.text("TrainCome/Banner/CityName"), "天津");
+}
+
 TEST(CityMap, AfterTheLastLevelEveryTrainRunsAndTheMarkerIsHidden) {
   HudGame g;
   launchAt(g, 22);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/line_break.h"
+
 namespace engine::render {
 
 namespace {
@@ -99,7 +101,10 @@ std::vector<std::string> SdlText::wrap(TTF_Font* f, std::string_view text, int w
       }
       // Latin words stay whole where a space allows it.
       size_t space = para.rfind(' ', cut);
-      if (space != std::string::npos && space > 0 && para[cut] != ' ') cut = space;
+      if (space != std::string::npos && space > 0 && para[cut] != ' ')
+        cut = space;
+      else if (para[cut] != ' ')
+        cut = adjustLineBreak(para, cut);
       lines.push_back(para.substr(0, cut));
       size_t next = cut;
       while (next < para.size() && para[next] == ' ') ++next;
