@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "hud/DrawerParts.h"
 #include "hud/NewUI_Start.h"
 #include "hud/RewardItems.h"
 #include "panels/PanelCalls.h"
@@ -26,42 +27,9 @@ ENGINE_COMPONENT(NewUI_RDown);
 
 using VURovev::Common::BtnAudioType;
 
-namespace {
+using namespace hud::parts;
 
-void show(const engine::ObjectRef& o, bool shown) {
-  if (engine::GameObject* obj = o.get()) obj->setActive(shown);
-}
-template <class T>
-T* part(const engine::ObjectRef& o) {
-  engine::GameObject* obj = o.get();
-  return obj ? obj->getComponent<T>() : nullptr;
-}
-void setText(const engine::ObjectRef& o, const std::string& text) {
-  if (auto* t = part<engine::Text>(o)) t->setText(text);
-}
-void setSprite(const engine::ObjectRef& o, const std::string& sprite) {
-  if (auto* i = part<engine::Image>(o); i && !sprite.empty()) i->setSprite(sprite);
-}
-void setColor(const engine::ObjectRef& o, engine::Color c) {
-  if (auto* i = part<engine::Image>(o)) i->setColor(c);
-}
-void setInteractable(const engine::ObjectRef& o, bool on) {
-  if (auto* b = part<engine::Button>(o)) b->setInteractable(on);
-}
-// A zero-length move of the local y: it lands at the next tween update, and so does `then`.
-void snapY(const engine::ObjectRef& o, float y, std::function<void()> then = {}) {
-  engine::GameObject* obj = o.get();
-  if (!obj) {
-    if (then) then();
-    return;
-  }
-  auto t = engine::tween::moveAxis(*obj, 1, y, 0, true);
-  if (then) t.onComplete(std::move(then));
-}
-float localY(const engine::ObjectRef& o) {
-  engine::GameObject* obj = o.get();
-  return obj ? obj->transform().localPosition().y : 0;
-}
+namespace {
 
 const TaskTabKind kMainTasks{&RenWuMain::RenWu, &RenWuMain::RenWuAgain, "NewUI/UIrenwuzilei/RenwuDanYuan",
                              &HuoAllData::ChangeRenWU, "gt_task"};
@@ -136,40 +104,28 @@ bool NewUI_RenWu::IsOpen() const {
   return up && up->activeSelf();
 }
 
+hud::parts::DrawerSlide NewUI_RenWu::slide() const { return {Up, Down, ShowMEiMAGE, tmpUpY, tmpDownY}; }
+
 void NewUI_RenWu::ShowMe() {
   if (RenWuMain* goals = RenWuMain::ins) goals->CanCLagain = false;
   panels::hallCamera(false);
   engine::Ref<NewUI_RenWu> self(this);
-  snapY(Up, 3 * tmpUpY, [self] {
-    NewUI_RenWu* me = self.get();
-    if (!me) return;
-    show(me->ShowMEiMAGE, true);
-    show(me->Up, true);
-    setSprite(me->ShowRenwu, me->One);
-    snapY(me->Up, me->tmpUpY);
-    me->ShowRenwuShow();
-  });
-  snapY(Down, -3 * tmpUpY, [self] {
-    NewUI_RenWu* me = self.get();
-    if (!me) return;
-    show(me->Down, true);
-    snapY(me->Down, me->tmpDownY);
+  slide().open([self] {
+    if (NewUI_RenWu* me = self.get()) {
+      setSprite(me->ShowRenwu, me->One);
+      me->ShowRenwuShow();
+    }
   });
 }
 
 void NewUI_RenWu::CloseMe() {
   if (RenWuMain* goals = RenWuMain::ins) goals->CanCLagain = true;
   engine::Ref<NewUI_RenWu> self(this);
-  snapY(Up, 3 * tmpUpY, [self] {
-    NewUI_RenWu* me = self.get();
-    if (!me) return;
-    show(me->Up, false);
-    show(me->Down, false);
-    show(me->ShowMEiMAGE, false);
+  slide().close([self] {
+    if (!self.get()) return;
     panels::showHudEffects();
     panels::hallCamera(true);
   });
-  snapY(Down, -3 * tmpUpY);
   panels::buttonSound(BtnAudioType::Close);
 }
 
@@ -177,11 +133,7 @@ void NewUI_RenWu::select(TaskTab* tab, engine::GameObject* button) {
   panels::buttonSound(BtnAudioType::Normal);
   for (TaskTab* t : {Renwu.get(), ChengJiu.get(), RiChang.get()})
     if (t) t->CloseMe();
-  for (const engine::ObjectRef* b : {&ShowRenwu, &ShowChengJiu, &ShowRiChang}) {
-    const bool chosen = b->get() == button;
-    setInteractable(*b, !chosen);
-    setSprite(*b, chosen ? One : Two);
-  }
+  markTabs({&ShowRenwu, &ShowChengJiu, &ShowRiChang}, button, One, Two);
   if (tab) tab->ShowMe();
 }
 

@@ -23,6 +23,10 @@
 #include "hud/RenWuMain.h"
 #include "panels/HallPanel.h"
 
+namespace hud::parts {
+struct DrawerSlide;
+}
+
 class NewUI_RenWu;
 
 // What tells the three tabs apart.
@@ -109,4 +113,5 @@ class NewUI_RenWu : public HallPanel {
 
  private:
   void select(TaskTab* tab, engine::GameObject* button);
+  hud::parts::DrawerSlide slide() const;
 };

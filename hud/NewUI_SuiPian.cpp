@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "hud/DrawerParts.h"
 #include "hud/NewUI_Start.h"
 #include "hud/NewUi_LaChaung.h"
 #include "panels/PanelCalls.h"
@@ -29,45 +30,9 @@ ENGINE_COMPONENT(NewUI_Down3);
 
 using VURovev::Common::BtnAudioType;
 
-namespace {
+using namespace hud::parts;
 
-void show(const engine::ObjectRef& o, bool shown) {
-  if (engine::GameObject* obj = o.get()) obj->setActive(shown);
-}
-template <class T>
-T* part(const engine::ObjectRef& o) {
-  engine::GameObject* obj = o.get();
-  return obj ? obj->getComponent<T>() : nullptr;
-}
-void setText(const engine::ObjectRef& o, const std::string& text) {
-  if (auto* t = part<engine::Text>(o)) t->setText(text);
-}
-void setOutline(const engine::ObjectRef& o, engine::Color c) {
-  if (auto* t = part<engine::Text>(o)) t->setOutlineColor(c);
-}
-void setSprite(const engine::ObjectRef& o, const std::string& sprite) {
-  if (auto* i = part<engine::Image>(o); i && !sprite.empty()) i->setSprite(sprite);
-}
-void setColor(const engine::ObjectRef& o, engine::Color c) {
-  if (auto* i = part<engine::Image>(o)) i->setColor(c);
-}
-void setInteractable(const engine::ObjectRef& o, bool on) {
-  if (auto* b = part<engine::Button>(o)) b->setInteractable(on);
-}
-// A zero-length move of the local y: it lands at the next tween update, and so does `then`.
-void snapY(const engine::ObjectRef& o, float y, std::function<void()> then = {}) {
-  engine::GameObject* obj = o.get();
-  if (!obj) {
-    if (then) then();
-    return;
-  }
-  auto t = engine::tween::moveAxis(*obj, 1, y, 0, true);
-  if (then) t.onComplete(std::move(then));
-}
-float localY(const engine::ObjectRef& o) {
-  engine::GameObject* obj = o.get();
-  return obj ? obj->transform().localPosition().y : 0;
-}
+namespace {
 
 // Shown values in their plain decimal form: the shortest text that reads back as the same
 // single-precision value ("4.2", "4", "0.76"); whole numbers as they are.
@@ -340,40 +305,28 @@ bool NewUI_SuiPian::IsOpen() const {
   return up && up->activeSelf();
 }
 
+hud::parts::DrawerSlide NewUI_SuiPian::slide() const { return {Up, Down, ShowMEiMAGE, tmpUpY, tmpDownY}; }
+
 void NewUI_SuiPian::ShowMe() {
   CanChangeSuiPian = false;
   panels::hallCamera(false);
   engine::Ref<NewUI_SuiPian> self(this);
-  snapY(Up, 3 * tmpUpY, [self] {
-    NewUI_SuiPian* me = self.get();
-    if (!me) return;
-    show(me->ShowMEiMAGE, true);
-    show(me->Up, true);
-    setSprite(me->ShowJuese, me->One);
-    snapY(me->Up, me->tmpUpY);
-    me->ShowJieSeShow();
-  });
-  snapY(Down, -3 * tmpUpY, [self] {
-    NewUI_SuiPian* me = self.get();
-    if (!me) return;
-    show(me->Down, true);
-    snapY(me->Down, me->tmpDownY);
+  slide().open([self] {
+    if (NewUI_SuiPian* me = self.get()) {
+      setSprite(me->ShowJuese, me->One);
+      me->ShowJieSeShow();
+    }
   });
 }
 
 void NewUI_SuiPian::CloseMe() {
   CanChangeSuiPian = true;
   engine::Ref<NewUI_SuiPian> self(this);
-  snapY(Up, 3 * tmpUpY, [self] {
-    NewUI_SuiPian* me = self.get();
-    if (!me) return;
-    show(me->Up, false);
-    show(me->Down, false);
-    show(me->ShowMEiMAGE, false);
+  slide().close([self] {
+    if (!self.get()) return;
     panels::showHudEffects();
     panels::hallCamera(true);
   });
-  snapY(Down, -3 * tmpUpY);
   panels::buttonSound(BtnAudioType::Close);
 }
 
@@ -381,11 +334,7 @@ void NewUI_SuiPian::select(FragmentTab* tab, engine::GameObject* button) {
   panels::buttonSound(BtnAudioType::Normal);
   for (FragmentTab* t : {GaoJi.get(), Juese.get(), JiChu.get()})
     if (t) t->CloseMe();
-  for (const engine::ObjectRef* b : {&ShowJuese, &ShowJiChuDaoJu, &ShowGaoJiDaoJu}) {
-    const bool chosen = b->get() == button;
-    setInteractable(*b, !chosen);
-    setSprite(*b, chosen ? One : Two);
-  }
+  markTabs({&ShowJuese, &ShowJiChuDaoJu, &ShowGaoJiDaoJu}, button, One, Two);
   if (tab) tab->ShowMe();
 }
 

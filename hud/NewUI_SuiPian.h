@@ -39,6 +39,10 @@
 #include "engine/object.h"
 #include "panels/HallPanel.h"
 
+namespace hud::parts {
+struct DrawerSlide;
+}
+
 class NewUI_SuiPian;
 class NewUi_LaChaung;
 class FragmentRow;
@@ -185,5 +189,6 @@ class NewUI_SuiPian : public HallPanel {
 
  private:
   void select(FragmentTab* tab, engine::GameObject* button);
+  hud::parts::DrawerSlide slide() const;
   bool anyAffordable();
 };
