@@ -36,6 +36,43 @@ engine::Vec3 templatePosition(engine::World& w, const std::string& path) {
     return {};
   }
 }
+
+// The follow cameras (the player's and the rival's) keep their offset to a target on the ground
+// plane, at their own height.
+template <class Cam>
+void lockOn(Cam& cam, engine::GameObject& who) {
+  cam.target = &who;
+  cam.offset = who.transform().position() - cam.transform().position();
+  cam.tmpCanDShow = true;
+}
+
+// Locks on at once when the camera is at its resting height, else after a glide to `back` behind
+// the target at that height.
+template <class Cam>
+void lockOnAfterGlide(Cam& cam, engine::TweenRef& glide, engine::GameObject& who, float back) {
+  if (cam.transform().position().y == cam.tmpStart.y) {
+    lockOn(cam, who);
+    return;
+  }
+  engine::Vec3 p = who.transform().position();
+  engine::ObjectRef whoRef = &who;
+  engine::Ref<Cam> me(&cam);
+  glide = engine::tween::move(cam.gameObject(), {p.x, cam.tmpStart.y, p.z - back}, 0.5f).onComplete([me, whoRef] {
+    Cam* c = me.get();
+    engine::GameObject* t = whoRef.get();
+    if (!c || !t) return;
+    lockOn(*c, *t);
+  });
+}
+
+template <class Cam>
+void keepOffset(Cam& cam) {
+  if (!cam.tmpCanDShow) return;
+  engine::GameObject* t = cam.target.get();
+  if (!t) return;
+  engine::Vec3 p = t->transform().position();
+  cam.transform().setPosition({p.x - cam.offset.x, cam.transform().position().y, p.z - cam.offset.z});
+}
 }  // namespace
 
 // --- follow camera ---
@@ -69,33 +106,9 @@ void CamerGoPlay::CanFlorPlay(engine::GameObject& player) {
   NoFloaerPlayaer(player);
 }
 
-void CamerGoPlay::NoFloaerPlayaer(engine::GameObject& tmplayer) {
-  if (transform().position().y == tmpStart.y) {
-    target = &tmplayer;
-    offset = tmplayer.transform().position() - transform().position();
-    tmpCanDShow = true;
-    return;
-  }
-  engine::Vec3 p = tmplayer.transform().position();
-  engine::ObjectRef who = &tmplayer;
-  engine::Ref<CamerGoPlay> me(this);
-  glide_ = engine::tween::move(gameObject(), {p.x, tmpStart.y, p.z - 35}, 0.5f).onComplete([me, who] {
-    CamerGoPlay* c = me.get();
-    engine::GameObject* t = who.get();
-    if (!c || !t) return;
-    c->target = t;
-    c->offset = t->transform().position() - c->transform().position();
-    c->tmpCanDShow = true;
-  });
-}
+void CamerGoPlay::NoFloaerPlayaer(engine::GameObject& tmplayer) { lockOnAfterGlide(*this, glide_, tmplayer, 35); }
 
-void CamerGoPlay::update() {
-  if (!tmpCanDShow) return;
-  engine::GameObject* t = target.get();
-  if (!t) return;
-  engine::Vec3 p = t->transform().position();
-  transform().setPosition({p.x - offset.x, transform().position().y, p.z - offset.z});
-}
+void CamerGoPlay::update() { keepOffset(*this); }
 
 void CamerGoPlay::CanFlow(int IDToShow) {
   switch (IDToShow) {
@@ -263,33 +276,9 @@ void ShowAiCamera::ChangeTmpMe(engine::GameObject& rival) {
   NoFloaerPlayaer(rival);
 }
 
-void ShowAiCamera::NoFloaerPlayaer(engine::GameObject& tmplayer) {
-  if (transform().position().y == tmpStart.y) {
-    target = &tmplayer;
-    offset = tmplayer.transform().position() - transform().position();
-    tmpCanDShow = true;
-    return;
-  }
-  engine::Vec3 p = tmplayer.transform().position();
-  engine::ObjectRef who = &tmplayer;
-  engine::Ref<ShowAiCamera> me(this);
-  glide_ = engine::tween::move(gameObject(), {p.x, tmpStart.y, p.z - 10}, 0.5f).onComplete([me, who] {
-    ShowAiCamera* c = me.get();
-    engine::GameObject* t = who.get();
-    if (!c || !t) return;
-    c->target = t;
-    c->offset = t->transform().position() - c->transform().position();
-    c->tmpCanDShow = true;
-  });
-}
+void ShowAiCamera::NoFloaerPlayaer(engine::GameObject& tmplayer) { lockOnAfterGlide(*this, glide_, tmplayer, 10); }
 
-void ShowAiCamera::update() {
-  if (!tmpCanDShow) return;
-  engine::GameObject* t = target.get();
-  if (!t) return;
-  engine::Vec3 p = t->transform().position();
-  transform().setPosition({p.x - offset.x, transform().position().y, p.z - offset.z});
-}
+void ShowAiCamera::update() { keepOffset(*this); }
 
 void ShowAiCamera::DIsMe() {
   glide_.kill();

@@ -50,6 +50,27 @@ void ignoreWithTagged(engine::Component& self, const char* tag) {
   auto* theirs = other ? other->getComponent<engine::Collider>() : nullptr;
   if (mine && theirs) self.world().service<engine::Physics>().ignoreCollision(*mine, *theirs);
 }
+TrackManagerBase* trackOf(bool rival) {
+  return rival ? static_cast<TrackManagerBase*>(AllCanShowWoodAI::ins) : static_cast<TrackManagerBase*>(AllCanShowWood::ins);
+}
+// The train parent's carriages of one side: the player's head looks for a TrainGo only, the
+// rival's for a TrainGoAI only.
+template <class Go>
+TrainGoBase* trainOf(const engine::ObjectRef& father) {
+  engine::GameObject* f = father.get();
+  return f ? f->getComponent<Go>() : nullptr;
+}
+// The slot of the track within reach below `self` (the last such) becomes `slot`, marked as a
+// start slot. False without a track.
+bool takeStartSlot(engine::Component& self, TrackManagerBase* t, engine::Ref<WoodMainBase>& slot) {
+  if (!t) return false;
+  engine::Vec3 here = self.transform().position();
+  for (auto& ref : t->allWoodCanGo)
+    if (WoodMainBase* s = ref.get())
+      if (engine::distance(s->transform().position(), here) < minigame::kStartSlotReach) slot = s;
+  if (WoodMainBase* start = slot.get()) start->canshowMeButton = 3;
+  return true;
+}
 void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler, float seconds) {
   engine::Quat want = engine::Quat::euler(euler);
   if (engine::angleBetween(self.transform().rotation(), want) < 0.01f && !turn.isActive()) return;
@@ -61,14 +82,28 @@ void turnTo(engine::Component& self, engine::TweenRef& turn, engine::Vec3 euler,
 // --- heads ---
 
 void TrainHeadBase::AddMyUnduerDown() {
-  TrackManagerBase* t = track();
-  if (!t) return;
-  engine::Vec3 here = transform().position();
-  for (auto& ref : t->allWoodCanGo)
-    if (WoodMainBase* slot = ref.get())
-      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
-  if (WoodMainBase* start = tmpMyWood.get()) start->canshowMeButton = 3;
-  placeCarriages();
+  if (takeStartSlot(*this, track(), tmpMyWood)) placeCarriages();
+}
+
+TrackManagerBase* TrainHeadBase::track() const { return trackOf(rival()); }
+int TrainHeadBase::finishId() const {
+  const LeveConfig* L = currentLevel();
+  if (!L) return 0;
+  return rival() ? L->tmpAIZhenMuID : L->tmpplayerZhenMuID;
+}
+float TrainHeadBase::speedCap() const {
+  if (rival()) return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f;
+  return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f;
+}
+TrainGoBase* TrainHeadBase::train() const {
+  return rival() ? trainOf<TrainGoAI>(tmpMyFather) : trainOf<TrainGo>(tmpMyFather);
+}
+engine::Vec3 TrainHeadBase::slotTarget(const WoodMainBase& slot) const {
+  return rival() ? slot.tmpMePos : slot.transform().position();
+}
+float* TrainHeadBase::progressOut() const {
+  if (!GameMain::Ins) return nullptr;
+  return rival() ? &GameMain::Ins->CanShowPlayeringAI : &GameMain::Ins->CanShowPlayering;
 }
 
 void TrainHeadBase::ReadRotation() {
@@ -88,7 +123,40 @@ float TrainHeadBase::progress() const {
   return static_cast<float>(CanShow - tmpCanShow) / static_cast<float>(span);
 }
 
-void TrainHeadBase::writeProgress(float& out) const { out = progress(); }
+void TrainHeadBase::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
+
+void TrainHeadBase::start() {
+  if (!tmpMess) tmpMess = &gameObject();
+  tmpMeReop = transform().eulerAngles();
+  resetRun();
+  AddMyUnduerDown();
+}
+
+void TrainHeadBase::update() {
+  if (CnaShowsDisWood) {
+    CnaShowsDisWood = false;
+    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+  }
+  if (CnaShows) {
+    CnaShows = false;
+    CanGoAdd(false);
+  }
+  if (CanGo)
+    drive();
+  else if (CanShiws)
+    CnaShowsDisWood = true;
+  if (float* out = progressOut()) *out = progress();
+}
+
+void TrainHeadBase::placeCarriages() {
+  if (TrainGoBase* go = train()) go->CanAddGoShowMyDown();
+}
+void TrainHeadBase::restartCarriages() {
+  if (TrainGoBase* go = train()) go->restartAll();
+}
+void TrainHeadBase::startCarriages(int n) {
+  if (TrainGoBase* go = train()) go->CanAddBoxSpeed(n);
+}
 
 void TrainHeadBase::runRequest() {
   TrackManagerBase* t = track();
@@ -120,6 +188,24 @@ bool TrainHeadBase::stopIfMissing() {
   return true;
 }
 
+bool TrainHeadBase::firstStop() {
+  TrackManagerBase* t = track();
+  if (!t || CanShow < t->registeredCount() - 1) return false;
+  CanShiws = true;
+  return true;
+}
+
+void TrainHeadBase::halt() {
+  CanGo = false;
+  tmpCanGo = 0;
+}
+
+void TrainHeadBase::speedUp(float capScale) {
+  tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
+  float cap = speedCap();
+  if (tmpCanGo > cap) tmpCanGo = capScale * cap;
+}
+
 void TrainHeadBase::moveStep() {
   TrackManagerBase* t = track();
   WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
@@ -133,35 +219,9 @@ void TrainHeadBase::moveStep() {
   }
 }
 
-void TrainHand::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
-
-TrackManagerBase* TrainHand::track() const { return AllCanShowWood::ins; }
-int TrainHand::finishId() const {
-  const LeveConfig* L = currentLevel();
-  return L ? L->tmpplayerZhenMuID : 0;
-}
-float TrainHand::speedCap() const { return AllNumberToLoad::ins ? AllNumberToLoad::ins->SpeedToTrain : 0.0f; }
-engine::Vec3 TrainHand::slotTarget(const WoodMainBase& slot) const { return slot.transform().position(); }
-
-void TrainHand::placeCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->CanAddGoShowMyDown();
-}
-void TrainHand::restartCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->restartAll();
-}
-void TrainHand::startCarriages(int n) {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGo>()) go->CanAddBoxSpeed(n);
-}
-
-void TrainHand::start() {
-  if (!tmpMess) tmpMess = &gameObject();
-  tmpMeReop = transform().eulerAngles();
+void TrainHand::resetRun() {
   gOwIN = false;
   CanGoendtwo = false;
-  AddMyUnduerDown();
   CanGoEnd = false;
 }
 
@@ -180,38 +240,23 @@ void TrainHand::CanGoAdd(bool tmpQ) {
     if (auto* test = ai->getComponent<QMR_IsRendering>()) test->isRendering = false;
 }
 
-void TrainHand::update() {
-  if (CnaShowsDisWood) {
-    CnaShowsDisWood = false;
-    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
-  }
-  if (CnaShows) {
-    CnaShows = false;
-    CanGoAdd(false);
-  }
-  if (CanGo) {
-    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
-    float cap = speedCap();
-    if (tmpCanGo > cap) tmpCanGo = CanGOTreainDiess ? 2 * cap : cap;
-    if (stopIfMissing()) CanGoendtwo = CanGoEnd;
-    moveStep();
-    if (!CanShiws) {
-      TrackManagerBase* t = track();
-      if (t && CanShow >= t->registeredCount() - 1) {
-        CanShiws = true;
-        CanGoendtwo = CanGoEnd;
-        if (CanShow < finishId()) {
-          CanGo = false;
-          tmpCanGo = 0;
-        }
-      }
-    } else if (stopIfMissing()) {
+void TrainHand::drive() {
+  // On the final run the speed may reach twice the cap.
+  speedUp(CanGOTreainDiess ? 2.0f : 1.0f);
+  if (stopIfMissing()) CanGoendtwo = CanGoEnd;
+  moveStep();
+  if (!CanShiws) {
+    if (firstStop()) {
       CanGoendtwo = CanGoEnd;
+      if (CanShow < finishId()) halt();
     }
-  } else if (CanShiws) {
-    CnaShowsDisWood = true;
+  } else if (stopIfMissing()) {
+    CanGoendtwo = CanGoEnd;
   }
-  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayering);
+}
+
+void TrainHand::update() {
+  TrainHeadBase::update();
   if (CanGoendtwo && !CanGo) {
     minigame::setDarkness(false);
     if (PlayerDao_D::Ins) PlayerDao_D::Ins->CanShows = true;
@@ -235,35 +280,7 @@ void TrainHand::CanGopLAYERiNG() {
   if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(UIOver::kPath, true);
 }
 
-void TrainHandAI::readFields(const engine::TemplateFields& f) { tmpMess = f.object("tmpMess"); }
-
-TrackManagerBase* TrainHandAI::track() const { return AllCanShowWoodAI::ins; }
-int TrainHandAI::finishId() const {
-  const LeveConfig* L = currentLevel();
-  return L ? L->tmpAIZhenMuID : 0;
-}
-float TrainHandAI::speedCap() const { return AllNumberToLoadAI::ins ? AllNumberToLoadAI::ins->SpeedToTrain : 0.0f; }
-engine::Vec3 TrainHandAI::slotTarget(const WoodMainBase& slot) const { return slot.tmpMePos; }
-
-void TrainHandAI::placeCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddGoShowMyDown();
-}
-void TrainHandAI::restartCarriages() {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->restartAll();
-}
-void TrainHandAI::startCarriages(int n) {
-  if (engine::GameObject* f = tmpMyFather.get())
-    if (auto* go = f->getComponent<TrainGoAI>()) go->CanAddBoxSpeed(n);
-}
-
-void TrainHandAI::start() {
-  if (!tmpMess) tmpMess = &gameObject();
-  tmpMeReop = transform().eulerAngles();
-  cANShowsss = false;
-  AddMyUnduerDown();
-}
+void TrainHandAI::resetRun() { cANShowsss = false; }
 
 void TrainHandAI::CanGoAdd(bool) {
   if (engine::GameObject* m = tmpMess.get())
@@ -271,34 +288,14 @@ void TrainHandAI::CanGoAdd(bool) {
   runRequest();
 }
 
-void TrainHandAI::update() {
-  if (CnaShowsDisWood) {
-    CnaShowsDisWood = false;
-    if (TrackManagerBase* t = track(); t && t->registered(CanShow + 1)) CnaShows = true;
+void TrainHandAI::drive() {
+  speedUp(1.0f);
+  moveStep();
+  if (!CanShiws) {
+    if (firstStop()) halt();
+  } else {
+    stopIfMissing();
   }
-  if (CnaShows) {
-    CnaShows = false;
-    CanGoAdd(false);
-  }
-  if (CanGo) {
-    tmpCanGo += world().deltaTime() * (currentLevel() ? currentLevel()->tarinFloatToSpeed : 0.0f);
-    float cap = speedCap();
-    if (tmpCanGo > cap) tmpCanGo = cap;
-    moveStep();
-    if (!CanShiws) {
-      TrackManagerBase* t = track();
-      if (t && CanShow >= t->registeredCount() - 1) {
-        CanShiws = true;
-        CanGo = false;
-        tmpCanGo = 0;
-      }
-    } else {
-      stopIfMissing();
-    }
-  } else if (CanShiws) {
-    CnaShowsDisWood = true;
-  }
-  if (GameMain::Ins) writeProgress(GameMain::Ins->CanShowPlayeringAI);
 }
 
 // --- finish watchers ---
@@ -377,10 +374,6 @@ int TrainGoBase::laterOffset() const {
   return T ? T->TrainJianGe4 : 0;
 }
 
-static TrackManagerBase* trackOf(bool rival) {
-  return rival ? static_cast<TrackManagerBase*>(AllCanShowWoodAI::ins) : static_cast<TrackManagerBase*>(AllCanShowWood::ins);
-}
-
 void TrainGoBase::CanAddGoShowMyDown() {
   if (TMPid == 0) {
     engine::GameObject* h = TarinHand.get();
@@ -442,15 +435,7 @@ int TrainBoxBase::offset() const {
   return T ? T->TrainJianGe3 + ID * T->TrainJianGe4 : 0;
 }
 
-void TrainBoxBase::AddMyUnduerDown() {
-  TrackManagerBase* t = track();
-  if (!t) return;
-  engine::Vec3 here = transform().position();
-  for (auto& ref : t->allWoodCanGo)
-    if (WoodMainBase* slot = ref.get())
-      if (engine::distance(slot->transform().position(), here) < minigame::kStartSlotReach) tmpMyWood = slot;
-  if (WoodMainBase* s = tmpMyWood.get()) s->canshowMeButton = 3;
-}
+void TrainBoxBase::AddMyUnduerDown() { takeStartSlot(*this, track(), tmpMyWood); }
 
 void TrainBoxBase::start() {
   if (rival())

@@ -18,6 +18,7 @@
 
 class TrackManagerBase;
 class WoodMainBase;
+class TrainGoBase;
 class TrainHandGoAddTraing;
 class TrainHandGoAddTraingAI;
 
@@ -40,23 +41,40 @@ class TrainHeadBase : public engine::Component {
   virtual void CanGoAdd(bool tmpQ) = 0;
   // The head and its carriages may move (the player's train stops for good when the rival wins).
   virtual bool mayMove() const { return true; }
+  // The rival's head (else the player's): its track, finish, speed cap, train parent and progress.
+  virtual bool rival() const = 0;
   void AddMyUnduerDown();
   void ReadRotation();
   float progress() const;
 
  protected:
-  virtual TrackManagerBase* track() const = 0;
-  virtual int finishId() const = 0;
-  virtual float speedCap() const = 0;
-  virtual void placeCarriages() = 0;
-  virtual void restartCarriages() = 0;
-  virtual void startCarriages(int idToNumber) = 0;
-  virtual engine::Vec3 slotTarget(const WoodMainBase& slot) const = 0;
+  TrackManagerBase* track() const;
+  int finishId() const;
+  float speedCap() const;
+  // The train parent's carriages of this side (null without one).
+  TrainGoBase* train() const;
+  engine::Vec3 slotTarget(const WoodMainBase& slot) const;
+  // Where this side's head publishes its race progress (null without a game).
+  float* progressOut() const;
+  // One frame of a running head.
+  virtual void drive() = 0;
+  void readFields(const engine::TemplateFields& fields) override;
+  void start() override;
+  void update() override;
+  // Clears the side's run flags before the head takes its start slot.
+  virtual void resetRun() {}
+  void placeCarriages();
+  void restartCarriages();
+  void startCarriages(int idToNumber);
   void runRequest();  // the shared part of CanGoAdd
   // The stop test: when the slot ahead is not registered the head stops at the last one.
   bool stopIfMissing();
+  // The first stop: whether the head has come to the last registered slot now.
+  bool firstStop();
+  void halt();
+  // Speeds up by the level's step; past the cap the speed is the cap times `capScale`.
+  void speedUp(float capScale);
   void moveStep();
-  void writeProgress(float& out) const;
   engine::TweenRef turn_;
 };
 
@@ -72,20 +90,14 @@ class TrainHand : public TrainHeadBase {
 
   void CanGoAdd(bool tmpQ) override;
   bool mayMove() const override { return GoDisAIToShow; }
+  bool rival() const override { return false; }
   void CanPlayShowMeWin(int NumberToChengKe);
   void CanGopLAYERiNG();
 
  protected:
-  void start() override;
   void update() override;
-  TrackManagerBase* track() const override;
-  int finishId() const override;
-  float speedCap() const override;
-  void placeCarriages() override;
-  void restartCarriages() override;
-  void startCarriages(int idToNumber) override;
-  engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  void readFields(const engine::TemplateFields& fields) override;
+  void resetRun() override;
+  void drive() override;
 };
 
 class TrainHandAI : public TrainHeadBase {
@@ -93,18 +105,11 @@ class TrainHandAI : public TrainHeadBase {
   bool cANShowsss = false;  // the player has won
 
   void CanGoAdd(bool tmpQ) override;
+  bool rival() const override { return true; }
 
  protected:
-  void start() override;
-  void update() override;
-  TrackManagerBase* track() const override;
-  int finishId() const override;
-  float speedCap() const override;
-  void placeCarriages() override;
-  void restartCarriages() override;
-  void startCarriages(int idToNumber) override;
-  engine::Vec3 slotTarget(const WoodMainBase& slot) const override;
-  void readFields(const engine::TemplateFields& fields) override;
+  void resetRun() override;
+  void drive() override;
 };
 
 class TrainHandGoAddTraing : public engine::Component {

@@ -69,8 +69,29 @@ void pay(int gold, int wood) {
   HuoAllData::ChangeWood(-wood, false);
 }
 
+template <class Row>
+Costs costsOf(const Row& row) {
+  return {row.Gold, row.Wood, row.Ticket};
+}
+
 }  // namespace
 }  // namespace panels
+
+// Where one page's timed job lives: its save key and level in the hall traits, the room's
+// countdown, and the mode the shop data refreshes with once the member has risen.
+struct ShopJobKeys {
+  int (*ShopTraits::*seconds)();
+  void (*ShopTraits::*setSeconds)(int);
+  void (*ShopTraits::*raise)();
+  int ShopRoom::*roomSeconds;
+  int refreshMode;
+};
+
+namespace {
+const ShopJobKeys kFitOutJob{&ShopTraits::timer, &ShopTraits::setTimer, &ShopTraits::raise, &ShopRoom::timeToKFC, 1};
+const ShopJobKeys kStaffJob{&ShopTraits::staffTimer, &ShopTraits::setStaffTimer, &ShopTraits::raiseStaff,
+                            &ShopRoom::timeToKfcPeo, 2};
+}  // namespace
 
 using namespace panels;
 
@@ -119,6 +140,71 @@ void ShopPageBase::showJobGroups(bool running) {
   setShown(tmpSHengji2, running);
 }
 
+int ShopPageBase::jobSeconds() const {
+  const ShopTraits* h = hall::shopTraits(traits_.kind);
+  return h ? (h->*job_.seconds)() : 0;
+}
+
+bool ShopPageBase::showJobState() {
+  CanSHow = jobSeconds() != 0;
+  showJobGroups(CanSHow);
+  if (CanSHow) setText(zuanshi, std::to_string(diamondPrice()));
+  return CanSHow;
+}
+
+Shortage ShopPageBase::markCosts(const Costs& need, const Balance& have) {
+  const Shortage s = shortageOf(need, have);
+  costs.show(need, s);
+  ButtonShow = s.buttonShow;
+  return s;
+}
+
+bool ShopPageBase::affordsNow(const Costs& need) {
+  const Shortage s = markCosts(need, balance());
+  if (!s.any()) return true;
+  costs.shake(s);
+  return false;
+}
+
+void ShopPageBase::startJob(ShopRoom& r, int seconds, int gold, int wood) {
+  CanSHow = true;
+  showJobGroups(true);
+  (r.traits().*job_.setSeconds)(seconds);
+  r.*job_.roomSeconds = seconds;
+  pay(gold, wood);
+}
+
+void ShopPageBase::raiseNow(ShopRoom& r, ShopData& d, int gold, int wood) {
+  (r.traits().*job_.raise)();
+  pay(gold, wood);
+  d.StartMe(job_.refreshMode);
+  ShwoTeXiao(true);
+}
+
+void ShopPageBase::finishJob() {
+  ShopRoom* r = room();
+  ShopData* d = dataOf(r);
+  if (!d) return;
+  // The room may have finished the job while the ad played: then there is nothing to raise.
+  if (jobSeconds() == 0) {
+    ShowME();
+    return;
+  }
+  r->*job_.roomSeconds = 0;
+  (r->traits().*job_.setSeconds)(0);
+  (r->traits().*job_.raise)();
+  d->StartMe(job_.refreshMode);
+  ShowME();
+  ShwoTeXiao(false);
+}
+
+void ShopPageBase::jobEndedByRoom() {
+  ShwoTeXiao(false);
+  CanSHow = false;
+  if (ShopData* d = dataOf(room())) d->StartMe(job_.refreshMode);
+  ShowME();
+}
+
 void ShopPageBase::addLevess() {
   buttonSound(BtnAudioType::Normal);
   if (jobSeconds() == 0) return;
@@ -152,6 +238,8 @@ void ShopPageBase::addLevessMone() {
 
 // --- the fit-out page ---
 
+ShopFitOutPage::ShopFitOutPage(const ShopPanelTraits& t) : ShopPageBase(t, kFitOutJob) {}
+
 void ShopFitOutPage::readFields(const engine::TemplateFields& f) {
   ShopPageBase::readFields(f);
   TmptoDianYuan = need<engine::Button>(f, *this, "TmptoDianYuan", "Tabs/ToDianYuan");
@@ -180,11 +268,6 @@ void ShopFitOutPage::ChangeShowXiaoChi(int L) {
   if (!traits_.specialty) ChangeXiaoChi.show(shopTier(L));
 }
 
-int ShopFitOutPage::jobSeconds() const {
-  const ShopTraits* h = hall::shopTraits(traits_.kind);
-  return h ? h->timer() : 0;
-}
-
 int ShopFitOutPage::diamondPrice() const {
   ShopData* d = dataOf(room());
   return d ? d->tmpDianPuData.Diamond : 0;
@@ -209,13 +292,8 @@ void ShopFitOutPage::ShowME() {
     setText(tmpmoney, std::to_string(row.Price));
   }
   band.show(levelBand(row.Level, Bands::Shop, levelCap(), traits_.noun));
-  const Costs need{row.Gold, row.Wood, row.Ticket};
-  const Shortage s = shortageOf(need, balance());
-  costs.show(need, s);
-  ButtonShow = s.buttonShow;
-  CanSHow = jobSeconds() != 0;
-  showJobGroups(CanSHow);
-  if (CanSHow) setText(zuanshi, std::to_string(row.Diamond));
+  markCosts(costsOf(row), balance());
+  showJobState();
   if (saved >= 30) CanBuy->gameObject().setActive(false);
 }
 
@@ -227,62 +305,26 @@ void ShopFitOutPage::AddLeve() {
   const ShopRow row = d->tmpDianPuData;
   const ShopTraits& h = r->traits();
   // The marks are decided again: gold that arrived while the page was open counts.
-  const Costs need{row.Gold, row.Wood, row.Ticket};
-  const Shortage s = shortageOf(need, balance());
-  costs.show(need, s);
-  ButtonShow = s.buttonShow;
-  if (s.any()) {
-    costs.shake(s);
-    return;
-  }
+  if (!affordsNow(costsOf(row))) return;
   if (traits_.snack) buttonSound(BtnAudioType::Normal);
   const int saved = h.level();
   analytics(traits_.event, "lev", std::to_string(saved));
   if (saved >= levelCap()) return;
   if (row.figure == 1) {
-    CanSHow = true;
-    showJobGroups(true);
-    h.setTimer(row.DecorateTime);
-    r->timeToKFC = row.DecorateTime;
-    pay(row.Gold, row.Wood);
+    startJob(*r, row.DecorateTime, row.Gold, row.Wood);
     r->AllPeoPleOut();
     r->TimeToGoRoom();
     setShown(r->ShowIng, true);
     setShown(r->ShowIng2, false);
   } else {
-    h.raise();
-    pay(row.Gold, row.Wood);
-    d->StartMe(1);
-    ShwoTeXiao(true);
+    raiseNow(*r, *d, row.Gold, row.Wood);
   }
-  ShowME();
-}
-
-void ShopFitOutPage::finishJob() {
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d) return;
-  // The room may have finished the job while the ad played: then there is nothing to raise.
-  if (jobSeconds() == 0) {
-    ShowME();
-    return;
-  }
-  r->timeToKFC = 0;
-  r->traits().setTimer(0);
-  r->traits().raise();
-  d->StartMe(1);
-  ShowME();
-  ShwoTeXiao(false);
-}
-
-void ShopFitOutPage::jobEndedByRoom() {
-  ShwoTeXiao(false);
-  CanSHow = false;
-  if (ShopData* d = dataOf(room())) d->StartMe(1);
   ShowME();
 }
 
 // --- the staff page ---
+
+ShopStaffPage::ShopStaffPage(const ShopPanelTraits& t) : ShopPageBase(t, kStaffJob) {}
 
 void ShopStaffPage::readFields(const engine::TemplateFields& f) {
   ShopPageBase::readFields(f);
@@ -311,11 +353,6 @@ void ShopStaffPage::StartHand(int L) {
   UIHandUp.show(shopTier(L));
 }
 
-int ShopStaffPage::jobSeconds() const {
-  const ShopTraits* h = hall::shopTraits(traits_.kind);
-  return h ? h->staffTimer() : 0;
-}
-
 int ShopStaffPage::diamondPrice() const {
   ShopData* d = dataOf(room());
   return d ? d->tmpPeoData.Diamond : 0;
@@ -336,15 +373,9 @@ void ShopStaffPage::ShowME() {
   setText(tmpSpeed, generalFormat(row.Speed));
   band.show(levelBand(row.Level, Bands::Shop, levelCap(), "店员", traits_.snack));
   // Training pays the row's wood as well as its gold, so both are tested.
-  const Costs need{row.Gold, row.Wood, row.Ticket};
   const Balance have = balance();
-  const Shortage s = shortageOf(need, have);
-  costs.show(need, s);
-  ButtonShow = s.buttonShow;
-  const bool running = jobSeconds() != 0;
-  CanSHow = running;
-  showJobGroups(running);
-  if (running) setText(zuanshi, std::to_string(row.Diamond));
+  markCosts(costsOf(row), have);
+  const bool running = showJobState();
   if (staff >= 1) {
     setShown(tmpMEAddPeo, false);
     closePreview();
@@ -370,29 +401,14 @@ void ShopStaffPage::AddLeve() {
   ShopData* d = dataOf(r);
   if (!d || jobSeconds() != 0) return;
   const StaffRow row = d->tmpPeoData;
-  const ShopTraits& h = r->traits();
-  const Costs need{row.Gold, row.Wood, row.Ticket};
-  const Shortage s = shortageOf(need, balance());
-  costs.show(need, s);
-  ButtonShow = s.buttonShow;
-  if (s.any()) {
-    costs.shake(s);
-    return;
-  }
-  if (h.staffLevel() >= levelCap()) return;
+  if (!affordsNow(costsOf(row))) return;
+  if (r->traits().staffLevel() >= levelCap()) return;
   if (row.figure == 1) {
-    CanSHow = true;
-    showJobGroups(true);
-    h.setStaffTimer(row.TrainingTime);
-    r->timeToKfcPeo = row.TrainingTime;
-    pay(row.Gold, row.Wood);
+    startJob(*r, row.TrainingTime, row.Gold, row.Wood);
     r->AllPeoPleOut();
     r->TimeToGoPeo();
   } else {
-    h.raiseStaff();
-    pay(row.Gold, row.Wood);
-    d->StartMe(2);
-    ShwoTeXiao(true);
+    raiseNow(*r, *d, row.Gold, row.Wood);
   }
   ShowME();
 }
@@ -416,36 +432,9 @@ void ShopStaffPage::AddLeve2() {
     hideTutorialMask(6);
   }
   engine::log::info("小人展示");
-  CanSHow = true;
-  showJobGroups(true);
-  h.setStaffTimer(row.TrainingTime);
-  r->timeToKfcPeo = row.TrainingTime;
-  pay(row.Gold, row.Wood);
+  startJob(*r, row.TrainingTime, row.Gold, row.Wood);
   setShown(tmpMEAddPeo, false);
   closePreview();
   r->TimeToGoPeo();
-  ShowME();
-}
-
-void ShopStaffPage::finishJob() {
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d) return;
-  if (jobSeconds() == 0) {
-    ShowME();
-    return;
-  }
-  r->timeToKfcPeo = 0;
-  r->traits().setStaffTimer(0);
-  r->traits().raiseStaff();
-  d->StartMe(2);
-  ShowME();
-  ShwoTeXiao(false);
-}
-
-void ShopStaffPage::jobEndedByRoom() {
-  ShwoTeXiao(false);
-  CanSHow = false;
-  if (ShopData* d = dataOf(room())) d->StartMe(2);
   ShowME();
 }

@@ -25,8 +25,10 @@
 #include "panels/PageParts.h"
 
 class ShopRoom;
+class ShopData;
 class ShopFrame;
 struct ShopTraits;
+struct ShopJobKeys;
 namespace engine {
 class Button;
 class Image;
@@ -78,21 +80,36 @@ class ShopPageBase : public engine::Component {
   bool adOutstanding() const { return ad_.outstanding(); }
 
  protected:
-  explicit ShopPageBase(const ShopPanelTraits& t) : traits_(t) {}
+  ShopPageBase(const ShopPanelTraits& t, const ShopJobKeys& job) : traits_(t), job_(job) {}
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
   void update() override;
 
-  // The member's job key, the row's diamond price, and the finishing steps of the job.
-  virtual int jobSeconds() const = 0;
+  // The seconds left of the member's running job (0 when none runs).
+  int jobSeconds() const;
+  // The row's diamond price and the ad feature of finishing the job.
   virtual int diamondPrice() const = 0;
-  virtual void finishJob() = 0;
   virtual const char* adFeatureKey() const = 0;
-  virtual void jobEndedByRoom() = 0;
+  // Finishes the running job at once (ad reward or diamonds).
+  void finishJob();
+  // The room finished the job while the page is shown.
+  void jobEndedByRoom();
   // Shows the buy group or the skip group.
   void showJobGroups(bool running);
+  // Shows the job state of this moment: the groups and, while a job runs, its diamond price.
+  // Says whether a job runs.
+  bool showJobState();
+  // Decides the shortage marks of `need` against `have` and shows them.
+  panels::Shortage markCosts(const panels::Costs& need, const panels::Balance& have);
+  // The marks again from the balances of this moment; shakes what is short and says false then.
+  bool affordsNow(const panels::Costs& need);
+  // Starts a timed job of `seconds` and pays for it.
+  void startJob(ShopRoom& r, int seconds, int gold, int wood);
+  // Raises the member at once and pays for it.
+  void raiseNow(ShopRoom& r, ShopData& d, int gold, int wood);
 
   const ShopPanelTraits& traits_;
+  const ShopJobKeys& job_;
   panels::AdGuard ad_;
 };
 
@@ -108,14 +125,11 @@ class ShopFitOutPage : public ShopPageBase {
   void AddLeve() override;
 
  protected:
-  using ShopPageBase::ShopPageBase;
+  explicit ShopFitOutPage(const ShopPanelTraits& t);
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
-  int jobSeconds() const override;
   int diamondPrice() const override;
-  void finishJob() override;
   const char* adFeatureKey() const override { return "fixtures_speedup"; }
-  void jobEndedByRoom() override;
 };
 
 class ShopStaffPage : public ShopPageBase {
@@ -133,14 +147,11 @@ class ShopStaffPage : public ShopPageBase {
   void AddLeve2();
 
  protected:
-  using ShopPageBase::ShopPageBase;
+  explicit ShopStaffPage(const ShopPanelTraits& t);
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
-  int jobSeconds() const override;
   int diamondPrice() const override;
-  void finishJob() override;
   const char* adFeatureKey() const override { return "cultivate_speedup"; }
-  void jobEndedByRoom() override;
 };
 
 #define PANELS_SHOP_PAGES(FitOut, Staff, Traits)          \
