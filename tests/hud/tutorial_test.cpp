@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/ui/hole_mask.h"
 #include "framework/ui_mgr.h"
 #include "hall/RoomToShouPiao.h"
@@ -355,6 +356,18 @@ TEST(Tutorial, StepSevenEndsInTheFreeSpeedUpRefill) {
   EXPECT_FALSE(stepOpen(g, 7));
   g.runSeconds(1);
   EXPECT_TRUE(g.shown("TanChuang/JiaSu/MEShow")) << "the speed-up refill pop-up is open";
+}
+
+TEST(Tutorial, AStepWhoseLineTheTableLacksShowsNothingAndSaysWhich) {
+  HudGame g;
+  g.launch();
+  GameMain::Ins->tmpXSYD.dataArray.resize(20);  // rows 41 to 45 are missing
+  engine::LogCapture log;
+  ASSERT_NE(GameMain::Ins->UIMgr->CreateUIByPath(NewUI_XinShow7::kPath, true), nullptr);
+  g.step();
+  EXPECT_EQ(bubbleText(g, 7), "");
+  EXPECT_TRUE(log.contains("Release/XSYD: the tutorial shows row 41, which the table lacks"));
+  ASSERT_EQ(pressStep(g, 7), "") << "the step still moves on";
 }
 
 }  // namespace
