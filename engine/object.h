@@ -220,4 +220,8 @@ inline Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
+inline void Transform::setPosition(Vec3 world) {
+  const Transform* p = parent();
+  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+}
 }  // namespace engine

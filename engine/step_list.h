@@ -61,8 +61,12 @@ class StepList {
       if (fromItems) {
         ++i;
         // The members lie apart in memory: the one a few places ahead is fetched while this one
-        // steps.
-        if (i + kAhead < items_.size()) __builtin_prefetch(items_[i + kAhead].item);
+        // steps, its first line and the one where its own fields start after the base's.
+        if (i + kAhead < items_.size())
+          if (const T* ahead = items_[i + kAhead].item) {
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(T));
+          }
       }
       f(item);
     }

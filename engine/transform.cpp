@@ -27,11 +27,6 @@ void Transform::refresh() const {
   stale_ = false;
 }
 
-void Transform::setPosition(Vec3 world) {
-  const Transform* p = parent();
-  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
-}
-
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
   setRotationValue((p ? p->rotation().inverse() * world : world).normalized());

@@ -244,7 +244,9 @@ class ValueTween final : public TweenBase {
 class TransformTween final : public TweenBase {
  public:
   enum class Channel : uint8_t { Position, LocalPosition, LocalScale };
-  TransformTween(Transform& target, Channel channel, Vec3 to) : tr_(&target), channel_(channel), target_(to) {}
+  TransformTween(Transform& target, Channel channel, Vec3 to) : tr_(&target), channel_(channel), target_(to) {
+    touches = tr_;
+  }
 
  protected:
   void startup() override {
@@ -281,7 +283,9 @@ class TransformTween final : public TweenBase {
 
 class RotateTween final : public TweenBase {
  public:
-  RotateTween(GameObject& target, Vec3 euler, bool local) : target_(&target), euler_(euler), local_(local) {}
+  RotateTween(GameObject& target, Vec3 euler, bool local) : target_(&target), euler_(euler), local_(local) {
+    touches = &target.transform();
+  }
 
  protected:
   Transform& tr() { return target_->transform(); }
@@ -308,7 +312,9 @@ class RotateTween final : public TweenBase {
 class PathTween final : public TweenBase {
  public:
   PathTween(GameObject& target, std::vector<Vec3> points, PathType type, bool local, bool orient)
-      : target_(&target), waypoints_(std::move(points)), type_(type), local_(local), orient_(orient) {}
+      : target_(&target), waypoints_(std::move(points)), type_(type), local_(local), orient_(orient) {
+    touches = &target.transform();
+  }
 
  protected:
   Transform& tr() { return target_->transform(); }
@@ -378,7 +384,9 @@ class WobbleTween final : public TweenBase {
   enum class Kind { PunchScale, Shake };
   WobbleTween(GameObject& target, Kind kind, Vec3 amount, int vibrato, float elasticity, bool local)
       : target_(&target), kind_(kind), amount_(amount), vibrato_(std::max(1, vibrato)),
-        elasticity_(elasticity), local_(local) {}
+        elasticity_(elasticity), local_(local) {
+    touches = &target.transform();
+  }
 
  protected:
   Transform& tr() { return target_->transform(); }
@@ -678,15 +686,19 @@ void TweenManager::update() {
   const uint64_t destroys = world_.destroyVersion();
   const size_t known = std::min(known_, count);
   bool ended = false;                   // some tween to drop below
-  constexpr size_t kAhead = 4;
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
-    // Tweens lie apart in memory: the one a few places ahead is fetched while this one plays,
-    // its first line and the one where the base ends and its own data starts.
+    // Tweens lie apart in memory: the one a few places ahead is fetched while this one plays
+    // (its first line, and the one where the base ends and its own data starts), and what the
+    // one half as far ahead, fetched meanwhile, will touch.
     if (i + kAhead < count)
       if (const detail::TweenBase* ahead = active_[i + kAhead].get()) {
         __builtin_prefetch(ahead);
         __builtin_prefetch(reinterpret_cast<const char*>(&ahead->onUpdate) + sizeof(ahead->onUpdate) - 1);
       }
+    if (i + kAhead / 2 < count)
+      if (const detail::TweenBase* near = active_[i + kAhead / 2].get(); near && near->touches)
+        __builtin_prefetch(near->touches);
     detail::TweenBase* t = active_[i].get();
     if (!t || t->killed) {
       ended = true;

@@ -206,16 +206,19 @@ class TweenBase {
   int loops = 1;
   Ease ease = kDefaultEase;
   LoopType loopType = LoopType::Restart;
-  bool unscaled = false;
-  bool paused = false;
-  bool hasOwner = false;
-  bool hasOwnerComponent = false;
-  bool started = false;
-  bool completed = false;
-  bool killed = false;
-  bool autoKill = true;
-  bool relative = false;
-  bool isFrom = false;
+  bool unscaled : 1 = false;
+  bool paused : 1 = false;
+  bool hasOwner : 1 = false;
+  bool hasOwnerComponent : 1 = false;
+  bool started : 1 = false;
+  bool completed : 1 = false;
+  bool killed : 1 = false;
+  bool autoKill : 1 = true;
+  bool relative : 1 = false;
+  bool isFrom : 1 = false;
+  // What apply reads first (the target's transform), if the tween knows: the frame's pass
+  // fetches it a few tweens ahead.
+  const void* touches = nullptr;
 
   SlotTable<TweenBase>* table = nullptr;  // the slot this tween frees when it goes
   SlotId slot;
