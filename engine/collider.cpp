@@ -24,7 +24,7 @@ Collider::Collider() : sequence_(g_nextCollider++) {}
 void Collider::onEnable() {
   if (!counted_) {
     counted_ = true;
-    ++gameObject().colliders_;
+    gameObject().countCollider(1);
   }
   world().service<Physics>().add(*this);
 }
@@ -38,7 +38,7 @@ void Collider::onDisable() {
 void Collider::onDestroy() {
   if (counted_) {
     counted_ = false;
-    --gameObject().colliders_;
+    gameObject().countCollider(-1);
   }
   if (auto* physics = world().findService<Physics>()) physics->forget(*this);
 }

@@ -35,8 +35,6 @@ Component::~Component() {
   if (!id_.isNull()) detail::componentSlots().remove(id_);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && owner_->activeInHierarchy();

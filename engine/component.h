@@ -89,7 +89,7 @@ class Component {
   // Whether it belongs to an object yet (a component made on its own does not).
   bool attached() const { return owner_ != nullptr; }
   Transform& transform() const;
-  World& world() const;
+  World& world() const { return *world_; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
@@ -133,6 +133,7 @@ class Component {
   friend class GameObject;
   friend class TemplateInstantiator;
   GameObject* owner_ = nullptr;
+  World* world_ = nullptr;  // the owner's, read by nearly every step
   const ComponentKind* kind_ = nullptr;
   SlotId id_;
   uint64_t sequence_ = 0;  // creation order
@@ -224,3 +225,7 @@ T* Ref<T>::get() const {
 }
 
 }  // namespace engine
+
+// Components reach their object's transform through an inline call defined with the object, so
+// whoever includes this header sees it.
+#include "engine/object.h"

@@ -16,7 +16,7 @@ constinit Immortal<SlotTable<GameObject>> g_objectSlots;
 ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->id() : SlotId{}) {}
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {
+    : transform_(*this), world_(&world), name_(std::move(name)) {
   id_ = detail::g_objectSlots.value.add(this);
 }
 
@@ -103,6 +103,7 @@ std::string GameObject::path() const {
 Component& GameObject::attach(std::unique_ptr<Component> component, const ComponentKind* kind) {
   Component& c = *component;
   c.owner_ = this;
+  c.world_ = world_;
   c.kind_ = kind ? kind : &ComponentKind::forType(typeid(c));
   components_.push_back(std::move(component));
   world_->registerComponent(c);

@@ -33,7 +33,7 @@ class ObjectRef {
   SlotId id_;
 };
 
-class GameObject {
+class alignas(64) GameObject {
  public:
   ~GameObject();
   GameObject(const GameObject&) = delete;
@@ -100,28 +100,33 @@ class GameObject {
   Component& attach(std::unique_ptr<Component> component, const ComponentKind* kind);
   template <class T, class F>
   void visit(bool includeInactive, F&& f) const;
-  // The world placement of this object went stale (Transform calls it).
-  void placementChanged() {
-    if (colliders_) collidersChanged(true);
+  // A collider on the object is counted in or out; the transform then knows whether to tell
+  // the physics when it moves.
+  void countCollider(int delta) {
+    colliders_ = static_cast<uint16_t>(colliders_ + delta);
+    transform_.watched_ = colliders_ != 0;
   }
   // Tells the physics that this object's colliders moved, or changed otherwise.
   void collidersChanged(bool moved);
 
+  // The object starts on a cache line, and what a frame reads most comes first: the parent and
+  // the local placement share the first line, the world placement and the children the second.
+  // Flags, names and the component list follow.
+  GameObject* parent_ = nullptr;
+  Transform transform_;
+  std::vector<GameObject*> children_;
   World* world_;
-  SlotId id_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  uint16_t colliders_ = 0;  // colliders on the object that the physics tracks
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool freeing_ = false;
-  uint16_t colliders_ = 0;  // colliders on the object that the physics tracks
-  size_t worldIndex_ = 0;   // in the world's list of objects
-  Transform transform_;
-  GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
+  int layer_ = 0;
+  SlotId id_;
   std::vector<std::unique_ptr<Component>> components_;
+  size_t worldIndex_ = 0;  // in the world's list of objects
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 }  // namespace engine
@@ -209,5 +214,10 @@ namespace engine {
 template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();
+}
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
 }
 }  // namespace engine

@@ -58,7 +58,12 @@ class StepList {
       if (!next) break;
       cursor = next->sequence;
       T* item = next->item;
-      if (fromItems) ++i;
+      if (fromItems) {
+        ++i;
+        // The members lie apart in memory: the one a few places ahead is fetched while this one
+        // steps.
+        if (i + kAhead < items_.size()) __builtin_prefetch(items_[i + kAhead].item);
+      }
       f(item);
     }
     if (--passing_ == 0 && (holes_ > 0 || !added_.empty())) compact();
@@ -71,6 +76,7 @@ class StepList {
     uint64_t sequence;
     T* item;
   };
+  static constexpr size_t kAhead = 4;
 
   // Answers whether the entry filled a hole the same member left.
   static bool insertSorted(std::vector<Entry>& list, Entry e) {

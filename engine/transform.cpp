@@ -4,15 +4,10 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
-
 void Transform::invalidate() {
   stale_ = true;
   ++version_;
-  owner_->placementChanged();
+  if (watched_) owner_->collidersChanged(true);
   for (GameObject* child : owner_->children_)
     if (!child->transform_.stale_) child->transform_.invalidate();
 }

@@ -88,12 +88,15 @@ class Transform {
     if (!same) changed();
   }
 
+  // The local placement and the flags fill the first 56 bytes, which the object keeps on one
+  // cache line with its parent.
   GameObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   // A stale transform's children are all stale too.
   mutable bool stale_ = true;
+  bool watched_ = false;  // the object has colliders: the physics hears of its moves
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};

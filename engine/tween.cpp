@@ -16,9 +16,7 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------
 // Eases
 
-float evaluateEase(Ease ease, float t) {
-  if (t <= 0) return 0;
-  if (t >= 1) return 1;
+float detail::evaluateOtherEase(Ease ease, float t) {
   constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1, c4 = 2 * kPi / 3, c5 = 2 * kPi / 4.5f;
   auto outBounce = [](float x) {
     constexpr float n1 = 7.5625f, d1 = 2.75f;
@@ -73,10 +71,12 @@ float evaluateEase(Ease ease, float t) {
 namespace detail {
 
 namespace {
-// Freed tween memory by size (in steps of 16 bytes, up to 1 KiB), as lists threaded through the
-// blocks themselves.
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 64;
+// Freed tween memory by size (in steps of a cache line, up to 1 KiB), as lists threaded through
+// the blocks themselves. Blocks start on a cache line, so a tween's first line holds what every
+// frame reads of it.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 17;
+constexpr std::align_val_t kBlockAlign{kGrain};
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -101,7 +101,7 @@ void* TweenBase::operator new(std::size_t size) {
     g_freeTweens[k] = b->next;
     return b;
   }
-  return ::operator new(k * kGrain);
+  return ::operator new(k * kGrain, kBlockAlign);
 }
 
 void TweenBase::operator delete(void* p, std::size_t size) noexcept {
@@ -162,9 +162,10 @@ void TweenBase::goTo(double time, bool fire) {
   if (fire && onUpdate) onUpdate();
 }
 
-bool TweenBase::advance(double dt) {
+// Inline: the frame's pass over the tweens (below, in this file) is its only caller.
+inline bool TweenBase::advance(double dt, bool checkOwner) {
   if (killed || completed) return false;
-  if (!ownerAlive()) {
+  if (checkOwner && !ownerAlive()) {
     killed = true;
     return false;
   }
@@ -209,7 +210,7 @@ template <class T>
 class ValueTween final : public TweenBase {
  public:
   ValueTween(std::function<T()> get, std::function<void(T)> set, T target)
-      : get_(std::move(get)), set_(std::move(set)), target_(target) {}
+      : set_(std::move(set)), get_(std::move(get)), target_(target) {}
   // A fixed start value (plain value tweens) instead of reading it at start-up.
   void fixStart(T start) {
     fixedStart_ = true;
@@ -230,10 +231,52 @@ class ValueTween final : public TweenBase {
   }
 
  private:
-  std::function<T()> get_;
+  // What apply reads first, next to the base's last member.
   std::function<void(T)> set_;
-  T target_{}, start_{}, end_{};
+  T start_{}, end_{};
+  std::function<T()> get_;
+  T target_{};
   bool fixedStart_ = false;
+};
+
+// A move or scale of an object's own transform: the same as a value tween between the transform's
+// getter and setter, without calling through them on every frame.
+class TransformTween final : public TweenBase {
+ public:
+  enum class Channel : uint8_t { Position, LocalPosition, LocalScale };
+  TransformTween(Transform& target, Channel channel, Vec3 to) : tr_(&target), channel_(channel), target_(to) {}
+
+ protected:
+  void startup() override {
+    start_ = read();
+    end_ = relative ? start_ + target_ : target_;
+    if (isFrom) std::swap(start_, end_);
+  }
+  void apply(float e, int loopIndex) override {
+    Vec3 span = end_ - start_;
+    Vec3 v = start_ + span * e;
+    if (loopType == LoopType::Incremental) v = v + span * static_cast<float>(loopIndex);
+    switch (channel_) {
+      case Channel::Position: tr_->setPosition(v); break;
+      case Channel::LocalPosition: tr_->setLocalPosition(v); break;
+      case Channel::LocalScale: tr_->setLocalScale(v); break;
+    }
+  }
+
+ private:
+  Vec3 read() const {
+    switch (channel_) {
+      case Channel::Position: return tr_->position();
+      case Channel::LocalPosition: return tr_->localPosition();
+      case Channel::LocalScale: return tr_->localScale();
+    }
+    return {};
+  }
+
+  Transform* tr_;  // the owner's, valid while the owner check passes
+  Vec3 start_, end_;
+  Channel channel_;
+  Vec3 target_;
 };
 
 class RotateTween final : public TweenBase {
@@ -632,14 +675,27 @@ void TweenManager::update() {
   const double dt = world_.clock().deltaTime;
   const double udt = world_.clock().unscaledDeltaTime;
   const size_t count = active_.size();  // tweens made during this pass start next frame
+  const uint64_t destroys = world_.destroyVersion();
+  const size_t known = std::min(known_, count);
   bool ended = false;                   // some tween to drop below
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < count; ++i) {
+    // Tweens lie apart in memory: the one a few places ahead is fetched while this one plays,
+    // its first line and the one where the base ends and its own data starts.
+    if (i + kAhead < count)
+      if (const detail::TweenBase* ahead = active_[i + kAhead].get()) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead->onUpdate) + sizeof(ahead->onUpdate) - 1);
+      }
     detail::TweenBase* t = active_[i].get();
     if (!t || t->killed) {
       ended = true;
       continue;
     }
-    bool alive = t->advance(t->unscaled ? udt : dt);
+    // An owner is looked up only if the tween is new or something was destroyed, even by the
+    // callbacks of this pass.
+    const bool checkOwner = i >= known || world_.destroyVersion() != checkedAt_;
+    bool alive = t->advance(t->unscaled ? udt : dt, checkOwner);
     if (!alive && t->completed && !t->autoKill) continue;  // kept until killed
     if (!alive && !t->killed) {
       t->killed = true;
@@ -650,8 +706,17 @@ void TweenManager::update() {
     }
     if (t->killed) ended = true;
   }
-  if (ended)
+  // Those that were there at the start of the pass and stay have had their owners checked (or
+  // known to be there); those made during the pass follow them.
+  size_t kept = count;
+  if (ended) {
+    kept = 0;
+    for (size_t i = 0; i < count; ++i)
+      if (active_[i] && !active_[i]->killed) ++kept;
     std::erase_if(active_, [](const std::unique_ptr<detail::TweenBase>& t) { return !t || t->killed; });
+  }
+  known_ = kept;
+  checkedAt_ = destroys;
   updating_ = false;
 }
 
@@ -715,15 +780,13 @@ TweenRef makeValue(const GameObject* owner, std::function<V()> get, std::functio
 }  // namespace
 
 TweenRef move(GameObject& target, Vec3 to, float duration) {
-  Transform* tr = &target.transform();
-  return makeValue<Vec3>(&target, [tr] { return tr->position(); }, [tr](Vec3 v) { tr->setPosition(v); }, to,
-                         duration);
+  using C = detail::TransformTween::Channel;
+  return make(&target, duration, std::make_unique<detail::TransformTween>(target.transform(), C::Position, to));
 }
 
 TweenRef localMove(GameObject& target, Vec3 to, float duration) {
-  Transform* tr = &target.transform();
-  return makeValue<Vec3>(&target, [tr] { return tr->localPosition(); },
-                         [tr](Vec3 v) { tr->setLocalPosition(v); }, to, duration);
+  using C = detail::TransformTween::Channel;
+  return make(&target, duration, std::make_unique<detail::TransformTween>(target.transform(), C::LocalPosition, to));
 }
 
 TweenRef moveAxis(GameObject& target, int axis, float to, float duration, bool local) {
@@ -741,9 +804,8 @@ TweenRef moveAxis(GameObject& target, int axis, float to, float duration, bool l
 }
 
 TweenRef scale(GameObject& target, Vec3 to, float duration) {
-  Transform* tr = &target.transform();
-  return makeValue<Vec3>(&target, [tr] { return tr->localScale(); }, [tr](Vec3 v) { tr->setLocalScale(v); },
-                         to, duration);
+  using C = detail::TransformTween::Channel;
+  return make(&target, duration, std::make_unique<detail::TransformTween>(target.transform(), C::LocalScale, to));
 }
 
 TweenRef scale(GameObject& target, float to, float duration) { return scale(target, Vec3{to, to, to}, duration); }

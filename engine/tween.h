@@ -22,17 +22,27 @@ namespace engine {
 
 class World;
 
-enum class Ease {
+enum class Ease : uint8_t {
   Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
   InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo,
   InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce
 };
-// The eased fraction for t in [0, 1]; 0 maps to 0 and 1 to 1.
-float evaluateEase(Ease ease, float t);
 constexpr Ease kDefaultEase = Ease::OutQuad;
+namespace detail {
+float evaluateOtherEase(Ease ease, float t);  // t inside (0, 1)
+}
+// The eased fraction for t in [0, 1]; 0 maps to 0 and 1 to 1. The default ease and the linear
+// one, which nearly every tween uses, are worked out in line.
+inline float evaluateEase(Ease ease, float t) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  if (ease == Ease::OutQuad) return 1 - (1 - t) * (1 - t);
+  if (ease == Ease::Linear) return t;
+  return detail::evaluateOtherEase(ease, t);
+}
 
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 enum class PathType { Linear, CatmullRom };
 
 // Something whose alpha a fade tween moves (images, texts, canvas groups).
@@ -138,6 +148,11 @@ class TweenManager {
   std::vector<std::unique_ptr<detail::TweenBase>> active_;
   SlotTable<detail::TweenBase> slots_;
   bool updating_ = false;
+  // The owners of the first known_ tweens of active_ were all there at the last pass, and
+  // nothing was destroyed since the world's destroy version was checkedAt_: while both hold,
+  // a pass need not look the owners up again.
+  size_t known_ = 0;
+  uint64_t checkedAt_ = 0;
 };
 
 namespace tween {
@@ -178,43 +193,46 @@ class TweenBase {
   // ones instead of going back to the heap. Main thread only, like every tween.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
-  SlotTable<TweenBase>* table = nullptr;  // the slot this tween frees when it goes
 
-  // Settings.
+  // What the frame's pass reads of every tween fills the first cache line (tween memory starts on
+  // one); what it reads only at the start, the end or on request follows. The last member,
+  // onUpdate, sits next to the data of the derived class, which apply reads.
+  ObjectRef owner;
+  Ref<Component> ownerComponent;
+  double elapsed = 0;
+  double delayElapsed = 0;
   float duration = 0;
   float delay = 0;
   int loops = 1;
-  LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
   bool unscaled = false;
-  bool relative = false;
-  bool isFrom = false;
-  bool autoKill = true;
   bool paused = false;
-  std::string id;
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
   bool hasOwner = false;
-  ObjectRef owner;
-  Ref<Component> ownerComponent;
   bool hasOwnerComponent = false;
-
-  // State.
-  SlotId slot;
-  double delayElapsed = 0;
-  double elapsed = 0;
-  int loopsDone = 0;
   bool started = false;
   bool completed = false;
   bool killed = false;
+  bool autoKill = true;
+  bool relative = false;
+  bool isFrom = false;
+
+  SlotTable<TweenBase>* table = nullptr;  // the slot this tween frees when it goes
+  SlotId slot;
+  int loopsDone = 0;
   bool inSequence = false;
+  std::string id;
+  std::function<void()> onStart, onStepComplete, onComplete, onKill;
+  std::function<void()> onUpdate;
 
   bool ownerAlive() const {
     if (hasOwnerComponent && !ownerComponent) return false;
     return !hasOwner || static_cast<bool>(owner);
   }
   double fullDuration() const { return loops < 0 ? -1 : static_cast<double>(duration) * loops; }
-  // Advances by dt seconds (top-level tweens); returns false once the tween is over.
-  bool advance(double dt);
+  // Advances by dt seconds (top-level tweens); returns false once the tween is over. Without
+  // checkOwner the caller knows the owner is still there.
+  bool advance(double dt, bool checkOwner = true);
   // Plays the tween at a time since its start (delay excluded); used by advance and sequences.
   void goTo(double time, bool fireCallbacks = true);
   void ensureStarted();

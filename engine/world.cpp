@@ -192,12 +192,14 @@ void World::markDestroying(GameObject& o) {
 
 void World::destroy(GameObject* object) {
   if (!object || object->destroying_) return;
+  ++destroyVersion_;
   markDestroying(*object);
   pendingObjects_.push_back(object);
 }
 
 void World::destroy(Component* component) {
   if (!component || component->destroying_) return;
+  ++destroyVersion_;
   component->destroying_ = true;
   relist(*component);
   if (component->owner_->colliders_) component->owner_->collidersChanged(false);

@@ -120,6 +120,9 @@ class World {
 
   // Counts re-parentings: differs from an earlier reading when any object moved to another parent.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Counts destroy requests (of objects and of components): differs from an earlier reading
+  // once anything was destroyed since.
+  uint64_t destroyVersion() const { return destroyVersion_; }
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   size_t componentCount() const { return components_.size() - componentHoles_; }
   bool inFrame() const { return inFrame_; }
@@ -158,6 +161,7 @@ class World {
   std::vector<Component*> components_;
   size_t objectHoles_ = 0, componentHoles_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t destroyVersion_ = 0;
   // Scratch lists kept between frames, so frames that activate or free things need not allocate.
   struct ActivationScratch {
     std::vector<ObjectRef> woke, slept;

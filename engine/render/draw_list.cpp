@@ -109,14 +109,14 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
     const std::string* stateName = nullptr;
     if (!s.stateTints.empty() || s.showState) {
       for (const auto& c : it.object->components()) {
-        if (auto* a = dynamic_cast<Animator*>(c.get())) {
+        if (auto* a = componentAs<Animator>(c.get())) {
           if (!s.stateTints.empty()) {
             int index = a->getInteger("Index");
             for (const auto& [value, tint] : s.stateTints)
               if (value == index) fill = tint;
           }
           if (s.showState && !a->currentState().empty()) stateName = &a->currentState();
-        } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(c.get()); sk && s.showState && !stateName) {
+        } else if (auto* sk = componentAs<SkeletonAnimation>(c.get()); sk && s.showState && !stateName) {
           if (!sk->currentClip(0).empty()) stateName = &sk->currentClip(0);
         }
       }
@@ -168,8 +168,8 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
   bool hasLook = false;
   for (const auto& c : o.components()) {
     if (c->destroyed()) continue;
-    if (dynamic_cast<Canvas*>(c.get())) return;  // the interface is drawn on its own
-    if (auto* look = dynamic_cast<Look*>(c.get())) {
+    if (componentAs<Canvas>(c.get())) return;  // the interface is drawn on its own
+    if (auto* look = componentAs<Look>(c.get())) {
       hasLook = true;
       if (look->enabled()) style = &look->style();
     }
@@ -219,7 +219,7 @@ void DrawListBuilder::walkInterface(GameObject& o, int order, bool underCanvas, 
     // Outside every canvas (the hall, the race) only a canvas matters: one test per component.
     bool canvasHere = false;
     for (const auto& c : o.components())
-      if (!c->destroyed() && dynamic_cast<Canvas*>(c.get())) canvasHere = true;
+      if (!c->destroyed() && componentAs<Canvas>(c.get())) canvasHere = true;
     if (!canvasHere) {
       ++depth;
       for (GameObject* child : o.children()) walkInterface(*child, order, false, alpha, clip, depth, world, looks);
@@ -233,17 +233,17 @@ void DrawListBuilder::walkInterface(GameObject& o, int order, bool underCanvas, 
   for (const auto& c : o.components()) {
     Component* comp = c.get();
     if (comp->destroyed()) continue;
-    if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
+    if (auto* canvas = componentAs<Canvas>(comp)) {
       if (!canvas->enabled()) return;  // a disabled canvas shows nothing below it
       if (!underCanvas || canvas->overrideSorting()) order = canvas->sortingOrder();
       underCanvas = true;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+    } else if (auto* g = componentAs<CanvasGroup>(comp)) {
       if (!g->enabled()) continue;
       groups *= g->alpha();
       ignoreParents = ignoreParents || g->ignoreParentGroups();
-    } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+    } else if (auto* m = componentAs<Mask>(comp)) {
       if (m->enabled()) mask = m;
-    } else if (auto* s = dynamic_cast<ScrollRect*>(comp)) {
+    } else if (auto* s = componentAs<ScrollRect>(comp)) {
       if (s->enabled()) scroll = s;
     }
   }
@@ -284,7 +284,7 @@ void DrawListBuilder::walkInterface(GameObject& o, int order, bool underCanvas, 
 void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelRect& clip, World& world, LookTable& looks) {
   RectTransform* rt = nullptr;
   for (const auto& c : o.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = componentAs<Graphic>(c.get());
     if (!g || g->destroyed() || !g->enabled()) continue;
     float a = g->color().a * alpha;
     if (a < kMinAlpha) continue;
@@ -300,7 +300,7 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     cmd.fill = colour;
     cmd.source = &o;
 
-    if (auto* hole = dynamic_cast<HoleMask*>(g)) {
+    if (auto* hole = componentAs<HoleMask>(g)) {
       auto h = hole->holeScreenRect();
       if (!h) {
         scratch_.push_back(cmd);
@@ -324,7 +324,7 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
       continue;
     }
 
-    if (auto* text = dynamic_cast<Text*>(g)) {
+    if (auto* text = componentAs<Text>(g)) {
       if (text->text().empty()) continue;
       Rect own = rt->rect();
       float k = own.height > 0 ? sr.height / own.height : (rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f);
@@ -341,7 +341,7 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
       continue;
     }
 
-    auto* image = dynamic_cast<Image*>(g);
+    auto* image = componentAs<Image>(g);
     if (!image || image->sprite().empty()) {
       scratch_.push_back(cmd);  // a plain colour
       continue;

@@ -301,8 +301,8 @@ const LookStyle* LookTable::ruleFor(const GameObject& o) {
       it = byType_.emplace(type, s).first;
     }
     if (it->second) return it->second;
-    if (dynamic_cast<Animator*>(c.get()) || dynamic_cast<SkeletonAnimation*>(c.get()) ||
-        dynamic_cast<Collider*>(c.get()))
+    if (componentAs<Animator>(c.get()) || componentAs<SkeletonAnimation>(c.get()) ||
+        componentAs<Collider>(c.get()))
       animated = true;
   }
   if (!animated) return nullptr;

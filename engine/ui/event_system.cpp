@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 template <class H>
 bool handles(const Component& c) {
-  return !c.destroyed() && c.isActiveAndEnabled() && dynamic_cast<const H*>(&c) != nullptr;
+  return !c.destroyed() && c.isActiveAndEnabled() && componentAs<H>(&c) != nullptr;
 }
 
 template <class H>
@@ -33,7 +33,7 @@ bool execute(GameObject* o, const PointerEvent& e, void (H::*fn)(const PointerEv
   for (auto& c : o->components())
     if (handles<H>(*c)) targets.emplace_back(c.get());
   for (auto& r : targets)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) (dynamic_cast<H*>(c)->*fn)(e);
+    if (Component* c = r.get(); c && c->isActiveAndEnabled()) (componentAs<H>(c)->*fn)(e);
   return !targets.empty();
 }
 

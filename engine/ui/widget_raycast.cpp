@@ -34,7 +34,7 @@ void walk(GameObject& o, WalkState s, int& depth, const std::function<void(const
   int at = depth++;
   if (s.underCanvas && s.canvasOn)
     for (auto& comp : o.components())
-      if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && !g->destroyed() && g->enabled())
+      if (auto* g = componentAs<Graphic>(comp.get()); g && !g->destroyed() && g->enabled())
         visit(DrawnGraphic{g, s.order, at, s.raycasterOn});
   for (GameObject* child : o.children()) walk(*child, s, depth, visit);
 }

@@ -1,6 +1,8 @@
 // Routines, delayed calls and tweens, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/log.h"
 #include "engine/method_registry.h"
 #include "engine/scheduler.h"
@@ -184,6 +186,141 @@ TEST(Tweens, PathVisitsEveryWaypoint) {
   w.runSeconds(1.1);
   EXPECT_TRUE(engine::approxEqual(o.transform().position(), {10, 0, 10}));
   EXPECT_FALSE(t.isActive());
+}
+
+// Something with an alpha that a fade tween moves.
+class Dimmer : public Component, public engine::Fadeable {
+ public:
+  float value = 1;
+  float alpha() const override { return value; }
+  void setAlpha(float a) override { value = a; }
+};
+
+// A frame's pass over the tweens looks their owners up only when something was destroyed since
+// the last one; whenever and however an owner goes, its tween still stops on that frame.
+TEST(Tweens, StopOnTheFrameTheirOwnerGoesHoweverLongTheyPlayed) {
+  World w;
+  std::map<std::string, int> updates;
+  std::map<std::string, bool> completed;
+  auto track = [&](engine::TweenRef t, const std::string& name) {
+    t.setEase(engine::Ease::Linear)
+        .onUpdate([&updates, name] { ++updates[name]; })
+        .onComplete([&completed, name] { completed[name] = true; });
+  };
+  GameObject& early = w.createObject("Early");
+  GameObject& timer = w.createObject("Timer");
+  GameObject& late = w.createObject("Late");
+  GameObject& between = w.createObject("Between");
+  GameObject& stays = w.createObject("Stays");
+  GameObject& dimmed = w.createObject("Dimmed");
+  auto& dimmer = dimmed.addComponent<Dimmer>();
+  track(engine::tween::move(early, {10, 0, 0}, 2), "early");
+  // Ends in frame 30, in the pass: after the tween of "Early", before the one of "Late".
+  engine::tween::delayedCall(&timer, 0.5f, [&] {
+    w.destroy(&early);
+    w.destroy(&late);
+  });
+  track(engine::tween::move(late, {10, 0, 0}, 2), "late");
+  track(engine::tween::localMove(between, {0, 10, 0}, 2), "between");
+  track(engine::tween::scale(stays, 2.0f, 2), "stays");
+  track(engine::tween::fade(dimmer, 0, 2), "dimmed");
+
+  w.runSeconds(0.25);  // 15 frames: every owner is known to be there
+  for (const char* name : {"early", "late", "between", "stays", "dimmed"}) EXPECT_EQ(updates[name], 15) << name;
+
+  // Between frames an object and a component go; a tween made now for a gone object never plays.
+  GameObject& gone = w.createObject("Gone");
+  w.destroy(&between);
+  w.destroy(&dimmer);
+  w.destroy(&gone);
+  track(engine::tween::move(gone, {5, 5, 5}, 1), "gone");
+  w.step();
+  EXPECT_EQ(updates["between"], 15);
+  EXPECT_EQ(updates["dimmed"], 15);
+  EXPECT_EQ(updates["gone"], 0);
+  EXPECT_EQ(updates["stays"], 16);
+
+  w.runSeconds(14.0 / 60);  // frame 30: the timer's completion destroys two owners mid-pass
+  EXPECT_EQ(updates["early"], 30);  // played before the destroy
+  EXPECT_EQ(updates["late"], 29);   // stopped in the same pass
+  EXPECT_EQ(updates["stays"], 30);
+
+  w.runSeconds(2.0);
+  EXPECT_EQ(updates["early"], 30);
+  EXPECT_EQ(updates["stays"], 120);
+  EXPECT_EQ(completed, (std::map<std::string, bool>{{"stays", true}}));
+  EXPECT_FLOAT_EQ(stays.transform().localScale().x, 2.0f);
+  EXPECT_EQ(w.tweens().activeCount(), 0u);
+}
+
+// Moves and scales of an object's own transform play exactly as a tween between the transform's
+// getter and setter does, under a parent that turns, scales and moves while they play.
+TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
+  enum Channel { Position, LocalPosition, LocalScale };
+  struct Case {
+    const char* name;
+    Channel channel;
+    bool relative, from;
+    int loops;
+    engine::LoopType loopType;
+    engine::Ease ease;
+    float delay;
+  };
+  using engine::Ease;
+  using engine::LoopType;
+  const Case cases[] = {
+      {"move", Position, false, false, 1, LoopType::Restart, Ease::OutQuad, 0},
+      {"move relative from", Position, true, true, 1, LoopType::Restart, Ease::InOutSine, 0.2f},
+      {"move yoyo", Position, false, false, 4, LoopType::Yoyo, Ease::Linear, 0},
+      {"local move incremental", LocalPosition, false, false, 3, LoopType::Incremental, Ease::OutBack, 0},
+      {"local move relative", LocalPosition, true, false, -1, LoopType::Restart, Ease::OutQuad, 0.1f},
+      {"scale from", LocalScale, false, true, 2, LoopType::Yoyo, Ease::InQuad, 0},
+      {"scale relative incremental", LocalScale, true, false, 2, LoopType::Incremental, Ease::OutBounce, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject& parent = w.createObject("Parent");
+    parent.transform().setLocalEulerAngles({0, 30, 10});
+    parent.transform().setLocalScale({2, 1, 0.5f});
+    GameObject& a = w.createObject("A", &parent);
+    GameObject& b = w.createObject("B", &parent);
+    for (GameObject* o : {&a, &b}) {
+      o->transform().setLocalPosition({1, 2, 3});
+      o->transform().setLocalScale({1, 1.5f, 1});
+    }
+    const engine::Vec3 to{4, -2, 6};
+    engine::Transform* tb = &b.transform();
+    engine::TweenRef ta, tv;
+    switch (c.channel) {
+      case Position:
+        ta = engine::tween::move(a, to, 0.75f);
+        tv = engine::tween::to(&b, [tb] { return tb->position(); }, [tb](engine::Vec3 v) { tb->setPosition(v); },
+                               to, 0.75f);
+        break;
+      case LocalPosition:
+        ta = engine::tween::localMove(a, to, 0.75f);
+        tv = engine::tween::to(&b, [tb] { return tb->localPosition(); },
+                               [tb](engine::Vec3 v) { tb->setLocalPosition(v); }, to, 0.75f);
+        break;
+      case LocalScale:
+        ta = engine::tween::scale(a, to, 0.75f);
+        tv = engine::tween::to(&b, [tb] { return tb->localScale(); },
+                               [tb](engine::Vec3 v) { tb->setLocalScale(v); }, to, 0.75f);
+        break;
+    }
+    for (engine::TweenRef* t : {&ta, &tv}) {
+      t->setEase(c.ease).setLoops(c.loops, c.loopType).setDelay(c.delay).setRelative(c.relative);
+      if (c.from) t->from();
+    }
+    for (int frame = 1; frame <= 240; ++frame) {
+      parent.transform().setLocalPosition({0.01f * frame, 0, 0});
+      w.step();
+      ASSERT_EQ(a.transform().localPosition(), b.transform().localPosition()) << "frame " << frame;
+      ASSERT_EQ(a.transform().localScale(), b.transform().localScale()) << "frame " << frame;
+      ASSERT_EQ(ta.isActive(), tv.isActive()) << "frame " << frame;
+    }
+  }
 }
 
 }  // namespace

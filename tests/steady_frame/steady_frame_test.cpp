@@ -37,6 +37,19 @@ void* counted(std::size_t size) {
   return p;
 }
 
+// Over-aligned types (scene objects, tween memory) come through here.
+void* countedAligned(std::size_t size, std::align_val_t align) {
+  if (g_counting.load(std::memory_order_relaxed) && g_allocations.fetch_add(1) == 0) {
+    g_counting = false;
+    g_firstDepth = backtrace(g_firstStack, 32);
+    g_counting = true;
+  }
+  const auto a = static_cast<std::size_t>(align);
+  void* p = std::aligned_alloc(a, (size + a - 1) / a * a + (size ? 0 : a));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
 void* countedNothrow(std::size_t size) noexcept {
   try {
     return counted(size);
@@ -74,6 +87,12 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size, std::align_val_t a) { return countedAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return countedAligned(size, a); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
