@@ -5,6 +5,7 @@
 
 #include "core/SaveDataLinks.h"
 #include "engine/world.h"
+#include "hall/CameraCanGo.h"
 #include "hall/HallHud.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
@@ -110,9 +111,12 @@ void linkHudToHall(engine::World& world) {
 }
 
 void linkHudToMatch(engine::World& world) {
-  world.service<minigame::MatchLinks>().showHallHud = [](bool shown) {
+  auto& links = world.service<minigame::MatchLinks>();
+  links.showHallHud = [](bool shown) {
     if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(shown);
   };
+  // The level panel locked the hall camera on its way into the match; the end screen frees it.
+  links.hallCameraLocked = [] { return CameraCanGo::ins && CameraCanGo::ins->state() == -1; };
 }
 
 void linkHudToTutorial(engine::World& world) {

@@ -10,7 +10,8 @@ class World;
 
 void linkHudToSaveData(engine::World& world);
 void linkHudToHall(engine::World& world);
-// The mini-game's: the hall HUD shown again when a match ends or is left.
+// The mini-game's: the hall HUD shown again when a match ends or is left, and whether the hall
+// camera is locked (the end screen then frees it).
 void linkHudToMatch(engine::World& world);
 // The tutorial's: the ticket hall opened during step 5, the promotion button pressed during step 4
 // and the snack shop tapped during step 6 reach the running step's panel.

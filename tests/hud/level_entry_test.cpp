@@ -139,6 +139,27 @@ TEST(LevelEntry, PlayBuildsTheRaceCountsTheLoadingScreenAndOpensThePlayScreen) {
   EXPECT_TRUE(g.interactable(kPlay));
 }
 
+TEST(LevelEntry, AfterTheRaceTheHallTakesTapsAgain) {
+  // The level panel locks the hall camera on the way in; the end screen's button frees it, so
+  // the player can tap coins and shops again.
+  for (bool won : {true, false}) {
+    HudGame g;
+    launchAt(g, 2, 10);
+    openPanel(g);
+    ASSERT_EQ(g.press(kPlay), "");
+    g.runSeconds(5);
+    ASSERT_EQ(CameraCanGo::ins->state(), -1);
+    GameMain::Ins->tmpS->Close();
+    GameMain::Ins->UIMgr->CreateUIByPath(won ? UIOver::kPath : UIOverLose::kPath, true);
+    g.step();
+    std::string why;
+    const std::string collect = std::string("GameScene/Canvas/Main/WindowUI/") + (won ? "UIOverWin" : "UIOverLose") + "/Panel/Collect";
+    ASSERT_TRUE(engine::pressButton(*g.world, collect, &why)) << why;
+    g.runSeconds(1);
+    EXPECT_EQ(CameraCanGo::ins->state(), 0) << (won ? "won" : "lost");
+  }
+}
+
 TEST(LevelEntry, ALoadingTimeBelowOneSecondStillEndsAfterOneSecond) {
   HudGame g;
   launchAt(g, 1, 0);

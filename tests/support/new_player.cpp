@@ -8,6 +8,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "engine/camera.h"
+#include "engine/physics.h"
 #include "engine/scene_registry.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_testing.h"
@@ -229,9 +230,19 @@ void NewPlayer::tapCoins() {
   for (const auto& ref : coins) {
     OutMoney* c = ref.get();
     if (!c || c->collected() || !c->landed()) continue;
-    if (auto at = hallPoint(*game_.world, c->transform().position())) {
+    auto at = hallPoint(*game_.world, c->transform().position());
+    if (!at) continue;
+    // The coin must be what the finger lands on (the camera's ray hits it first), not a shop or
+    // a passenger in front of it.
+    engine::Camera* cam = engine::Camera::main(*game_.world);
+    auto hit = game_.world->service<engine::Physics>().raycast(cam->screenPointToRay(*at));
+    bool onTheCoin = false;
+    for (engine::Transform* t = hit && hit->gameObject() ? &hit->gameObject()->transform() : nullptr; t; t = t->parent())
+      if (t == &c->transform()) onTheCoin = true;
+    if (!onTheCoin) continue;
+    {
       click(game_, *at);
-      ++coins_;
+      if (ref.get() == nullptr || ref->collected()) ++coins_;
       return;  // one tap at a time, as a finger does
     }
   }

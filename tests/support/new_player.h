@@ -78,6 +78,7 @@ class NewPlayer {
   const std::vector<Reached>& reached() const { return reached_; }
   // Why the player stopped short (what it waited for, or what it could not press).
   const std::string& stuck() const { return stuck_; }
+  // Coins a tap of the player collected.
   int coinsTapped() const { return coins_; }
   bool firstRaceWon() const { return firstRaceWon_; }
   int races() const { return races_; }
