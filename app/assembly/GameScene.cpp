@@ -28,9 +28,10 @@ void buildGameScene(engine::World& world) {
   try {
     AllRoomMain& hall = buildHallScene(world);
     addTaskGoals(world);
-    // The hall HUD starts the passenger flow from its first frame; while no HUD opens (its
-    // templates come with it), the scene starts the flow itself.
-    if (!NewUI_Start::Ins)
+    // The hall HUD starts the passenger flow from its first frame, or its tutorial does later.
+    // The intro comic opens the HUD at its last page, so while it shows the hall stays empty. Only
+    // when neither opened (an asset set without interface templates) does the scene start the flow.
+    if (!NewUI_Start::Ins && HuoAllData::ShowManHua() != 0)
       if (NpcGetOutToShow* flow = hall.tmpMeShowNPC.get()) flow->CanGo();
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("the hall could not be built: ") + e.what());

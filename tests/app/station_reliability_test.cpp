@@ -17,6 +17,7 @@
 #include "engine/assets.h"
 #include "engine/data_lock.h"
 #include "engine/prefs_store.h"
+#include "support/saves.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,13 +77,8 @@ bool anyDamagedCopy(const fs::path& dir) {
 }
 
 // A save as a few launches of play leave it, plus keys of its own.
-void makeSave(const fs::path& file, const std::vector<std::pair<std::string, int>>& keys, int filler = 0) {
-  auto store = engine::PrefsStore::open(file);
-  ASSERT_TRUE(store);
-  store->setInt("PlayerGoCanSee", 3);
-  for (const auto& [k, v] : keys) store->setInt(k, v);
-  for (int i = 0; i < filler; ++i) store->setString(fmt::format("zz_note_{:04}", i), std::string(100, 'n'));
-  ASSERT_TRUE(store->commit());
+void makeSave(const fs::path& file, const test_support::SaveKeys& keys, int filler = 0) {
+  ASSERT_TRUE(test_support::writeSave(file, keys, filler)) << file;
 }
 
 TEST(StationReliability, AnEmptyDataFolderOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
@@ -168,6 +164,7 @@ TEST(StationReliability, ADamagedSaveIsKeptAsideAndWhatStillReadsCarriesOn) {
 TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) {
   test_support::TempDir dir;
   const fs::path data = dir.path() / "data";
+  ASSERT_TRUE(test_support::newSaveWith(data, test_support::pastTheTutorial()));
   Outcome first = station(dir, headless(data, 60));
   ASSERT_EQ(first.code, 0) << first.err;
   const int saved = tickets(first.out).total;
@@ -230,6 +227,7 @@ TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) 
 TEST(StationReliability, ATableTheHallDoesNotNeedLeavesOnlyItsOwnPartOff) {
   test_support::TempDir dir;
   const fs::path assets = assetsWith(dir, "Release/RenWu1.asset", "{ \"dataArray\": [ { \"ID\": \"one\" } ] }");
+  ASSERT_TRUE(test_support::newSaveWith(dir.path() / "data", test_support::pastTheTutorial()));
   Outcome r = station(dir, headless(dir.path() / "data", 120, "--assets '" + assets.string() + "'"));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("configuration asset Release/RenWu1 not loaded"), std::string::npos) << r.err;
@@ -245,9 +243,8 @@ TEST(StationReliability, SavedValuesPlayCannotProduceAreReadAsTheNearestValidOne
       {"R_ShowAnJianLevel_", 99}, {"R_ShowShouPiaoLevel_", -5}, {"A_DaTingLevesGo_", 7},
   };
   // A player past the comic and the tutorial, so the hall's passenger flow runs without them.
-  std::vector<std::pair<std::string, int>> save = odd;
-  save.emplace_back("X_StartManHua", 1);
-  for (int step = 1; step <= 7; ++step) save.emplace_back("X_StartXinShou1" + std::to_string(step), 1);
+  test_support::SaveKeys save = odd;
+  for (const auto& key : test_support::pastTheTutorial()) save.push_back(key);
   makeSave(data / "prefs.sqlite", save);
   Outcome r = station(dir, headless(data, 120));
   EXPECT_EQ(r.code, 0) << r.err;

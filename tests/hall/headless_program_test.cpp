@@ -1,4 +1,5 @@
-// The station program runs the hall headless and reports what it served.
+// The station program runs the hall headless and reports what it served: a player past the comic
+// and the tutorial, whose hall takes passengers from the first frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "support/run_command.h"
+#include "support/saves.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,6 +19,7 @@ std::string run(const std::string& args) {
 
 TEST(HeadlessHall, TheSummaryReportsPassengersServedAndTicketsGainedAndTheSaveKeepsThem) {
   test_support::TempDir dir;
+  ASSERT_TRUE(test_support::newSaveWith(dir.path(), test_support::pastTheTutorial()));
   std::string args = "--headless --seconds 300 --seed 3 --time-site none --data-dir " + dir.path().string();
   std::regex line(R"(hall: (\d+) passengers served, (\d+) tickets gained \((\d+) in all\))");
   std::smatch first, second;
@@ -33,6 +36,8 @@ TEST(HeadlessHall, CollectingEveryCoinAsItLandsTurnsTheHallsTakingsIntoGold) {
   std::regex line(R"(hall: (\d+) passengers served.*, (-?\d+) gold earned, (\d+) coins left; gold (\d+))");
   std::smatch idle, busy;
   test_support::TempDir a, b;
+  for (const auto* d : {&a, &b})
+    ASSERT_TRUE(test_support::newSaveWith(d->path(), test_support::pastTheTutorial()));
   const std::string common = "--headless --seconds 240 --seed 3 --time-site none --data-dir ";
   std::string left = run(common + a.path().string());
   ASSERT_TRUE(std::regex_search(left, idle, line)) << left;
@@ -42,6 +47,12 @@ TEST(HeadlessHall, CollectingEveryCoinAsItLandsTurnsTheHallsTakingsIntoGold) {
   EXPECT_GT(std::stoi(busy[2]), 0);
   EXPECT_LE(std::stoi(busy[3]), 3) << "at most the coins still falling";
   EXPECT_EQ(std::stoi(busy[4]) - std::stoi(idle[4]), std::stoi(busy[2])) << "the same start, plus the takings";
+}
+
+TEST(HeadlessHall, ANewSaveWaitsAtTheIntroComicWithAnEmptyHall) {
+  test_support::TempDir dir;
+  std::string out = run("--headless --seconds 120 --seed 3 --time-site none --data-dir " + dir.path().string());
+  EXPECT_NE(out.find("hall: 0 passengers served, 0 tickets gained (0 in all), 0 in the hall"), std::string::npos) << out;
 }
 
 }  // namespace

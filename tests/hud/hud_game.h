@@ -17,6 +17,7 @@
 #include "engine/template.h"
 #include "engine/time_sources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
@@ -45,6 +46,8 @@ struct HudGame {
   std::unique_ptr<engine::World> world;
   // Event 7 as the hall camera hears it, in order: true frees, false locks.
   std::vector<bool> cameraEvents;
+  // Where the paths of `at`, `press`, `text` and the other readers start.
+  std::string root = kHud;
 
   // Marks the comic seen and tutorial steps 1 to 6 done, then runs `prepare` on the save.
   void launch(const std::function<void()>& prepare = {}, bool tutorialDone = true) {
@@ -93,11 +96,12 @@ struct HudGame {
 
   NewUI_Start& hud() const { return *NewUI_Start::Ins; }
   NpcGetOutToShow& passengers() const { return *AllRoomMain::ins->tmpMeShowNPC.get(); }
-  engine::GameObject* at(const std::string& path) const { return engine::findByPath(*world, kHud + path); }
-  // Presses the HUD's button at the path (relative to the HUD); the reason when it cannot.
-  std::string press(const std::string& path) {
+  std::string path(const std::string& p) const { return root + p; }
+  engine::GameObject* at(const std::string& p) const { return engine::findByPath(*world, path(p)); }
+  // Presses the button at the path (relative to `root`); the reason when it cannot.
+  std::string press(const std::string& p) {
     std::string why;
-    return engine::pressButton(*world, kHud + path, &why) ? "" : why;
+    return engine::pressButton(*world, path(p), &why) ? "" : why;
   }
   // Taps the hall object with that tap id as the player does: a short still click where the hall
   // camera shows it (the camera's ray finds it). The reason when it cannot.
@@ -114,15 +118,31 @@ struct HudGame {
     engine::clickAt(*world, {p.x, p.y});
     return "";
   }
-  std::string text(const std::string& path) const { return engine::textAt(*world, kHud + path).value_or("<none>"); }
-  bool shown(const std::string& path) const {
-    engine::GameObject* o = at(path);
+  std::string text(const std::string& p) const { return engine::textAt(*world, path(p)).value_or("<none>"); }
+  bool shown(const std::string& p) const {
+    engine::GameObject* o = at(p);
     return o && o->activeInHierarchy();
   }
-  bool interactable(const std::string& path) const {
-    engine::GameObject* o = at(path);
-    engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
+  template <class T>
+  T* component(const std::string& p) const {
+    engine::GameObject* o = at(p);
+    return o ? o->getComponent<T>() : nullptr;
+  }
+  bool interactable(const std::string& p) const {
+    auto* b = component<engine::Button>(p);
     return b && b->isInteractable();
+  }
+  engine::Color colour(const std::string& p) const {
+    auto* t = component<engine::Text>(p);
+    return t ? t->color() : engine::Color::clear();
+  }
+  float fill(const std::string& p) const {
+    auto* i = component<engine::Image>(p);
+    return i ? i->fillAmount() : -1;
+  }
+  std::string sprite(const std::string& p) const {
+    auto* i = component<engine::Image>(p);
+    return i ? i->sprite() : "<none>";
   }
   // The analytics events sent since a mark, as "name:key=value"; "<ad>" for an ad shown.
   std::vector<std::string> eventsSince(size_t from) const {
