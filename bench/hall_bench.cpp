@@ -197,8 +197,9 @@ void BM_HallFrameWithCoinPile(benchmark::State& state) {
 }
 BENCHMARK(BM_HallFrameWithCoinPile)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The whole game as the station program builds it, on a first launch (the shipped tables, so
-// the first level's passenger cap), filled to its cap first.
+// The whole game as the station program builds it, on the launch after the first (the shipped
+// tables, so the first level's passenger cap) of a player past the intro comic and the tutorial
+// (a new save's hall stays empty until the tutorial brings passengers), filled to its cap first.
 struct WholeGame {
   std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
   engine::Assets assets{engine::Assets::defaultRoot()};
@@ -208,11 +209,20 @@ struct WholeGame {
   WholeGame() {
     engine::log::setConsole(false);
     GameMain::timeSite = "none";
+    launch();  // the first launch writes every default
+    world->step();
+    world.reset();
+    store->setInt("X_StartManHua", 1);
+    for (int step = 1; step <= 7; ++step) store->setInt("X_StartXinShou1" + std::to_string(step), 1);
+    store->commit();
+    launch();
+    for (int minute = 0; minute < 5; ++minute) minute_();
+  }
+  void launch() {
     world = std::make_unique<engine::World>();
     world->setPrefs(store.get());
     world->setAssets(&assets);
     engine::SceneRegistry::get()->build(*world);
-    for (int minute = 0; minute < 5; ++minute) minute_();
   }
   ~WholeGame() {
     world.reset();
