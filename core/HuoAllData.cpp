@@ -1,6 +1,7 @@
 #include "core/HuoAllData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -726,8 +727,27 @@ void HuoAllData::AllStartRenWuNumber() {
 
 int HuoAllData::ShowManHua() { return readInt(key(kComic), -1, kState); }
 void HuoAllData::ChangeManHua() { writeInt(key(kComic), 1); }
-int HuoAllData::ShowXinShou(int id) { return readInt(indexed(kTutorial, id), -1, kState); }
-void HuoAllData::ChangeXinShou(int id, int zhuangTai) { writeInt(indexed(kTutorial, id), id == 1 ? 1 : zhuangTai); }
+// The hall camera asks for the tutorial's steps every frame: their keys are made once.
+static const std::string* tutorialKey(int id) {
+  static const auto keys = [] {
+    std::array<std::string, 8> k;
+    for (int i = 0; i < static_cast<int>(k.size()); ++i) k[i] = indexed(kTutorial, i);
+    return k;
+  }();
+  return id >= 0 && id < static_cast<int>(keys.size()) ? &keys[id] : nullptr;
+}
+
+int HuoAllData::ShowXinShou(int id) {
+  if (const std::string* key = tutorialKey(id)) return readInt(*key, -1, kState);
+  return readInt(indexed(kTutorial, id), -1, kState);
+}
+void HuoAllData::ChangeXinShou(int id, int zhuangTai) {
+  const int state = id == 1 ? 1 : zhuangTai;
+  if (const std::string* key = tutorialKey(id))
+    writeInt(*key, state);
+  else
+    writeInt(indexed(kTutorial, id), state);
+}
 
 void HuoAllData::StartXinShou(int TMpq) {
   for (int step = 1; step <= TMpq; ++step) writeInt(indexed(kTutorial, step), step == 1 ? 0 : -1);

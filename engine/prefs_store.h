@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -80,8 +81,9 @@ class PrefsStore {
   int failedCommits_ = 0;  // failures since the last good commit; only the first one is logged
   std::string lastCommitError_;
   std::filesystem::path file_;
-  std::map<std::string, Value> values_;
-  std::map<std::string, Value> saved_;  // what the file holds
+  // Looked up by key many times a frame (the hall asks for the tutorial's state each frame).
+  std::unordered_map<std::string, Value> values_;
+  std::unordered_map<std::string, Value> saved_;  // what the file holds
   std::optional<Recovery> recovery_;
   // Pending changes: a value to write, or nullopt to delete. A pending deleteAll clears first.
   std::map<std::string, std::optional<Value>> pending_;

@@ -88,7 +88,10 @@ Rect RectTransform::rect() const {
 
 Vec2 RectTransform::anchorReference() const {
   RectTransform* p = parentRect();
-  Rect pr = p ? p->rect() : Rect{};
+  return anchorReferenceIn(p ? p->rect() : Rect{});
+}
+
+Vec2 RectTransform::anchorReferenceIn(const Rect& pr) const {
   Vec2 lo{pr.x + pr.width * anchorMin_.x, pr.y + pr.height * anchorMin_.y};
   Vec2 hi{pr.x + pr.width * anchorMax_.x, pr.y + pr.height * anchorMax_.y};
   return {lerp(lo.x, hi.x, pivot_.x), lerp(lo.y, hi.y, pivot_.y)};
@@ -96,9 +99,12 @@ Vec2 RectTransform::anchorReference() const {
 
 void RectTransform::sync() const {
   if (isRootCanvas()) return;  // the canvas places itself on the screen
+  syncTo(anchorReference());
+}
+
+void RectTransform::syncTo(Vec2 ref) const {
   GameObject* parent = gameObject().parent();
   SlotId parentId = parent ? parent->id() : SlotId{};
-  Vec2 ref = anchorReference();
   Transform& t = transform();
   Vec3 lp = t.localPosition();
   if (!placed_) {
@@ -116,12 +122,20 @@ void RectTransform::refreshLayout(World& world) {
   for (RectTransform* r : world.findObjectsOfType<RectTransform>(true)) r->sync();
 }
 
-void RectTransform::syncChain() const {
+void RectTransform::syncChain() const { syncChainSized(); }
+
+Vec2 RectTransform::syncChainSized() const {
   // The root first, then down to this one; recursion keeps a read (the window's every frame)
-  // from allocating a list of the chain.
-  if (const RectTransform* p = parentRect()) p->syncChain();
-  if (Canvas* c = getComponent<Canvas>(); c && c->isRootCanvas()) c->fitToScreen();
-  sync();
+  // from allocating a list of the chain, and each level hands its size to the one below, so the
+  // chain is walked once instead of once per level.
+  const RectTransform* p = parentRect();
+  const Vec2 ps = p ? p->syncChainSized() : Vec2{};
+  if (Canvas* c = getComponent<Canvas>(); c && c->isRootCanvas()) {
+    c->fitToScreen();
+    return c->size();
+  }
+  syncTo(anchorReferenceIn(p ? Rect{-p->pivot_.x * ps.x, -p->pivot_.y * ps.y, ps.x, ps.y} : Rect{}));
+  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 // --- fields ------------------------------------------------------------------------------------

@@ -95,8 +95,11 @@ class RectTransform : public Component {
   // Holds the anchored position when the anchor reference moved (own anchors or pivot, or the
   // parent's size); brings the root canvas and every rectangle above up to date first.
   void sync() const;
+  void syncTo(Vec2 anchorReference) const;
   void syncChain() const;
+  Vec2 syncChainSized() const;  // syncs the chain down to this one and returns this one's size
   Vec2 anchorReference() const;
+  Vec2 anchorReferenceIn(const Rect& parentRect) const;
   Vec2 parentSize() const;
   bool isRootCanvas() const;
 
