@@ -3,23 +3,13 @@
 
 #include "core/RewardedAdGate.h"
 #include "game/game_world.h"
+#include "support/sdk_events.h"
 
 namespace {
 
 // The analytics events sent since the fixture's mark, as "name:key=value".
 std::vector<std::string> eventsSince(const engine::FakePublisherSdk& sdk, size_t from) {
-  std::vector<std::string> out;
-  std::string pending;
-  auto calls = sdk.calls();
-  for (size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].method == "putCustomeEvent")
-      pending = calls[i].args[0].as<std::string>() + "=" + calls[i].args[1].as<std::string>();
-    else if (calls[i].method == "sendCustomeEvent")
-      out.push_back(calls[i].args[0].as<std::string>() + ":" + pending);
-    else if (calls[i].method == "showReardAd")
-      out.push_back("<ad>");
-  }
-  return out;
+  return test_support::analyticsSince(sdk, from);
 }
 
 struct Script {

@@ -33,6 +33,7 @@
 #include "hud/HudLinks.h"
 #include "hud/NewUI_Start.h"
 #include "hud/RenWuMain.h"
+#include "support/sdk_events.h"
 
 namespace hud_test {
 
@@ -145,20 +146,7 @@ struct HudGame {
     return i ? i->sprite() : "<none>";
   }
   // The analytics events sent since a mark, as "name:key=value"; "<ad>" for an ad shown.
-  std::vector<std::string> eventsSince(size_t from) const {
-    std::vector<std::string> out;
-    std::string pending;
-    auto calls = sdk.calls();
-    for (size_t i = from; i < calls.size(); ++i) {
-      if (calls[i].method == "putCustomeEvent")
-        pending = calls[i].args[0].as<std::string>() + "=" + calls[i].args[1].as<std::string>();
-      else if (calls[i].method == "sendCustomeEvent")
-        out.push_back(calls[i].args[0].as<std::string>() + ":" + pending);
-      else if (calls[i].method == "showReardAd")
-        out.push_back("<ad>");
-    }
-    return out;
-  }
+  std::vector<std::string> eventsSince(size_t from) const { return test_support::analyticsSince(sdk, from); }
   size_t mark() const { return sdk.calls().size(); }
   // The SDK reports the ad: verified (or not) and closed; the reward, if any, comes 0.5 s later.
   void finishAd(bool verified) {

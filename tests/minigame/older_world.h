@@ -12,6 +12,7 @@
 #include "engine/ui/ui_testing.h"
 #include "minigame/LightCanToMeClose.h"
 #include "minigame/match_world.h"
+#include "support/sdk_events.h"
 
 struct OlderWorld : MatchWorld {
   explicit OlderWorld(int level = 1, bool planned = false) : MatchWorld(level, planned) {}
@@ -41,20 +42,7 @@ struct OlderWorld : MatchWorld {
     return t ? t->text() : std::string();
   }
   // Analytics events sent since `from` calls, as "name:key=value"; "<ad>" for an ad shown.
-  std::vector<std::string> eventsSince(size_t from) const {
-    std::vector<std::string> out;
-    std::string pending;
-    auto calls = sdk.calls();
-    for (size_t i = from; i < calls.size(); ++i) {
-      if (calls[i].method == "putCustomeEvent")
-        pending = calls[i].args[0].as<std::string>() + "=" + calls[i].args[1].as<std::string>();
-      else if (calls[i].method == "sendCustomeEvent")
-        out.push_back(calls[i].args[0].as<std::string>() + ":" + pending);
-      else if (calls[i].method == "showReardAd")
-        out.push_back("<ad>");
-    }
-    return out;
-  }
+  std::vector<std::string> eventsSince(size_t from) const { return test_support::analyticsSince(sdk, from); }
   // A verified rewarded ad closing, and the half second before its reward runs.
   void watchAd(bool verified = true) {
     sdk.deliverFromThread("onRewardVerify", verified, 1.0f, std::string("coin"));
