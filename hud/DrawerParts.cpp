@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "panels/PanelCalls.h"
 
 namespace hud::parts {
 
@@ -53,15 +54,18 @@ void DrawerSlide::open(std::function<void()> opened) const {
   });
 }
 
-void DrawerSlide::close(std::function<void()> closed) const {
+void DrawerSlide::close() const {
   DrawerSlide s = *this;
-  snapY(up, 3 * upY, [s, closed = std::move(closed)] {
+  // The move belongs to the upper half: a drawer destroyed meanwhile takes it along, and nothing runs.
+  snapY(up, 3 * upY, [s] {
     show(s.up, false);
     show(s.down, false);
     show(s.backdrop, false);
-    if (closed) closed();
+    panels::showHudEffects();
+    panels::hallCamera(true);
   });
   snapY(down, -3 * upY);
+  panels::buttonSound(VURovev::Common::BtnAudioType::Close);
 }
 
 void markTabs(std::initializer_list<const engine::ObjectRef*> buttons, const engine::GameObject* chosenButton,

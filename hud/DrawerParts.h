@@ -2,7 +2,8 @@
 // Small pieces the HUD's drawers share (the task panel and the fragment panel): reaching a
 // component of a referenced object, and the drawer's slide. A drawer has an upper and a lower half
 // and a backdrop; opening jumps both halves off screen and back home (zero-length moves, each
-// landing at the next tween update), closing jumps them off and hides everything.
+// landing at the next tween update), closing jumps them off, hides everything and hands the hall
+// back to the player.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -35,8 +36,9 @@ struct DrawerSlide {
 
   // Up and the backdrop are shown, then `opened` runs; the lower half follows on its own.
   void open(std::function<void()> opened) const;
-  // Everything hidden when the upper half is away, then `closed` runs.
-  void close(std::function<void()> closed) const;
+  // Plays the close sound; when the upper half is away, hides everything, brings the HUD's
+  // effects back and frees the hall camera.
+  void close() const;
 };
 
 // The tab buttons: the chosen one disabled with the `chosen` sprite, the others live with `other`.

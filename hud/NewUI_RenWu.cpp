@@ -120,13 +120,7 @@ void NewUI_RenWu::ShowMe() {
 
 void NewUI_RenWu::CloseMe() {
   if (RenWuMain* goals = RenWuMain::ins) goals->CanCLagain = true;
-  engine::Ref<NewUI_RenWu> self(this);
-  slide().close([self] {
-    if (!self.get()) return;
-    panels::showHudEffects();
-    panels::hallCamera(true);
-  });
-  panels::buttonSound(BtnAudioType::Close);
+  slide().close();
 }
 
 void NewUI_RenWu::select(TaskTab* tab, engine::GameObject* button) {

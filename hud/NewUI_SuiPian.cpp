@@ -321,13 +321,7 @@ void NewUI_SuiPian::ShowMe() {
 
 void NewUI_SuiPian::CloseMe() {
   CanChangeSuiPian = true;
-  engine::Ref<NewUI_SuiPian> self(this);
-  slide().close([self] {
-    if (!self.get()) return;
-    panels::showHudEffects();
-    panels::hallCamera(true);
-  });
-  panels::buttonSound(BtnAudioType::Close);
+  slide().close();
 }
 
 void NewUI_SuiPian::select(FragmentTab* tab, engine::GameObject* button) {
