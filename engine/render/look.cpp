@@ -93,6 +93,8 @@ void applyStyle(const json& j, const Palette& palette, const std::string& where,
       s.outline = parseColor(v, palette, at);
     } else if (key == "label") {
       s.label = get<std::string>(v, at, "a text");
+    } else if (key == "emoji") {
+      s.emoji = get<std::string>(v, at, "a text");
     } else if (key == "labelColor") {
       s.labelColor = parseColor(v, palette, at);
     } else if (key == "labelSize") {

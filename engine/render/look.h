@@ -49,6 +49,7 @@ struct LookStyle {
   Color fill = Color::white();
   Color outline = Color::clear();
   std::string label;      // drawn on (sprites) or under (scene) the shape
+  std::string emoji;      // one colour glyph standing for the drawing (the shape and label meanwhile)
   Color labelColor = Color::white();
   float labelSize = 0.3f;  // world units (scene) or a fraction of the rectangle's height (sprites)
   int layer = 0;           // scene: lower layers are drawn first
