@@ -1,11 +1,14 @@
 // The station program: builds the game's scene and runs it, in a window (engine/render/front_end.h)
 // or, with --headless, without one as fast as the machine allows.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -21,6 +24,7 @@
 #include "framework/common_tool.h"
 #include "hall/CoinCollector.h"
 #include "engine/world.h"
+#include "app/assembly/PressScript.h"
 
 namespace {
 
@@ -45,6 +49,12 @@ Options:
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
   --collect-coins    tap every coin in the hall as soon as it lands
+  --press PATH       press the button at PATH (below GameScene/Canvas/Main/, e.g.
+                     WindowUI/UI_ManHua/Page1/Tap) once it shows and can be pressed; repeated,
+                     the presses are made in order, half a second apart at least
+  --hold KEY[:S]     with --screenshot: hold KEY (w, a, s, d or an arrow: up, down, left, right)
+                     down once every --press is made, for S seconds or to the end of the run;
+                     may be repeated
   --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
@@ -65,6 +75,8 @@ struct Options {
   std::optional<std::string> timeSite;
   bool verbose = false;
   bool collectCoins = false;
+  std::vector<std::string> presses;
+  std::vector<PressScript::Hold> keys;
   std::optional<std::string> screenshot;
   int width = 540, height = 960;
   bool software = false;
@@ -131,6 +143,18 @@ Options parse(int argc, char** argv) {
       if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
+    } else if (a == "--press") {
+      o.presses.push_back(value());
+      if (o.presses.back().empty()) usageError("--press wants the path of a button, not an empty text");
+    } else if (a == "--hold") {
+      const std::string v = value();
+      const std::string k = v.substr(0, v.find(':'));
+      static const std::array<const char*, 8> kKeys = {"w", "a", "s", "d", "up", "down", "left", "right"};
+      if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
+        usageError("--hold wants w, a, s, d, up, down, left or right (and :SECONDS), not '" + v + "'");
+      PressScript::Hold h{k};
+      if (k.size() < v.size()) h.seconds = parseSeconds(v.substr(k.size() + 1));
+      o.keys.push_back(h);
     } else if (a == "--collect-coins") {
       o.collectCoins = true;
     } else if (a == "--verbose") {
@@ -146,6 +170,7 @@ Options parse(int argc, char** argv) {
     }
   }
   if (o.headless && !o.seconds) o.seconds = 60;
+  if (!o.keys.empty() && !o.screenshot) usageError("--hold works with --screenshot only");
   return o;
 }
 
@@ -234,6 +259,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
+  PressScript* script = assembly::playPressScript(world, opt.presses, opt.keys);
 
   // The window (or, for a screenshot, the off-screen picture) runs the world itself.
   const bool frontEnd = !opt.headless || opt.screenshot;
@@ -245,6 +271,7 @@ int main(int argc, char** argv) {
     run.height = opt.height;
     run.software = opt.software;
     if (scene && scene->summary) run.summary = scene->summary;
+    if (script) run.keysHeld = [script](engine::World&) { return script->keysHeld(); };
     if (int rc = engine::render::runFrontEnd(world, run); rc != 0) return rc;
   }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,9 @@ struct FrontEndRun {
   bool software = false;  // the software renderer even where a GPU is there
   // A line about the game, printed every simulated ten seconds in a window.
   std::function<std::string(World&)> summary;
+  // Asked before each screenshot frame: the keys to hold down now ("left", "d", ...); keys it
+  // stops naming are let go. For pictures of play under the keyboard.
+  std::function<std::vector<std::string>(World&)> keysHeld;
 };
 
 // Runs the world in the front-end. Returns the program's exit code (0, or 1 with one message on

@@ -175,6 +175,14 @@ void FrontEnd::pumpEvents() {
   while (SDL_PollEvent(&e)) handle(e);
 }
 
+void FrontEnd::holdKeys(std::vector<std::string>& held, const std::vector<std::string>& wanted) {
+  for (const std::string& k : held)
+    if (std::find(wanted.begin(), wanted.end(), k) == wanted.end()) input_.keyUp(k);
+  for (const std::string& k : wanted)
+    if (std::find(held.begin(), held.end(), k) == held.end()) input_.keyDown(k);
+  held = wanted;
+}
+
 void FrontEnd::step() {
   input_.beforeStep(world_);
   world_.step();
@@ -247,7 +255,11 @@ int runFrontEnd(World& world, const FrontEndRun& run) {
   if (run.screenshot) {
     const double fixed = world.clock().fixedStep;
     const int64_t frames = static_cast<int64_t>(run.seconds.value_or(1.0) / fixed + 0.5);
-    for (int64_t f = 0; f < frames; ++f) fe->step();
+    std::vector<std::string> held;
+    for (int64_t f = 0; f < frames; ++f) {
+      if (run.keysHeld) fe->holdKeys(held, run.keysHeld(world));
+      fe->step();
+    }
     fe->drawFrame();
     if (!fe->renderer().savePng(*run.screenshot, &error)) {
       std::fprintf(stderr, "station: cannot write the screenshot %s: %s\n", run.screenshot->string().c_str(), error.c_str());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/ad_dialog.h"
 #include "engine/render/draw_list.h"
@@ -50,6 +51,8 @@ class FrontEnd {
   void pumpEvents();
   // One fixed step with the input gathered so far.
   void step();
+  // Sends the key presses and releases that take the held keys from `held` to `wanted`.
+  void holdKeys(std::vector<std::string>& held, const std::vector<std::string>& wanted);
   // Builds the frame from the world, adds the ad dialog, draws and shows it.
   void drawFrame();
   // Events, then as many steps as `realSeconds` make up (capped), then a frame.
