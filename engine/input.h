@@ -48,6 +48,9 @@ class Input {
   void scroll(Vec2 delta) { scrollNext_ = scrollNext_ + delta; }
   // The touches of the next frame (phases as the device reports them).
   void setTouches(std::vector<Touch> touches) { touchesNext_ = std::move(touches); }
+  // Whether a keyboard drives this input (the desktop front-end's), so that screens can name keys.
+  bool keyboard() const { return keyboard_; }
+  void setKeyboard(bool on) { keyboard_ = on; }
   void pressKey(const std::string& name) { next_.keys.insert(name); }
   void releaseKey(const std::string& name) { next_.keys.erase(name); }
 
@@ -64,6 +67,7 @@ class Input {
   Vec2 mouse_;
   Vec2 scrollNow_, scrollNext_;
   std::vector<Touch> touchesNow_, touchesNext_;
+  bool keyboard_ = false;
 };
 
 }  // namespace engine

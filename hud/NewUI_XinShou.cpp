@@ -1,5 +1,8 @@
 #include "hud/NewUI_XinShou.h"
 
+#include <limits>
+#include <optional>
+
 #include "core/ALLenum.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
@@ -9,6 +12,7 @@
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
@@ -21,6 +25,9 @@
 #include "minigame/Cameras.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
+#include "minigame/Player.h"
+#include "minigame/Track.h"
+#include "minigame/Trees.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/PanelCalls.h"
 
@@ -41,6 +48,10 @@ NewUI_XinShow6* NewUI_XinShow6::ins = nullptr;
 NewUI_XinShow7* NewUI_XinShow7::ins = nullptr;
 
 namespace {
+
+// Where a view of the race's tutorial shows its subject: the middle of the screen, a little below
+// half its height (the bubble takes the top).
+constexpr float kSubjectHeight = 0.42f;
 
 void show(const engine::ObjectRef& o, bool shown) {
   if (engine::GameObject* obj = o.get()) obj->setActive(shown);
@@ -75,6 +86,38 @@ void frameHall(engine::GameObject* marker, float size) {
 CamerGoPlay* raceCamera(engine::World& world) {
   engine::GameObject* o = minigame::findTagged(world, minigame::kTagGameCamera);
   return o ? o->getComponent<CamerGoPlay>() : nullptr;
+}
+
+// What each view of the race's tutorial talks about: 0 the player's character, 1 the standing tree
+// nearest to it, 2 the first slot of its track still without a plank, 3 its train.
+engine::GameObject* raceSubject(int view) {
+  LoadAllGameJevt* match = LoadAllGameJevt::ins;
+  CeShiPlay* me = match ? match->tmpCshOW.get() : nullptr;
+  if (!me) return nullptr;
+  const engine::Vec3 here = me->transform().position();
+  engine::GameObject* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  switch (view) {
+    case 0: return &me->gameObject();
+    case 1:
+      if (AllTreeManager::ins)
+        for (const auto& ref : AllTreeManager::ins->alltree)
+          if (NewTreeData* t = ref.get(); t && !t->CanCanMe && engine::distance(here, t->transform().position()) < bestScore) {
+            bestScore = engine::distance(here, t->transform().position());
+            best = &t->gameObject();
+          }
+      return best;
+    case 2:
+      if (AllCanShowWood::ins)
+        for (const auto& ref : AllCanShowWood::ins->allWoodCanGo)
+          if (WoodMainBase* slot = ref.get(); slot && !slot->plankShown() && slot->slotId() < bestScore) {
+            bestScore = static_cast<float>(slot->slotId());
+            best = &slot->gameObject();
+          }
+      return best;
+    case 3: return match->tmpTrain.get();
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -222,6 +265,45 @@ void NewUI_XinShow3::awake() {
   for (const engine::ObjectRef* o : {&OneShowPeo, &OneShowPeo2, &OneShowPeo3}) show(*o, false);
 }
 
+void NewUI_XinShow3::pointAt(int view, const engine::ObjectRef& pointer) {
+  subject_ = raceSubject(view);
+  pointer_ = pointer;
+  engine::GameObject* what = subject_.get();
+  CamerGoPlay* camera = raceCamera(world());
+  // The tree and the track are seen as the race sees the character (its height and its angle),
+  // the subject in the middle of the screen below the bubble.
+  engine::Camera* lens = camera ? camera->getComponent<engine::Camera>() : nullptr;
+  if (what && lens && (view == 1 || view == 2)) {
+    camera->transform().setRotation(camera->tmpCanPlayer);
+    camera->transform().setPosition(camera->tmpStart);
+    const engine::Ray ray = lens->viewportPointToRay({0.5f, kSubjectHeight, 0});
+    const engine::Vec3 p = what->transform().position();
+    if (ray.direction.y < -1e-3f) {
+      const float t = (p.y - camera->tmpStart.y) / ray.direction.y;
+      camera->transform().setPosition(p - ray.direction * t);
+    }
+  }
+  lateUpdate();
+}
+
+void NewUI_XinShow3::lateUpdate() {
+  engine::GameObject* pointer = pointer_.get();
+  engine::GameObject* what = subject_.get();
+  engine::GameObject* cameraObject = minigame::findTagged(world(), minigame::kTagGameCamera);
+  engine::Camera* camera = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
+  engine::RectTransform* rect = pointer ? engine::RectTransform::of(*pointer) : nullptr;
+  engine::RectTransform* parent = rect ? rect->parentRect() : nullptr;
+  if (!what || !camera || !parent || !pointer->activeSelf()) return;
+  engine::Vec3 screen = camera->worldToScreenPoint(what->transform().position());
+  if (!(screen.z > 0)) return;
+  // The arrow stands just above its subject, pointing down at it.
+  screen.y += rect->screenRect().height * 0.6f;
+  if (std::optional<engine::Vec3> at = parent->screenToWorld({screen.x, screen.y})) {
+    at->z = pointer->transform().position().z;
+    pointer->transform().setPosition(*at);
+  }
+}
+
 void NewUI_XinShow3::start() {
   hudEffectsOff();
   HuoAllData::ChangeXinShou(3, 0);
@@ -233,6 +315,7 @@ void NewUI_XinShow3::start() {
   show(OneShowPeo, true);
   show(OneShowPeo2, false);
   show(OneShowPeo3, false);
+  pointAt(0, OneShowPeo);
 }
 
 void NewUI_XinShow3::onDestroy() {
@@ -252,8 +335,10 @@ void NewUI_XinShow3::CanSpeakButton() {
     show(OneShowPeo2, v.second);
     show(OneShowPeo3, v.third);
     if (CamerGoPlay* camera = raceCamera(world())) camera->CanFlow(v.view);
+    pointAt(tmpQ, v.third ? OneShowPeo3 : OneShowPeo2);
     say(v.row);
   } else if (tmpQ == 4) {
+    subject_ = {};
     if (CamerGoPlay* camera = raceCamera(world())) camera->CanFlow(5);
     HuoAllData::ChangeXinShou(3, 1);
     if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();

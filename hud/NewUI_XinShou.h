@@ -89,6 +89,9 @@ class NewUI_XinShow2 : public XinShouStep {
   void onDestroy() override;
 };
 
+// Each of its views points at what its line talks about, and the race camera shows it: the
+// player's character (the race), the tree it would chop (the stick), the place on its track where
+// the next plank goes (the wood), and its train (the finish). The pointer stays over its subject.
 class NewUI_XinShow3 : public XinShouStep {
  public:
   static constexpr const char* kPath = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao3.prefab";
@@ -96,12 +99,20 @@ class NewUI_XinShow3 : public XinShouStep {
   engine::ObjectRef OneShowPeo, OneShowPeo2, OneShowPeo3;
   int tmpQ = 0;
   void CanSpeakButton();
+  // What the shown pointer points at; none between views.
+  engine::GameObject* subject() const { return subject_.get(); }
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
   void start() override;
+  void lateUpdate() override;
   void onDestroy() override;
+
+ private:
+  // Points the shown pointer at the subject of a view (0 to 3), the camera framing it.
+  void pointAt(int view, const engine::ObjectRef& pointer);
+  engine::ObjectRef subject_, pointer_;
 };
 
 class NewUI_XinShow4 : public XinShouStep {

@@ -9,9 +9,11 @@
 #include "core/RewardedAdGate.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/input.h"
 #include "engine/method_registry.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -54,6 +56,7 @@ void UIRockerPlay::readFields(const engine::TemplateFields& f) {
   tmpCanGoplay = f.component<engine::Image>("tmpCanGoplay");
   selfTransform = f.component<engine::RectTransform>("selfTransform");
   touchArea = f.component<engine::Image>("touchArea");
+  keyHint = f.object("keyHint");
   f.read("JoyStickRadius", JoyStickRadius);
   f.read("tmp25", tmp25);
 }
@@ -100,6 +103,7 @@ void UIRockerPlay::start() {
   show(tmpBlueSuns.get(), false);
   show(tmpRedSuns.get(), false);
   if (engine::Text* t = LeveTmp.get()) t->setText(std::to_string(HuoAllData::ShowLevess()));
+  if (engine::GameObject* hint = keyHint.get()) hint->setActive(world().input().keyboard());
   if (engine::Image* area = touchArea.get()) area->setRaycastTarget(false);
   if (engine::Image* base = tmpCanGoplay.get()) {
     base->gameObject().setActive(false);
@@ -136,7 +140,72 @@ void UIRockerPlay::update() {
   float r = bar(tmpRed.get(), tmpRedSun.get(), red);
   show(tmpBlueSuns.get(), b >= r);
   show(tmpRedSuns.get(), b < r);
+  followHeldFinger();
   if (isTouched && touchedAxis.length() >= tmp25) OnJoyStickTouchMove.invoke(TouchedAxis());
+}
+
+void UIRockerPlay::followHeldFinger() {
+  engine::Input& in = world().input();
+  auto remember = [&](int id, engine::Vec2 at, bool began, bool down) {
+    auto it = std::find_if(fingerStarts_.begin(), fingerStarts_.end(), [id](const auto& f) { return f.first == id; });
+    if (!down) {
+      if (it != fingerStarts_.end()) fingerStarts_.erase(it);
+    } else if (began || it == fingerStarts_.end()) {
+      if (it != fingerStarts_.end()) fingerStarts_.erase(it);
+      fingerStarts_.emplace_back(id, at);
+    }
+  };
+  for (const engine::Touch& t : in.touches())
+    remember(t.fingerId, t.position, t.phase == engine::TouchPhase::Began,
+             t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled);
+  remember(engine::PointerEvent::kMouse, in.mousePosition(), in.mouseButtonDown(0), in.mouseButton(0));
+  std::erase_if(fingerStarts_, [&](const auto& f) {
+    return f.first != engine::PointerEvent::kMouse &&
+           std::none_of(in.touches().begin(), in.touches().end(), [&](const engine::Touch& t) { return t.fingerId == f.first; });
+  });
+  auto heldAt = [&](int id) -> std::optional<engine::Vec2> {
+    if (id == engine::PointerEvent::kMouse) return in.mouseButton(0) ? std::optional(in.mousePosition()) : std::nullopt;
+    for (const engine::Touch& t : in.touches())
+      if (t.fingerId == id && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+        return t.position;
+    return std::nullopt;
+  };
+  if (pickUp_) {
+    pickUp_ = false;
+    if (isTouched) return;
+    std::optional<int> id;
+    for (const engine::Touch& t : in.touches())
+      if (t.phase == engine::TouchPhase::Moved || t.phase == engine::TouchPhase::Stationary) {
+        id = t.fingerId;
+        break;
+      }
+    if (!id && in.touchCount() == 0 && in.mouseButton(0) && !in.mouseButtonDown(0)) id = engine::PointerEvent::kMouse;
+    if (!id) return;
+    // Only a finger on the open field: one held on a button stays the button's.
+    const engine::Vec2 at = *heldAt(*id);
+    auto* events = world().findService<engine::EventSystem>();
+    engine::GameObject* top = events ? events->topmostAt(at) : nullptr;
+    if (!top || !touchArea || top != &touchArea->gameObject()) return;
+    heldFinger_ = id;
+    engine::PointerEvent e;
+    e.pointerId = *id;
+    auto start = std::find_if(fingerStarts_.begin(), fingerStarts_.end(), [&](const auto& f) { return f.first == *id; });
+    e.position = e.pressPosition = start != fingerStarts_.end() ? start->second : at;
+    onPointerDown(e);
+    e.position = at;
+    onDrag(e);
+    return;
+  }
+  if (!heldFinger_) return;
+  if (auto at = heldAt(*heldFinger_)) {
+    engine::PointerEvent e;
+    e.pointerId = *heldFinger_;
+    e.position = *at;
+    onDrag(e);
+  } else {
+    heldFinger_.reset();
+    onPointerUp({});
+  }
 }
 
 engine::Vec2 UIRockerPlay::TouchedAxis() const {
@@ -197,6 +266,11 @@ void UIRockerPlay::onPointerUp(const engine::PointerEvent&) {
 
 void UIRockerPlay::CloseMePlayer(bool on) {
   if (engine::Image* area = touchArea.get()) area->setRaycastTarget(on);
+  pickUp_ = on;
+  if (!on && heldFinger_) {
+    heldFinger_.reset();
+    onPointerUp({});
+  }
   if (engine::Image* base = tmpCanGoplay.get()) base->gameObject().setActive(on);
 }
 

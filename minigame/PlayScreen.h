@@ -3,6 +3,10 @@
 // touch area is the panel's own image, the two race bars with their markers and leader badges,
 // the level number, the start countdown, the leave and replay buttons and the rival's off-screen
 // marker. Interface distances are in reference-canvas units (768 wide).
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "core/UImain.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -31,6 +35,8 @@ class UIRockerPlay : public UImain {
   // The joystick's touch area: a full-screen image behind the other widgets, so that the
   // buttons keep their own presses.
   engine::Ref<engine::Image> touchArea;
+  // The keys that move the stick, shown where a keyboard drives it.
+  engine::ObjectRef keyHint;
   float JoyStickRadius = 50;
   float tmp25 = 25;
   engine::Ref<engine::RectTransform> selfTransform;  // the knob
@@ -65,9 +71,17 @@ class UIRockerPlay : public UImain {
 
  private:
   engine::Vec2 GetJoyStickAxis(const engine::PointerEvent& e);
+  void followHeldFinger();
   engine::Vec2 toCanvas(engine::Vec2 pixels) const;
   float canvasHeight() const;
   engine::Vec2 pressCanvas_;
+  // The stick came alive this frame: a finger already down takes it (a key held through the
+  // countdown is one), followed by its id until it lets go.
+  bool pickUp_ = false;
+  std::optional<int> heldFinger_;
+  // Where each finger down now began (the mouse as kMouse), so that one picked up late is
+  // pressed where it went down.
+  std::vector<std::pair<int, engine::Vec2>> fingerStarts_;
 };
 
 // Hands the touch area's presses, drags and releases to the play screen.

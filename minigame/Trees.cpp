@@ -69,6 +69,8 @@ void NewTreeData::readFields(const engine::TemplateFields& f) {
 }
 
 void NewTreeData::awake() {
+  // The chop effect: the template's own, else its child of that name.
+  if (!tmpMETe.get()) tmpMETe = gameObject().find("Effect");
   if (CanGoDis.empty())
     for (engine::GameObject* c : gameObject().children())
       if (c->getComponent<NewWoodData>()) CanGoDis.push_back(c);
@@ -98,11 +100,14 @@ void NewTreeData::GetMeID() {
 void NewTreeData::CanGoDisMe(int id) {
   ID = id;
   CanCanMe = true;
+  // The chop shows on the tree while someone chops it.
+  if (engine::GameObject* e = tmpMETe.get()) e->setActive(true);
 }
 
 void NewTreeData::CanGoNoDisMe() {
   CanCanMe = false;
   ID = minigame::kNobody;
+  if (engine::GameObject* e = tmpMETe.get()) e->setActive(false);
 }
 
 void NewTreeData::update() {

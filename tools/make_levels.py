@@ -95,7 +95,8 @@ def shared():
         "name": "Rival", "tag": "AI",
         "components": [
             {"type": "AIGoScript", "Speed": 0.03, "huangguan": {"ref": "Crown"}},
-            {"type": "FSMAI"},
+            # The animation state's Index, which the look tints while the rival chops.
+            {"type": "Animator"}, {"type": "FSMAI"},
             {"type": "AIDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"},
              "tmpFuTou": {"ref": "Hand/Axe"}, "tmpShouGuGe": {"ref": "Hand"}, "aiTreeFlow": 3},
             {"type": "AIData"}, {"type": "AiWoodBag"}, {"type": "QMR_IsRendering"}, {"type": "Look", "look": "rival"},
@@ -106,7 +107,7 @@ def shared():
     write("Prefabs/MiniGame/PlayerBase.prefab", {
         "name": "Player", "tag": "Player",
         "components": [
-            {"type": "CeShiPlay", "HunagGuan": {"ref": "Crown"}}, {"type": "FSMplayer"},
+            {"type": "CeShiPlay", "HunagGuan": {"ref": "Crown"}}, {"type": "Animator"}, {"type": "FSMplayer"},
             {"type": "PlayerDao_D", "YanWuTe": {"ref": "Smoke"}, "xuanyun": {"ref": "Stars"}, "tmpShouGuGe": {"ref": "Hand"}},
             {"type": "PlayData"}, {"type": "WoodBagPlayer"}, {"type": "Look", "look": "character"},
             {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.8, 2, 0.8]}],
@@ -311,7 +312,7 @@ def screens():
              "CanShowsGuangGaoAgain": {"ref": "AgainConfirm"},
              "GuangGaoButtonGoAgAin": {"ref": "AgainConfirm/Yes"}, "NoPlayIng": {"ref": "AgainConfirm/No"},
              "tmpCanGoplay": {"ref": "Base"}, "selfTransform": {"ref": "Base/Knob"}, "touchArea": {"ref": "TouchArea"},
-             "JoyStickRadius": 50, "tmp25": 25}],
+             "keyHint": {"ref": "KeyHint"}, "JoyStickRadius": 50, "tmp25": 25}],
         "children": [
             {"name": "TouchArea", "layer": 5, "components": [
                 rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
@@ -333,6 +334,8 @@ def screens():
                 text("Ask", [0, 60], [480, 80], "重新开始本关？", 34),
                 button("Yes", [-110, -80], [180, 80], "UI/TanChuang/Yes", "确定"),
                 button("No", [110, -80], [180, 80], "UI/TanChuang/No", "取消")]),
+            # Shown where a keyboard drives the stick (the desktop window).
+            dict(text("KeyHint", [0, 36], [720, 44], "方向键或 W A S D 移动，松开就砍树", 26, anchor=(0.5, 0)), active=False),
             image("Base", [0, 0], [160, 160], "UI/Playing/RockerBase", active=False, children=[
                 image("Knob", [0, 0], [80, 80], "UI/Playing/RockerKnob")]),
         ]})

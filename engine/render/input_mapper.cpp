@@ -131,6 +131,7 @@ void InputMapper::beforeStep(World& world) {
   const int h = world.screen().height;
   const int w = world.screen().width;
   Input& in = world.input();
+  in.setKeyboard(true);
   fingerBegan_ = fingerEnded_ = false;
   bool changed = false;
   while (!queue_.empty()) {

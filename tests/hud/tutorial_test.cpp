@@ -16,6 +16,9 @@
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
 #include "minigame/PlayScreen.h"
+#include "minigame/Player.h"
+#include "minigame/Trains.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -157,16 +160,38 @@ TEST(Tutorial, StepThreeWalksTheRaceCameraOnlyInTheFirstMatch) {
   EXPECT_EQ(bubbleText(g, 3), row(4));
   CamerGoPlay* camera = minigame::findTagged(*g.world, minigame::kTagGameCamera)->getComponent<CamerGoPlay>();
   EXPECT_EQ(camera->transform().position(), camera->ToCameraPosX1);
+  // Each view's pointer stands over what its line talks about, and the camera shows it: the
+  // character, the tree it would chop, the slot its next plank goes to, its train.
+  engine::Camera* lens = camera->getComponent<engine::Camera>();
+  auto pointsAtItsSubject = [&](const char* pointer, const char* what) {
+    SCOPED_TRACE(what);
+    engine::GameObject* subject = NewUI_XinShow3::ins->subject();
+    ASSERT_NE(subject, nullptr);
+    g.step();
+    const engine::Vec3 at = lens->worldToScreenPoint(subject->transform().position());
+    EXPECT_GT(at.z, 0);
+    EXPECT_TRUE(at.x > 0 && at.x < 1080 && at.y > 0 && at.y < 1920) << "on screen at " << at.x << ", " << at.y;
+    engine::GameObject* arrow = engine::findByPath(*g.world, stepRoot(3) + pointer);
+    ASSERT_TRUE(arrow && arrow->activeInHierarchy());
+    const auto box = engine::RectTransform::of(*arrow)->screenRect();
+    EXPECT_NEAR(box.center().x, at.x, 2.0f);
+    EXPECT_GT(box.center().y, at.y) << "the arrow is above it, pointing down";
+    EXPECT_LT(box.center().y - at.y, box.height) << "and close by";
+  };
+  pointsAtItsSubject("OneShowPeo", "the character");
+  EXPECT_EQ(NewUI_XinShow3::ins->subject(), &LoadAllGameJevt::ins->tmpCshOW->gameObject());
   g.runSeconds(5);
   EXPECT_FALSE(LoadAllGameJevt::ins->matchStarted()) << "the countdown waits for the step";
-  const engine::Vec3 views[] = {camera->ToCameraPosX2, camera->ToCameraPosX3};
-  for (int press = 1; press <= 2; ++press) {
+  const struct {
+    const char* pointer;
+    const char* what;
+  } views[] = {{"OneShowPeo2", "the tree"}, {"OneShowPeo3", "the next slot"}, {"OneShowPeo2", "the train"}};
+  for (int press = 1; press <= 3; ++press) {
     ASSERT_EQ(pressStep(g, 3), "");
     EXPECT_EQ(bubbleText(g, 3), row(4 + press));
-    EXPECT_EQ(camera->transform().position(), views[press - 1]) << press;
+    pointsAtItsSubject(views[press - 1].pointer, views[press - 1].what);
   }
-  ASSERT_EQ(pressStep(g, 3), "");
-  EXPECT_EQ(bubbleText(g, 3), row(7));
+  EXPECT_NE(NewUI_XinShow3::ins->subject()->getComponent<TrainHand>(), nullptr);
   ASSERT_EQ(pressStep(g, 3), "");
   EXPECT_FALSE(stepOpen(g, 3));
   EXPECT_EQ(H::ShowXinShou(3), 1);

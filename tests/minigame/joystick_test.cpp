@@ -2,6 +2,9 @@
 // appears, its dead zone, the knob's reach, and that a release makes the character chop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/animator.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "minigame/match_world.h"
@@ -80,6 +83,26 @@ TEST(Joystick, ATapWithoutMovingChopsTheTreesInRange) {
   s.release();
   ASSERT_EQ(game.player().tmpALLCanDis.size(), 1u);
   EXPECT_EQ(tree->ID, 1);
+  // The chop shows: the character's animation state (which its look tints) and the tree's effect.
+  game.step();
+  auto* animator = game.player().getComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->getInteger("Index"), static_cast<int>(MyAnimationZhu::famu));
+  ASSERT_NE(tree->tmpMETe.get(), nullptr);
+  EXPECT_TRUE(tree->tmpMETe->activeSelf());
+  // Each segment cut goes into the backpack, one piece shown per unit carried.
+  game.runSeconds(tree->tmpQsssTime * 2 + 0.1);
+  const int carried = game.player().carriedWood();
+  ASSERT_GT(carried, 0);
+  int shown = 0;
+  for (engine::GameObject* piece : game.player().gameObject().find("Bag")->children()) shown += piece->activeSelf();
+  EXPECT_EQ(shown, carried);
+  // Walking off ends the chop, and its signs go with it.
+  s.press({540, 500});
+  s.dragBy({540, 500}, {-45, 0});
+  game.step(5);
+  EXPECT_FALSE(tree->tmpMETe->activeSelf());
+  EXPECT_NE(animator->getInteger("Index"), static_cast<int>(MyAnimationZhu::famu));
 }
 
 }  // namespace
@@ -102,6 +125,51 @@ TEST(Joystick, ReleasingAfterInputWasSwitchedOffStillResetsTheKnobAndEndsTheTouc
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(s.screen().isTouched);
   EXPECT_EQ(s.knob().length(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A finger put down during the countdown (or an arrow key held through it, which the desktop makes
+// a finger of) takes the stick the moment play starts: the base is drawn where it went down, the
+// knob follows it and the character walks, without lifting it first. One held on a button does
+// not.
+TEST(Joystick, AFingerHeldThroughTheCountdownTakesTheStickWhenPlayStarts) {
+  struct Case {
+    const char* what;
+    bool onTheField;
+  } cases[] = {{"held on the field", true}, {"held on the replay button", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MatchWorld game(1);
+    ASSERT_TRUE(game.enter());
+    game.rival().CanGo = true;
+    Stick s{game};
+    const engine::Vec2 down = c.onTheField ? engine::Vec2{540, 500}
+                                           : engine::Vec2{1080 - 60 * s.unit(), 1920 - 60 * s.unit()};
+    s.press(down);
+    ASSERT_FALSE(s.screen().isTouched) << "the stick is not alive in the countdown";
+    s.dragBy(down, {-40, 40});
+    const engine::Vec3 start = game.player().transform().position();
+    while (!game.match().matchStarted()) game.step();
+    game.step(30);
+    EXPECT_EQ(s.screen().isTouched, c.onTheField);
+    if (!c.onTheField) {
+      EXPECT_TRUE(engine::approxEqual(game.player().transform().position(), start));
+      continue;
+    }
+    EXPECT_TRUE(s.screen().tmpCanGoplay->enabled()) << "the base is drawn";
+    EXPECT_NEAR(s.base().x, 540 / s.unit() - 384.0f, 0.5f) << "where the finger went down";
+    // Up and to the left, out past the knob's reach of 50 units.
+    EXPECT_NEAR(s.knob().x, -50 / std::sqrt(2.0f), 0.5f);
+    EXPECT_NEAR(s.knob().y, 50 / std::sqrt(2.0f), 0.5f);
+    const engine::Vec3 walked = game.player().transform().position() - start;
+    EXPECT_LT(walked.x, -0.5f) << "screen left is world -x";
+    s.release();
+    EXPECT_FALSE(s.screen().isTouched);
+    EXPECT_FALSE(s.screen().tmpCanGoplay->enabled());
+  }
 }
 
 }  // namespace
