@@ -1,6 +1,8 @@
 // A new player's first simulated hour, from an empty save, played through the interface alone:
-// the comic, every tutorial step in order, the first race won, the first shop built. Then the
-// station program, started headless from the save as it stood at each milestone, still runs.
+// the comic, every tutorial step in order, the first race won, the first shop built; and a person
+// who plays slower and loses its first race. Then the station program, started headless from the
+// save as it stood at each milestone, still runs.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +67,53 @@ TEST(FirstHour, ANewPlayerFinishesTheTutorialAndWinsTheFirstRaceWithinTheHour) {
   j.game.step(600);
   EXPECT_EQ(HuoAllData::ShowManHua(), 1);
   for (int step = 1; step <= 6; ++step) EXPECT_EQ(HuoAllData::ShowXinShou(step), 1) << "step " << step;
+}
+
+// A person rather than a robot: it reacts no faster than every 0.3 s, reads each bubble, lets go
+// of the stick about a third of the time and stands watching its first race, which it loses. From
+// an empty save it still gets through every tutorial step within twenty minutes, and no pointer of
+// a step is drawn once that step has ended. Its milestones print beside the first player's.
+TEST(FirstHour, APersonWhoLosesTheFirstRaceFinishesTheTutorialWithinTwentyMinutes) {
+  test_support::TempDir dir;
+  std::vector<Reached> personal;
+  {
+    NewPlayerGame game{dir.path() / "person"};
+    NewPlayer person{game, testing_support::personPace()};
+    const bool ok = person.play(20, {}, static_cast<int>(Milestone::StepSix));
+    ASSERT_TRUE(ok) << person.stuck();
+    person.stayInTheHall(120);
+    personal = person.reached();
+    EXPECT_TRUE(person.firstRaceLost());
+    for (int step = 1; step <= 6; ++step) EXPECT_EQ(HuoAllData::ShowXinShou(step), 1) << "step " << step;
+    EXPECT_LE(personal.back().minute, 20.0);
+    EXPECT_GE(person.quickestReaction(), 0.3) << "no action comes quicker than a person reacts";
+    EXPECT_GT(person.actions(), 100);
+    ASSERT_GT(person.stickDecisions(), 50);
+    const double letGo = static_cast<double>(person.stickLetGo()) / person.stickDecisions();
+    EXPECT_GT(letGo, 0.2);
+    EXPECT_LT(letGo, 0.47);
+    EXPECT_GT(person.framesWatched(), 1000) << "the draw list was read all along";
+    std::string faults;
+    for (const std::string& f : person.pointerFaults()) faults += "\n  " + f;
+    EXPECT_TRUE(person.pointerFaults().empty()) << "pointers on screen after their step ended:" << faults;
+    std::printf("[person] %d races, %d won; quickest reaction %.2f s; %d of %d stick decisions let go\n",
+                person.races(), person.wins(), person.quickestReaction(), person.stickLetGo(), person.stickDecisions());
+  }
+
+  // The first player as far as step 6, for the table.
+  NewPlayerGame game{dir.path() / "first"};
+  NewPlayer first{game};
+  ASSERT_TRUE(first.play(60, {}, static_cast<int>(Milestone::StepSix))) << first.stuck();
+  auto minuteOf = [](const std::vector<Reached>& r, Milestone m) {
+    for (const Reached& x : r)
+      if (x.milestone == m) return fmt::format("{:6.2f}", x.minute);
+    return std::string("     -");
+  };
+  std::printf("[new players] minute  first  person  milestone\n");
+  for (int m = 0; m <= static_cast<int>(Milestone::StepSix); ++m)
+    std::printf("[new players]        %s  %s  %s\n", minuteOf(first.reached(), static_cast<Milestone>(m)).c_str(),
+                minuteOf(personal, static_cast<Milestone>(m)).c_str(), testing_support::milestoneName(static_cast<Milestone>(m)));
+  std::fflush(stdout);
 }
 
 TEST(FirstHour, TheProgramRunsHeadlessFromTheSaveAtEveryMilestone) {

@@ -9,6 +9,7 @@
 #include "core/HuoAllData.h"
 #include "engine/camera.h"
 #include "engine/physics.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene_registry.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_testing.h"
@@ -98,6 +99,91 @@ bool NewPlayerGame::copySave(const std::filesystem::path& toDir) {
 
 // --- the player ---
 
+Pace personPace() {
+  Pace p;
+  p.reactSeconds = 0.3;
+  p.readSecondsPerChar = 0.06;
+  p.letGoShare = 1.0 / 3.0;
+  p.loseFirstRace = true;
+  p.watchPointers = true;
+  p.seed = 31;
+  return p;
+}
+
+NewPlayer::NewPlayer(NewPlayerGame& game, Pace pace) : game_(game), pace_(pace), rng_(pace.seed) {}
+
+void NewPlayer::react(double extraSeconds) {
+  if (pace_.reactSeconds > 0 || extraSeconds > 0) {
+    // A person takes between one and two reaction times, and reads what it reads.
+    std::uniform_real_distribution<double> jitter(0, pace_.reactSeconds);
+    const double wait = pace_.reactSeconds + jitter(rng_) + extraSeconds;
+    const double from = lastAction_ < 0 ? game_.world->time() : lastAction_;
+    while (game_.world->time() < from + wait) frame();
+  }
+  const double now = game_.world->time();
+  if (lastAction_ >= 0 && (actions_ == 1 || now - lastAction_ < quickest_)) quickest_ = now - lastAction_;
+  lastAction_ = now;
+  ++actions_;
+}
+
+void NewPlayer::frames(int n) {
+  for (int i = 0; i < n; ++i) frame();
+}
+
+void NewPlayer::frame() {
+  game_.step();
+  if (pace_.watchPointers && game_.world->frame() % 15 == 0) watchPointers();
+}
+
+namespace {
+// The pointers and hands of the step panels, and the HUD masks with the step each belongs to.
+constexpr const char* kStepPointers[] = {"OneHand", "TwoHand", "OneShowPeo", "OneShowPeo2", "OneShowPeo3",
+                                         "ShowADDSSS", "ShowADDSSS2", "HandOne", "CANgO"};
+struct MaskOwner {
+  const char* name;
+  int step;
+};
+constexpr MaskOwner kMasks[] = {{"NewXinShow", 2}, {"NewXinShow4", 4}, {"NewXinShow4_1", 4}, {"NewXinShow5", 5}, {"NewXinShow6", 6}};
+
+// The step a drawn object points for, and the pointer's name; 0 when it is no tutorial pointer.
+int pointerStep(const engine::GameObject* o, std::string& name) {
+  const engine::GameObject* pointer = nullptr;
+  for (const engine::GameObject* p = o; p; p = p->parent()) {
+    for (const MaskOwner& m : kMasks)
+      if (p->name() == m.name) {
+        name = m.name;
+        return m.step;
+      }
+    for (const char* n : kStepPointers)
+      if (p->name() == n) pointer = p;
+    const std::string& panel = p->name();
+    if (pointer && panel.rfind("XinSHouYinDao", 0) == 0 && panel.size() == 14) {
+      name = pointer->name();
+      return panel[13] - '0';
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+void NewPlayer::watchPointers() {
+  static engine::render::DrawListBuilder builder;
+  static engine::render::DrawList list;
+  builder.build(*game_.world, list);
+  ++framesWatched_;
+  for (const engine::render::DrawCmd& cmd : list.cmds) {
+    std::string name;
+    const int step = cmd.source ? pointerStep(cmd.source, name) : 0;
+    if (step == 0 || HuoAllData::ShowXinShou(step) == 0) continue;
+    // Step 1's hands belong to its five seconds of hand-over to step 2.
+    if (step == 1 && HuoAllData::ShowXinShou(2) == -1) continue;
+    const std::string fault = "step " + std::to_string(step) + " pointer " + name;
+    bool known = false;
+    for (const std::string& f : pointerFaults_) known = known || f.rfind(fault + " ", 0) == 0;
+    if (!known) pointerFaults_.push_back(fault + " at minute " + std::to_string(game_.minutes()));
+  }
+}
+
 const char* milestoneName(Milestone m) {
   switch (m) {
     case Milestone::ComicSeen: return "comic seen";
@@ -122,10 +208,11 @@ void NewPlayer::reach(Milestone m) {
 }
 
 bool NewPlayer::press(const std::string& path) {
+  react();
   std::string why;
   const bool ok = engine::pressButton(*game_.world, kMain + path, &why);
   if (!ok) stuck_ = "could not press " + path + ": " + why;
-  game_.step();
+  frame();
   return ok;
 }
 
@@ -133,18 +220,19 @@ bool NewPlayer::pressWhenReady(const std::string& path, double seconds) {
   // A panel that slides in takes its presses once it is in place: try again every tenth of a
   // second, as a finger would.
   const double until = game_.world->time() + seconds;
+  react();
   while (true) {
     std::string why;
     if (engine::findByPath(*game_.world, kMain + path) &&
         engine::pressButton(*game_.world, kMain + path, &why)) {
-      game_.step();
+      frame();
       return true;
     }
     if (game_.world->time() >= until) {
       stuck_ = "could not press " + path + ": " + why;
       return false;
     }
-    game_.step(6);
+    for (int i = 0; i < 6; ++i) frame();
   }
 }
 
@@ -193,6 +281,7 @@ bool NewPlayer::tapHall(int tapId) {
   engine::World& w = *game_.world;
   const engine::Vec2 centre{w.screen().width * 0.5f, w.screen().height * 0.5f};
   for (int attempt = 0; attempt < 8; ++attempt) {
+    react();
     if (auto at = hallPoint(w, target->transform().position())) {
       click(game_, *at);
       return true;
@@ -214,7 +303,7 @@ bool NewPlayer::tapHall(int tapId) {
       game_.step();
     }
     in.releaseMouse(0);
-    game_.step(20);  // the camera eases after the finger
+    for (int i = 0; i < 20; ++i) frame();  // the camera eases after the finger
   }
   stuck_ = "hall object " + std::to_string(tapId) + " is not where a finger can tap it";
   return false;
@@ -226,6 +315,8 @@ void NewPlayer::tapCoins() {
   // Only coins the hall lets a finger take: after step 4, and not while step 5 or 6 points
   // elsewhere.
   if (HuoAllData::ShowXinShou(4) != 1 || HuoAllData::ShowXinShou(5) == 0 || HuoAllData::ShowXinShou(6) == 0) return;
+  // A person's finger is not quicker than its reactions.
+  if (pace_.reactSeconds > 0 && lastAction_ >= 0 && game_.world->time() - lastAction_ < 2 * pace_.reactSeconds) return;
   const std::vector<engine::Ref<OutMoney>> coins = flow->tmpAllMoney;
   for (const auto& ref : coins) {
     OutMoney* c = ref.get();
@@ -241,6 +332,7 @@ void NewPlayer::tapCoins() {
       if (t == &c->transform()) onTheCoin = true;
     if (!onTheCoin) continue;
     {
+      react();
       click(game_, *at);
       if (ref.get() == nullptr || ref->collected()) ++coins_;
       return;  // one tap at a time, as a finger does
@@ -259,7 +351,7 @@ bool NewPlayer::waitFor(const std::function<bool()>& test, double seconds, const
       return false;
     }
     if (collect) tapCoins();
-    game_.step();
+    frame();
   }
   return true;
 }
@@ -275,6 +367,12 @@ bool NewPlayer::pressStep(int step, const char* button, int times) {
   for (int i = 0; i < times; ++i) {
     if (!waitFor([&] { return shown(stepRoot(step) + "/" + button); }, 5, "step " + std::to_string(step) + "'s button", false))
       return false;
+    if (pace_.readSecondsPerChar > 0) {
+      // Reading the line on the bubble (its characters, not its bytes) before the press.
+      const std::string line = engine::textAt(*game_.world, text).value_or("");
+      const auto chars = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      react(static_cast<double>(chars) * pace_.readSecondsPerChar);
+    }
     if (!press(stepRoot(step) + "/" + button)) return false;
   }
   return true;
@@ -289,7 +387,10 @@ bool NewPlayer::raceToTheEnd(bool& won) {
     double value;
     ~Restore() { limit = value; }
   } restore{limit_, hour};
-  ScriptedPlayer thumb(*game_.world);
+  // A person made to lose its first race stands watching it.
+  const bool watching = pace_.loseFirstRace && !racedOnce_;
+  racedOnce_ = true;
+  ScriptedPlayer thumb(*game_.world, watching);
   auto* panels = GameMain::Ins ? GameMain::Ins->UIMgr.get() : nullptr;
   const double until = std::min(game_.world->time() + 600, limit_ * 60);
   while (game_.world->time() < until) {
@@ -298,8 +399,23 @@ bool NewPlayer::raceToTheEnd(bool& won) {
       if (!pressStep(3, kNext, 4)) return false;
       reach(Milestone::StepThree);
     }
-    thumb.act();
-    game_.step();
+    if (pace_.reactSeconds <= 0) {
+      thumb.act();
+    } else if (game_.world->time() - lastAction_ >= pace_.reactSeconds) {
+      // A decision every reaction time or so: now and then the thumb lets go instead.
+      std::uniform_real_distribution<double> chance(0, 1);
+      if (chance(rng_) < 0.3) {
+        react();
+        ++decisions_;
+        if (chance(rng_) < pace_.letGoShare) {
+          thumb.letGo();
+          ++letGo_;
+        } else {
+          thumb.act();
+        }
+      }
+    }
+    frame();
     if (panels && panels->GetUIByPath(UIOver::kPath)) {
       won = true;
       break;
@@ -310,7 +426,8 @@ bool NewPlayer::raceToTheEnd(bool& won) {
     }
   }
   game_.world->input().releaseMouse(0);
-  game_.step();
+  frame();
+  if (!won && races_ == 0 && !firstRaceWon_) firstRaceLost_ = true;
   if (won && !firstRaceWon_) {
     firstRaceWon_ = true;
     reach(Milestone::FirstRaceWon);
@@ -319,6 +436,14 @@ bool NewPlayer::raceToTheEnd(bool& won) {
   if (!waitFor([&] { return shown(collect); }, 10, "the end screen", false)) return false;
   if (!pressWhenReady(collect)) return false;
   return waitFor([&] { return hudShown(); }, 5, "the hall HUD after the race", false);
+}
+
+void NewPlayer::stayInTheHall(double seconds) {
+  const double hour = limit_;
+  limit_ = std::max(limit_, game_.minutes() + seconds / 60 + 1);
+  waitFor([] { return false; }, seconds, "nothing");
+  stuck_.clear();
+  limit_ = hour;
 }
 
 bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)>& onMilestone, int stopAt) {
@@ -348,18 +473,15 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
   // The railway button under the mask's hole, then Play: the first race.
   if (!press(hud("Left/B_TieLu"))) return false;
   if (!waitFor([&] { return shown(hud("ToPlay/ToShow/Window/ToPlay")); }, 2, "the level panel", false)) return false;
-  game_.step(2);
+  frames(2);
   if (!pressWhenReady(hud("ToPlay/ToShow/Window/ToPlay"))) return false;
   reach(Milestone::StepTwo);
   if (done(Milestone::StepTwo)) return true;
   bool won = false;
   if (!raceToTheEnd(won)) return false;
-  if (!won) {
-    stuck_ = "lost the first race";
-    return false;
-  }
+  // Won or lost, the end screen leads back to the hall and step 4.
   ++races_;
-  ++wins_;
+  if (won) ++wins_;
   reach(Milestone::BackInTheHall);
   if (done(Milestone::BackInTheHall)) return true;
 
@@ -370,7 +492,7 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
   if (!press(hud("Left/B_TieLu"))) return false;
   if (!waitFor([&] { return HuoAllData::ShowChePiao() >= ticketsForNextLevel(); }, 600, "the tickets for level 2", false))
     return false;
-  game_.step(2);
+  frames(2);
   if (!pressWhenReady(hud("ToPlay/ToShow/Window/ToPlay"))) return false;
   reach(Milestone::StepFour);
   if (done(Milestone::StepFour)) return true;
@@ -385,7 +507,7 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
     const int needed = ticketsForNextLevel();
     if (HuoAllData::ShowWood() < ticketHall.Wood && HuoAllData::ShowChePiao() >= needed && HuoAllData::ShowLeves() > 0) {
       if (!press(hud("Left/B_TieLu"))) return false;
-      game_.step(2);
+      frames(2);
       if (!pressWhenReady(hud("ToPlay/ToShow/Window/ToPlay")) || !raceToTheEnd(won)) return false;
       ++races_;
       if (won) ++wins_;
@@ -401,9 +523,9 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
   if (!pressStep(5, kNext, 3)) return false;
   if (!waitFor([&] { return shown(hud("NewXinShow5")); }, 2, "the ticket hall's highlight", false)) return false;
   if (!pressWhenReady(hud("DianPuAll/GouPiaoTing/Panel/Buy"))) return false;
-  game_.step(30);
+  frames(30);
   if (!pressWhenReady(hud("DianPuAll/GouPiaoTing/Panel/Close"))) return false;
-  game_.step(60);  // the panel slides away and the hall camera is free again
+  frames(60);  // the panel slides away and the hall camera is free again
   reach(Milestone::StepFive);
   if (done(Milestone::StepFive)) return true;
 
@@ -415,20 +537,20 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
   if (!tapHall(static_cast<int>(AllDFianji::小卖店))) return false;
   const std::string shop = hud("DianPuAll/XiaoMaiDian/Panel/");
   if (!waitFor([&] { return shown(shop + "DianPu/Buy/Button"); }, 3, "the snack shop's panel", false)) return false;
-  game_.step(30);  // the panel slides in
+  frames(30);  // the panel slides in
   if (!pressWhenReady(shop + "DianPu/Buy/Button")) return false;
   reach(Milestone::FirstShopBuilt);
   if (done(Milestone::FirstShopBuilt)) return true;
 
   // Step 6: three lines, the snack shop tapped, then the staff tab and the hire under the hole.
   if (!waitFor([&] { return stepOpen(6); }, 5, "tutorial step 6", false) || !pressStep(6, kNext, 3)) return false;
-  game_.step(30);  // the hall camera takes taps again
+  frames(30);  // the hall camera takes taps again
   if (!tapHall(static_cast<int>(AllDFianji::小卖店))) return false;
   if (!waitFor([&] { return shown(hud("NewXinShow6")); }, 3, "the staff highlight", false)) return false;
-  game_.step(30);
+  frames(30);
   if (!pressWhenReady(shop + "DianPu/Tabs/ToDianYuan") || !pressWhenReady(shop + "DianYuan/Hire/Button")) return false;
   reach(Milestone::StepSix);
-  game_.step(30);
+  frames(30);
   if (!pressWhenReady(shop + "Close")) return false;
   if (done(Milestone::StepSix)) return true;
 
@@ -441,7 +563,7 @@ bool NewPlayer::play(double maxMinutes, const std::function<void(const Reached&)
     };
     if (canRace()) {
       if (!pressWhenReady(hud("Left/B_TieLu"))) return false;
-      game_.step(2);
+      frames(2);
       if (!pressWhenReady(hud("ToPlay/ToShow/Window/ToPlay")) || !raceToTheEnd(won)) return false;
       ++races_;
       if (won) ++wins_;

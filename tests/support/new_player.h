@@ -12,11 +12,18 @@
 // opens step 6, and its first clerk hired; then, to the end of the hour, a race whenever the
 // tickets allow the next level. While it waits in the hall it taps the coins passengers leave.
 //
+// A Pace makes the player a person rather than a robot: it takes a moment to react before every
+// press, tap and move of the stick, reads each bubble before pressing on, lets go of the stick now
+// and then in a race, and may be made to lose its first race (it stands watching the rival). It
+// can also watch that no tutorial pointer stays on screen once its step has ended, from the draw
+// list of the frames it sees.
+//
 // NewPlayerGame is the whole game as the station program builds it (the registered scene), on a
 // phone's portrait screen, with its save in a file and a hand-driven clock.
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,13 +75,27 @@ struct Reached {
   double minute;  // simulated minutes since the launch
 };
 
+struct Pace {
+  double reactSeconds = 0;     // the least time between two of its actions
+  double readSecondsPerChar = 0;  // reading a bubble's line before pressing on
+  double letGoShare = 0;       // how often a decision in a race is to let go of the stick
+  bool loseFirstRace = false;  // stands watching in its first race
+  bool watchPointers = false;  // checks the draw list for pointers outliving their steps
+  unsigned seed = 1;
+};
+
+// A person: a third of a second at least between actions, a third of the stick's moves let go.
+Pace personPace();
+
 class NewPlayer {
  public:
-  explicit NewPlayer(NewPlayerGame& game) : game_(game) {}
+  explicit NewPlayer(NewPlayerGame& game, Pace pace = {});
   // Plays until every milestone is reached, `stopAt` is reached, or `maxMinutes` of game time
   // have passed; true when it got where it was going. `onMilestone` runs as each is reached.
   bool play(double maxMinutes, const std::function<void(const Reached&)>& onMilestone = {},
             int stopAt = kMilestones - 1);
+  // Waits in the hall for a while after play, tapping coins as they land.
+  void stayInTheHall(double seconds);
   const std::vector<Reached>& reached() const { return reached_; }
   // Why the player stopped short (what it waited for, or what it could not press).
   const std::string& stuck() const { return stuck_; }
@@ -83,6 +104,17 @@ class NewPlayer {
   bool firstRaceWon() const { return firstRaceWon_; }
   int races() const { return races_; }
   int wins() const { return wins_; }
+  bool firstRaceLost() const { return firstRaceLost_; }
+  // The shortest time between two of its actions, in game seconds (0 before the second).
+  double quickestReaction() const { return quickest_; }
+  int actions() const { return actions_; }
+  // The stick's decisions in races, and how many of them let it go.
+  int stickDecisions() const { return decisions_; }
+  int stickLetGo() const { return letGo_; }
+  // Tutorial pointers seen on screen after their step ended ("step 6 pointer CANgO at minute
+  // 7.20"), and how many frames' draw lists were read.
+  const std::vector<std::string>& pointerFaults() const { return pointerFaults_; }
+  int framesWatched() const { return framesWatched_; }
 
  private:
   bool press(const std::string& path);
@@ -98,8 +130,25 @@ class NewPlayer {
   bool pressStep(int step, const char* button, int times);
   bool raceToTheEnd(bool& won);
   void reach(Milestone m);
+  // A person's moment before acting: steps the game until its reaction time since the last
+  // action has passed, then counts the action.
+  void react(double extraSeconds = 0);
+  // Steps one frame, watching the pointers when asked to.
+  void frame();
+  void frames(int n);
+  void watchPointers();
 
   NewPlayerGame& game_;
+  Pace pace_;
+  std::mt19937 rng_;
+  double lastAction_ = -1;
+  double quickest_ = 0;
+  int actions_ = 0;
+  int decisions_ = 0, letGo_ = 0;
+  bool firstRaceLost_ = false;
+  bool racedOnce_ = false;
+  std::vector<std::string> pointerFaults_;
+  int framesWatched_ = 0;
   std::vector<Reached> reached_;
   std::function<void(const Reached&)> onMilestone_;
   std::string stuck_;

@@ -37,6 +37,8 @@ class ScriptedPlayer {
   explicit ScriptedPlayer(engine::World& world, bool idle = false) : world_(world), idle_(idle) {}
   // Looks at the match and injects this frame's input; call before every world step.
   void act();
+  // Lets go of the stick (a press on the screen ends), as a thumb does now and then.
+  void letGo() { release(); }
   // Planks it carries before it walks to the track (fewer when fewer are missing).
   int batch = 12;
 
