@@ -16,6 +16,7 @@
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCID.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/HallFacts.h"
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
@@ -391,11 +392,15 @@ void NPCgo_2D::CanShowMoney(int Number) {
   engine::Vec3 me = transform().position();
   engine::Vec3 p{me.x + kOffsets[world().random().range(0, 5)], me.y + 0.5f, -0.3f};
   coin->transform().setLocalPosition(p);
-  engine::tween::sequence(coin)
-      .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
-      .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f));
   OutMoney* money = coin->getComponent<OutMoney>();
   if (!money) money = &coin->addComponent<OutMoney>();
+  engine::tween::sequence(coin)
+      .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
+      .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f))
+      .onComplete([landed = engine::Ref<OutMoney>(money)] {
+        if (OutMoney* m = landed.get(); m && !m->collected())
+          if (HallFacts* f = hall::facts()) f->coinLanded.publish(*m);
+      });
   money->MeNumber = mgr->CanDoubeBool ? 2 * Number : isWealthy() ? 5 * Number : Number;
   money->OutLouID = ToDianTi;
   if (auto* c = coin->getComponent<engine::BoxCollider>()) c->setEnabled(true);
