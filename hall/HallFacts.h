@@ -23,7 +23,8 @@ struct HallFacts {
   // The snack shop was tapped while tutorial step 6 runs.
   Fact<> tutorialShopTapped;
 
-  // A coin finished its fall and lies ready to be tapped.
+  // A coin finished its fall and lies ready to be tapped, starting a pile on its spot (a coin that
+  // joins the pile already there is not published: the pile grew).
   Fact<OutMoney&> coinLanded;
   // Coins were collected at a world point: `amount` is the gold of the tapped coin and those merged
   // with it (0 for a merged one's own icon); `quiet` asks for no "+N" label. The gold is credited
