@@ -123,10 +123,9 @@ TEST(Coins, CoinsComingToRestOnOneSpotStackIntoOnePileThatPaysTheirSum) {
   HallWorld h;  // GetMoney 0.5, wider than the spread of the payment offsets
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) {
-    flights.push_back({amount, quiet});
-    return true;
-  };
+  Subscriptions subscriptions;
+  subscriptions.add(h.world->service<HallFacts>().coinCollected,
+                    [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); });
   int sum = 0;
   for (int i = 0; i < 40; ++i) {
     hall_test::dropCoin(h, 1, 2.0f, 10 + i % 3);
