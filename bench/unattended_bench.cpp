@@ -5,12 +5,12 @@
 // Targets (24 simulated hours at the cap):
 // - peak memory under 40 MB for the whole process;
 // - the frame cost flat: the last hour at most 1.2 times the first;
-// - the day at least 1,000 times faster than real time (under 86.4 s).
+// - the day at least 1,000 times faster than real time (under 86.4 s of processor time).
 // It prints, for hours 1, 6 and 24, the coins lying (as coins, however they pile), the coin
 // objects that hold them, the scene's objects, the memory in use and the peak so far.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -41,6 +41,12 @@ long statusKb(const char* field) {
 }
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 void BM_HallUnattendedDay(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -50,9 +56,10 @@ void BM_HallUnattendedDay(benchmark::State& state) {
     std::vector<double> hours;
     long long coins = 0;
     for (int hour = 1; hour <= 24; ++hour) {
-      auto t0 = std::chrono::steady_clock::now();
+      // Processor time: on a shared machine the wall clock also counts the other processes.
+      const double t0 = cpuSeconds();
       game->world().runSeconds(3600);
-      hours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      hours.push_back(cpuSeconds() - t0);
       NpcGetOutToShow* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr;
       coins = 0;
       size_t piles = m ? m->tmpAllMoney.size() : 0;
