@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/assembly/StageSaves.h"
+#include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
 #include "hall/NpcGetOutToShow.h"
@@ -92,6 +93,45 @@ void BM_HallUnattendedDay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HallUnattendedDay)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One simulated hour of the same late save with N coins lying (on top of those its first ten
+// minutes left): they lie as the hall lays them, stacked on the spots where coins fall, and the
+// thief hunts them. Target: 250,000 coins cost the hour at most 20% more than none.
+void BM_HourWithCoinsLying(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<stage::HeadlessGame>(stage::kCap, 12345, false);
+    game->run(600);
+    NpcGetOutToShow& m = *AllRoomMain::ins->tmpMeShowNPC.get();
+    std::vector<OutMoney*> piles;
+    for (const auto& c : m.tmpAllMoney)
+      if (c && c->landed()) piles.push_back(c.get());
+    for (int64_t i = 0; !piles.empty() && i < state.range(0); ++i) {
+      OutMoney* pile = piles[static_cast<size_t>(i) % piles.size()];
+      engine::GameObject* o = engine::instantiate("Hall/Money", &AllRoomMain::ins->gameObject());
+      o->transform().setPosition(pile->transform().position());
+      OutMoney& coin = *o->getComponent<OutMoney>();
+      coin.MeNumber = 10;
+      coin.OutLouID = pile->OutLouID;
+      OutMoney::addTo(m.tmpAllMoney, coin);
+      coin.land();
+    }
+    game->world().step();
+    state.ResumeTiming();
+    const double t0 = cpuSeconds();
+    game->run(3600);
+    state.counters["hour_cpu_s"] = cpuSeconds() - t0;
+    long long coins = 0;
+    for (const auto& c : m.tmpAllMoney)
+      if (c) coins += c->count();
+    state.counters["coins_lying"] = static_cast<double>(coins);
+    state.counters["stolen"] = static_cast<double>(m.coinsStolen);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HourWithCoinsLying)->Arg(0)->Arg(250000)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
