@@ -76,6 +76,9 @@ Rates play(const StageSave& save, double hours, int seeds, const std::function<v
     game.run(hours * 3600);
     const Tally b = Tally::now(game);
     const double n = hours * seeds;
+    if (std::getenv("PAYBACK_VERBOSE"))
+      std::fprintf(stderr, "payback: %s seed %d: %.0f gold an hour, %.0f passengers\n", std::string(save.name).c_str(), seed,
+                   (b.gold - a.gold) / hours, (b.passengers - a.passengers) / hours);
     r.gold += (b.gold - a.gold) / n;
     r.passengers += (b.passengers - a.passengers) / n;
     r.tickets += (b.tickets - a.tickets) / n;
