@@ -100,6 +100,9 @@ void applyStyle(const json& j, const Palette& palette, const std::string& where,
       if (!(s.labelSize > 0)) bad(at, "must be positive");
     } else if (key == "layer") {
       s.layer = get<int>(v, at, "a whole number");
+    } else if (key == "emoji") {
+      s.emoji = get<std::string>(v, at, "a text");
+      if (s.emoji.empty()) bad(at, "must be one emoji, not an empty text");
     } else if (key == "showState") {
       s.showState = get<bool>(v, at, "true or false");
     } else if (key == "stateTints") {

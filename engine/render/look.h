@@ -55,6 +55,7 @@ struct LookStyle {
   // Tints by the value of the object's animator parameter "Index" (the hall's people states).
   std::vector<std::pair<int, Color>> stateTints;
   bool showState = false;  // label the shape with the animator state or skeletal clip
+  std::string emoji;       // one colour emoji drawn in place of the shape and label, when the font has it
 };
 
 class LookTable {
