@@ -46,6 +46,8 @@ void CostWidgets::read(const engine::TemplateFields& f, const engine::Component&
   chepiao = need<engine::Text>(f, self, "chepiao", at + "Cost/Ticket/Text");
   WuPinBuZu = need<engine::Text>(f, self, "WuPinBuZu", at + "Short");
   ChePiaoSHOW = optObject(f, self, "ChePiaoSHOW", at + "Cost/Ticket");
+  // A figure that is not short keeps the template's colour unless the component names one.
+  if (engine::Text* t = ShowGord.get()) tmpWood = t->color();
   f.read("tmpWood", tmpWood);
   f.read("tmpWoodNo", tmpWoodNo);
 }
@@ -61,7 +63,7 @@ void CostWidgets::show(const Costs& costs, const Shortage& s) const {
   }
   if (engine::Text* t = chepiao.get()) {
     t->setText(std::to_string(costs.tickets));
-    t->setColor(s.tickets ? tmpWoodNo : engine::Color::white());
+    t->setColor(s.tickets ? tmpWoodNo : tmpWood);
   }
   if (engine::Text* t = WuPinBuZu.get()) {
     t->setText(s.label);

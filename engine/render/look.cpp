@@ -93,6 +93,9 @@ void applyStyle(const json& j, const Palette& palette, const std::string& where,
       s.outline = parseColor(v, palette, at);
     } else if (key == "label") {
       s.label = get<std::string>(v, at, "a text");
+    } else if (key == "emoji") {
+      s.emoji = get<std::string>(v, at, "a text");
+      if (s.emoji.empty()) bad(at, "must be one emoji");
     } else if (key == "labelColor") {
       s.labelColor = parseColor(v, palette, at);
     } else if (key == "labelSize") {
@@ -100,9 +103,6 @@ void applyStyle(const json& j, const Palette& palette, const std::string& where,
       if (!(s.labelSize > 0)) bad(at, "must be positive");
     } else if (key == "layer") {
       s.layer = get<int>(v, at, "a whole number");
-    } else if (key == "emoji") {
-      s.emoji = get<std::string>(v, at, "a text");
-      if (s.emoji.empty()) bad(at, "must be one emoji, not an empty text");
     } else if (key == "showState") {
       s.showState = get<bool>(v, at, "true or false");
     } else if (key == "stateTints") {

@@ -49,13 +49,15 @@ struct LookStyle {
   Color fill = Color::white();
   Color outline = Color::clear();
   std::string label;      // drawn on (sprites) or under (scene) the shape
+  // One colour emoji drawn in place of the shape, fitted to its rectangle, when the emoji font is
+  // there; the shape and the label stay as what is drawn without it.
+  std::string emoji;
   Color labelColor = Color::white();
   float labelSize = 0.3f;  // world units (scene) or a fraction of the rectangle's height (sprites)
   int layer = 0;           // scene: lower layers are drawn first
   // Tints by the value of the object's animator parameter "Index" (the hall's people states).
   std::vector<std::pair<int, Color>> stateTints;
   bool showState = false;  // label the shape with the animator state or skeletal clip
-  std::string emoji;       // one colour emoji drawn in place of the shape and label, when the font has it
 };
 
 class LookTable {
