@@ -399,7 +399,10 @@ void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
   if (tmpAdd <= 0) return;
 
   // The ticket-hall tutorial step, once the player can afford the ticket office's first upgrade.
-  if (ShowXinShou(5) == -1 && ShowLeves() > 1 && ShowXinShou(4) == 1 && hudShown()) {
+  // It does not wait for the first level won: a player who lost the first race (and the next)
+  // would otherwise never meet it, and the ticket hall stays shut until it comes. It waits while
+  // step 6 runs, so that two steps never point at once.
+  if (ShowXinShou(5) == -1 && ShowXinShou(4) == 1 && ShowXinShou(6) != 0 && hudShown()) {
     SaveDataLinks* l = links();
     std::optional<SaveDataLinks::EntryCost> row;
     if (l && l->ticketOfficeFirstRow) row = l->ticketOfficeFirstRow();

@@ -168,17 +168,21 @@ void CameraCanGo::tap(engine::Vec2 screen) {
 }
 
 void CameraCanGo::AddTan(AllDFianji tmpMetTag, engine::GameObject* TMpNumm) {
+  // The running tutorial step decides first: step 5 lets only the ticket hall through, step 6 only
+  // the snack shop (whose tap ends it). Step 6 can run while step 5 has not begun (the snack shop
+  // fitted out before the ticket hall's step came, as after a lost first race), so it is asked
+  // before the rule that keeps the ticket hall shut until step 5.
   const int five = HuoAllData::ShowXinShou(5);
   const int six = HuoAllData::ShowXinShou(6);
   if (five == 0) {
     if (tmpMetTag != AllDFianji::购票厅) return;
-  } else if (five == -1) {
-    if (tmpMetTag == AllDFianji::购票厅) return;
   } else if (six == 0) {
     if (tmpMetTag != AllDFianji::小卖店) return;
     hall::hud::routeTap(tmpMetTag, TMpNumm);
     hall::hud::tutorialSixTapped();
     return;
+  } else if (five == -1) {
+    if (tmpMetTag == AllDFianji::购票厅) return;
   }
   hall::hud::routeTap(tmpMetTag, TMpNumm);
 }

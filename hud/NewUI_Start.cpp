@@ -154,9 +154,11 @@ void NewUI_Start::awake() {
   if (tickets > 14) show(SuiPian, true);
 }
 
+void NewUI_Start::ShowChouJiangDot() { show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0); }
+
 void NewUI_Start::start() {
   IsTrainStay = false;
-  show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0);
+  ShowChouJiangDot();
   if (auto& due = world().service<HudHooks>().signInDue)
     show(QianDaoHongDian, due());
   else

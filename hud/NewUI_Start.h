@@ -101,6 +101,8 @@ class NewUI_Start : public UImain {
   void OnPlay();
   void OnClose() override;
   void CanShowRenWu();
+  // The lottery button's red dot: on while free draws are left today.
+  void ShowChouJiangDot();
 
  protected:
   void readFields(const engine::TemplateFields& f) override;

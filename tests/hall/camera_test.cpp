@@ -115,6 +115,10 @@ TEST(HallCamera, TheTutorialLetsThroughOnlyTheTapItWaitsFor) {
       {"step 5 not begun: a coin", -1, -1, AllDFianji::钱, true, false},
       {"step 6 running: the snack shop", 1, 0, AllDFianji::小卖店, true, true},
       {"step 6 running: anything else", 1, 0, AllDFianji::ATM, false, false},
+      // A lost first race leaves step 5 not begun when the snack shop's fit-out opens step 6.
+      {"step 6 running before step 5: the snack shop", -1, 0, AllDFianji::小卖店, true, true},
+      {"step 6 running before step 5: anything else", -1, 0, AllDFianji::钱, false, false},
+      {"step 6 running before step 5: the ticket hall", -1, 0, AllDFianji::购票厅, false, false},
       {"both done", 1, 1, AllDFianji::购票厅, true, false},
   };
   for (const Case& c : cases) {
