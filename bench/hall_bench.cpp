@@ -25,7 +25,6 @@
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
-#include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
@@ -77,7 +76,6 @@ struct BusyHall {
     s.tmpShowGG.dataArray[2].time = 20;
     s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
     cfg.loaded = true;
-    linkHallToSaveData(world);
     root = &buildHallScene(world);
     root->tmpMeShowNPC->CanGo();
     for (int minute = 0; minute < 5; ++minute) {  // fill the hall to its cap

@@ -16,7 +16,8 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
+#include "hall/OutMoney.h"
 
 CameraCanGo* CameraCanGo::ins = nullptr;
 
@@ -55,6 +56,14 @@ Pointer pointerOf(const engine::Input& in) {
   p.held = in.mouseButton(0);
   p.up = in.mouseButtonUp(0);
   return p;
+}
+
+// A coin the hall collects itself, then the tap is published (the facility router opens what
+// belongs to any other).
+void publishTap(AllDFianji tag, engine::GameObject* tapped) {
+  if (tag == AllDFianji::钱)
+    if (OutMoney* coin = tapped ? tapped->getComponent<OutMoney>() : nullptr) coin->CanADD();
+  if (HallFacts* f = hall::facts()) f->tapped.publish(tag, tapped);
 }
 
 }  // namespace
@@ -178,13 +187,13 @@ void CameraCanGo::AddTan(AllDFianji tmpMetTag, engine::GameObject* TMpNumm) {
     if (tmpMetTag != AllDFianji::购票厅) return;
   } else if (six == 0) {
     if (tmpMetTag != AllDFianji::小卖店) return;
-    hall::hud::routeTap(tmpMetTag, TMpNumm);
-    hall::hud::tutorialSixTapped();
+    publishTap(tmpMetTag, TMpNumm);
+    if (HallFacts* f = hall::facts()) f->tutorialShopTapped.publish();
     return;
   } else if (five == -1) {
     if (tmpMetTag == AllDFianji::购票厅) return;
   }
-  hall::hud::routeTap(tmpMetTag, TMpNumm);
+  publishTap(tmpMetTag, TMpNumm);
 }
 
 void CameraCanGo::ScaleCamera() {

@@ -16,6 +16,7 @@
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCID.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/HallFacts.h"
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
@@ -398,7 +399,11 @@ void NPCgo_2D::CanShowMoney(int Number) {
       .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
       .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f))
       .appendCallback([falling] {
-        if (OutMoney* m = falling.get()) m->land();
+        OutMoney* m = falling.get();
+        if (!m) return;
+        m->land();
+        if (!m->collected())  // joined to the pile on its spot, it is gone
+          if (HallFacts* f = hall::facts()) f->coinLanded.publish(*m);
       });
   money->MeNumber = mgr->CanDoubeBool ? 2 * Number : isWealthy() ? 5 * Number : Number;
   money->OutLouID = ToDianTi;

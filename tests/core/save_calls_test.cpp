@@ -1,5 +1,5 @@
-// What the save data asks of the HUD, the hall and the panel manager when values change, and that
-// those calls are skipped while their links are not connected.
+// What the save data tells the HUD and the hall and asks of the panel manager when values change,
+// and that a change with nobody listening still saves.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -94,9 +94,9 @@ TEST(SaveCalls, ChangesWithoutTheHudOrTheHallStillSave) {
   EXPECT_EQ(H::ShowDaTingLeves(), 2);
   EXPECT_EQ(H::ShowATMGold(), 3);
 
-  // Once the links are cut again (the HUD gone), nothing reaches it and the change still saves.
+  // Once the HUD has left again, nothing reaches it and the change still saves.
   HudScene hud(save.world());
-  save.world().service<SaveDataLinks>() = SaveDataLinks(save.world());
+  hud.subscriptions.leaveAll();
   H::ChangeGard(5, false);
   EXPECT_EQ(hud.refreshes, 0);
   EXPECT_EQ(H::ShowGard(), 10);

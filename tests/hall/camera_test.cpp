@@ -17,7 +17,7 @@
 #include "framework/event_dispatch.h"
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall_world.h"
 
 namespace {
@@ -35,8 +35,9 @@ struct CameraHall : HallWorld {
         }) {
     step();
     cam = CameraCanGo::ins;
-    world->service<HallHudLinks>().routeTap = [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); };
-    world->service<HallHudLinks>().tutorialSixTapped = [this] { ++sixTapped; };
+    auto& facts = world->service<HallFacts>();
+    subscriptions.add(facts.tapped, [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); });
+    subscriptions.add(facts.tutorialShopTapped, [this] { ++sixTapped; });
   }
   // A tappable box under the middle of the screen, where the camera looks now.
   void target(AllDFianji id) {
@@ -63,6 +64,7 @@ struct CameraHall : HallWorld {
   CameraCanGo* cam = nullptr;
   std::vector<int> taps;
   int sixTapped = 0;
+  Subscriptions subscriptions;
 };
 
 TEST(HallCamera, ShortStillPressesAreTapsAndLongerOrWiderOnesOnlyDrag) {

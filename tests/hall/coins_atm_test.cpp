@@ -14,7 +14,7 @@
 #include "engine/collider.h"
 #include "engine/template.h"
 #include "hall/ATMData.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/ShopRoom.h"
 #include "hall_world.h"
 
@@ -41,10 +41,9 @@ TEST(Coins, ATapCollectsEveryCoinCloserThanTheRadiusAsOneLabelledFlight) {
   HallWorld h;  // GetMoney 0.5
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) {
-    flights.push_back({amount, quiet});
-    return true;
-  };
+  Subscriptions subscriptions;
+  subscriptions.add(h.world->service<HallFacts>().coinCollected,
+                    [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); });
   OutMoney& tapped = coinAt(h, {0, 0, 0}, 10);
   coinAt(h, {0.2f, 0, 0}, 11);
   coinAt(h, {0, 0.3f, 0}, 12);
@@ -124,10 +123,9 @@ TEST(Coins, CoinsComingToRestOnOneSpotStackIntoOnePileThatPaysTheirSum) {
   HallWorld h;  // GetMoney 0.5, wider than the spread of the payment offsets
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) {
-    flights.push_back({amount, quiet});
-    return true;
-  };
+  Subscriptions subscriptions;
+  subscriptions.add(h.world->service<HallFacts>().coinCollected,
+                    [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); });
   int sum = 0;
   for (int i = 0; i < 40; ++i) {
     hall_test::dropCoin(h, 1, 2.0f, 10 + i % 3);

@@ -17,7 +17,6 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
-#include "hall/HallLinks.h"
 #include "hall/HallHud.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
@@ -148,7 +147,6 @@ struct HallWorld {
     cfg.set = smallTables(assets);
     tweak(cfg.set);
     cfg.loaded = true;
-    linkHallToSaveData(*world);
     root = &buildHallScene(*world);
   }
   HallWorld() : HallWorld([](config::ConfigSet&) {}) {}
