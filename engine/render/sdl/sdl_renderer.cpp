@@ -251,10 +251,10 @@ void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c) {
   fill({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, c);
 }
 
-void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o) {
+void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o, float corner) {
   const bool outlined = o.a > 0;
   const float line = std::clamp(std::round(std::min(r.w, r.h) * 0.06f), 1.0f, 3.0f);
-  auto round = [](SDL_FRect b) { return std::min(b.w, b.h) * 0.22f; };
+  auto round = [&](SDL_FRect b) { return corner > 0 ? corner + (b.w - r.w) / 2 : std::min(b.w, b.h) * 0.22f; };
   switch (s) {
     case Shape::Box:
     case Shape::Plank:
@@ -337,13 +337,14 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
   if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
   uint32_t f = pack(c.fill), o = pack(c.outline);
+  const int corner = static_cast<int>(std::lround(c.corner));
   uint64_t key = (uint64_t(f) * 1000003u) ^ (uint64_t(o) << 21) ^ (uint64_t(w) << 40) ^ (uint64_t(h) << 52) ^
-                 static_cast<uint64_t>(c.shape);
+                 static_cast<uint64_t>(c.shape) ^ (uint64_t(corner) << 8);
   SDL_Texture* t = nullptr;
   auto range = shapes_.equal_range(key);
   for (auto it = range.first; it != range.second && !t; ++it) {
     ShapeSprite& s = it->second;
-    if (s.shape == c.shape && s.w == w && s.h == h && s.fill == f && s.outline == o) {
+    if (s.shape == c.shape && s.w == w && s.h == h && s.corner == corner && s.fill == f && s.outline == o) {
       s.lastUsed = frame_;
       t = s.texture;
     }
@@ -358,9 +359,9 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline);
+    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline, static_cast<float>(corner));
     SDL_SetRenderTarget(renderer_, nullptr);
-    shapes_.emplace(key, ShapeSprite{c.shape, w, h, f, o, t, frame_});
+    shapes_.emplace(key, ShapeSprite{c.shape, w, h, corner, f, o, t, frame_});
     setClip(curClip_);
   }
   SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
@@ -466,7 +467,7 @@ uint64_t keyOf(const DrawCmd& c) {
                     static_cast<uint64_t>(c.fromScene) << 24 | static_cast<uint64_t>(c.wrap) << 25);
   h = mixKey(mixKey(mixKey(mixKey(h, c.rect), c.clip), c.fill), c.outline);
   h = mixKey(mixKey(mixKey(h, c.emoji), c.tint), c.text);
-  h = mixKey(mixKey(mixKey(mixKey(h, c.textPx), c.outlineOffset.x), c.outlineOffset.y), c.angle);
+  h = mixKey(mixKey(mixKey(mixKey(mixKey(h, c.textPx), c.outlineOffset.x), c.outlineOffset.y), c.angle), c.corner);
   if (c.kind == CmdKind::Pie)
     h = mixKey(mixKey(mixKey(mixKey(mixKey(h, c.centre.x), c.centre.y), c.radius), c.startDeg), c.sweepDeg);
   return h;
@@ -523,7 +524,7 @@ void SdlRenderer::drawCommand(const DrawCmd& c, const PixelRect& clip) {
   switch (c.kind) {
       case CmdKind::Shape:
         if (!c.emoji.empty() && emoji(c)) ++stats_.icons;
-        else if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
+        else if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline, c.corner);
         ++stats_.shapes;
         break;
       case CmdKind::Text:

@@ -63,7 +63,7 @@ class SdlRenderer final : public Renderer {
   void fill(SDL_FRect r, Color c);
   void circle(SDL_FRect r, Color c);
   void roundedBox(SDL_FRect r, float radius, Color c);
-  void shape(Shape s, SDL_FRect r, Color fill, Color outline);
+  void shape(Shape s, SDL_FRect r, Color fill, Color outline, float corner = 0);
   void text(const DrawCmd& c);
   // Where the text's laid-out block goes (the block from the cache).
   SDL_FRect textPlace(const DrawCmd& c, const SdlText::Block** block);
@@ -109,7 +109,7 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Vertex> vertices_;
   struct ShapeSprite {
     Shape shape;
-    int w, h;
+    int w, h, corner;
     uint32_t fill, outline;
     SDL_Texture* texture;
     uint64_t lastUsed;
