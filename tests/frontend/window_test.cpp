@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -176,6 +177,32 @@ class Window : public ::testing::Test {
     text.setAlignment(engine::TextAnchor::MiddleCenter);
     text.setColor(engine::Color::white());
     return b;
+  }
+
+  // Each amount (a text named as given under its parent) is drawn right of its icon (the
+  // sibling named amount + "Icon"), level with it, and legible on its parent's fill.
+  void expectAmountsWithIcons(const std::vector<std::pair<std::string, std::string>>& amounts) {
+    using engine::render::CmdKind;
+    // The first command drawn for an object, of a kind or (icons: a shape or a colour glyph) any.
+    auto drawn = [&](const std::string& path, std::optional<CmdKind> kind) -> const DrawCmd* {
+      const engine::GameObject* o = engine::findByPath(*world, path);
+      for (const auto& c : fe->drawList().cmds)
+        if (o && c.source == o && (!kind || c.kind == *kind)) return &c;
+      return nullptr;
+    };
+    auto luminance = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    for (const auto& [parent, amount] : amounts) {
+      SCOPED_TRACE(parent + "/" + amount);
+      const DrawCmd* under = drawn(parent, CmdKind::Shape);
+      const DrawCmd* icon = drawn(parent + "/" + amount + "Icon", std::nullopt);
+      const DrawCmd* text = drawn(parent + "/" + amount, CmdKind::Text);
+      ASSERT_NE(under, nullptr);
+      ASSERT_NE(icon, nullptr);
+      ASSERT_NE(text, nullptr);
+      EXPECT_LT(icon->rect.x, text->rect.x) << "the icon stands before the amount";
+      EXPECT_LT(std::abs((icon->rect.y + icon->rect.h / 2) - (text->rect.y + text->rect.h / 2)), 8.0f);
+      EXPECT_GT(std::abs(luminance(text->fill) - luminance(under->fill)), 0.4f) << "legible where it stands";
+    }
   }
 
   test_support::TempDir dir;
@@ -381,8 +408,6 @@ TEST_F(Window, AMissingFontIsNamedWithThePackageToInstall) {
 
 namespace {
 
-float luminance(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
 bool overlaps(const engine::render::PixelRect& a, const engine::render::PixelRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
@@ -443,30 +468,27 @@ TEST_F(Window, ARaceInPlayAndItsWinScreenAsThePlayerSeesThem) {
   save("race.png");
 
   // The win screen: each amount beside its currency's icon, in a colour that stands out from
-  // the panel.
+  // what it stands on; the fragments picked up in the match (one of each kind here) too.
+  AllNumberToLoad::ins->numberToJuSe = 1;
+  AllNumberToLoad::ins->numberToChuJi = 1;
+  AllNumberToLoad::ins->numberToGaoJi = 1;
   ASSERT_TRUE(play([&] { return engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverWin/Panel/Collect"); }))
-      << "lost: " << (engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverLose") != nullptr) << " progress "
-      << GameMain::Ins->CanShowPlayering << " " << GameMain::Ins->CanShowPlayeringAI;
+      << "lost: " << (engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverLose") != nullptr);
   steps(30);
   const std::string win = "GameScene/Canvas/Main/WindowUI/UIOverWin/Panel";
-  auto drawn = [&](const std::string& path, engine::render::CmdKind kind) -> const DrawCmd* {
-    const engine::GameObject* o = engine::findByPath(*world, path);
-    for (const auto& c : fe->drawList().cmds)
-      if (o && c.source == o && c.kind == kind) return &c;
-    return nullptr;
-  };
-  using engine::render::CmdKind;
-  const DrawCmd* panel = drawn(win, CmdKind::Shape);
-  ASSERT_NE(panel, nullptr);
-  for (const char* amount : {"Gold", "Wood"}) {
-    SCOPED_TRACE(amount);
-    const DrawCmd* icon = drawn(win + "/" + amount + "Icon", CmdKind::Shape);
-    const DrawCmd* text = drawn(win + "/" + amount, CmdKind::Text);
-    ASSERT_NE(icon, nullptr);
-    ASSERT_NE(text, nullptr);
-    EXPECT_LT(icon->rect.x, text->rect.x) << "the icon stands before the amount";
-    EXPECT_LT(std::abs((icon->rect.y + icon->rect.h / 2) - (text->rect.y + text->rect.h / 2)), 8.0f);
-    EXPECT_GT(std::abs(luminance(text->fill) - luminance(panel->fill)), 0.4f) << "legible on the panel";
-  }
+  expectAmountsWithIcons({{win, "Gold"}, {win, "Wood"}, {win + "/Fragments", "Juse"}, {win + "/Fragments", "ChuJi"},
+                          {win + "/Fragments", "GaoJi"}});
   save("win.png");
+}
+
+TEST_F(Window, TheLossScreenShowsEachAmountBesideItsCurrencysIcon) {
+  testing_support::setSavedLevel(1);
+  ASSERT_TRUE(testing_support::enterMatch(*world));
+  for (int f = 0; f < 60 * 120 && !engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverLose/Panel/Collect");
+       ++f)
+    world->step();  // a player who does nothing
+  steps(30);
+  const std::string lose = "GameScene/Canvas/Main/WindowUI/UIOverLose/Panel";
+  ASSERT_TRUE(engine::findByPath(*world, lose));
+  expectAmountsWithIcons({{lose, "Gold"}, {lose, "Wood"}});
 }
