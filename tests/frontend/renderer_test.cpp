@@ -146,6 +146,98 @@ TEST(Renderer, ACharacterTheInterfaceFontLacksComesFromTheEmojiFont) {
 
 namespace {
 
+// Pixels inside the turned shape are drawn, those of its bounding box outside it are not.
+TEST(Renderer, TurnedShapesAndTextsAreDrawnTurned) {
+  for (engine::render::Shape shape : {engine::render::Shape::Box, engine::render::Shape::RoundedBox}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    Picture p;
+    ASSERT_TRUE(p.r);
+    // A bar 160 x 20 about (100, 100), turned a quarter: it stands upright.
+    DrawCmd& c = p.box({20, 90, 160, 20}, {0, 0, 1, 1});
+    c.shape = shape;
+    c.angle = 90;
+    p.draw();
+    EXPECT_TRUE(blue(p.at(100, 40)));
+    EXPECT_TRUE(blue(p.at(100, 160)));
+    EXPECT_FALSE(blue(p.at(40, 100))) << "where the unturned bar would lie";
+    EXPECT_FALSE(blue(p.at(160, 100)));
+  }
+  // A line of text turned upright: its ink runs down the middle, not across.
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 80, 160, 40}, "一二三四五六", 24, {1, 1, 1, 1});
+  t.wrap = false;
+  t.angle = 90;
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({85, 20, 30, 160}, ink), 100);
+  EXPECT_EQ(p.count({0, 85, 60, 30}, ink) + p.count({140, 85, 60, 30}, ink), 0);
+}
+
+TEST(Renderer, ATextIsCutAtItsClip) {
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 20, 160, 160}, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 30, {1, 1, 1, 1});
+  t.clip = {20, 20, 160, 50};
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({20, 20, 160, 50}, ink), 100);
+  EXPECT_EQ(p.count({0, 72, kSize, kSize - 72}, ink), 0);
+}
+
+// After the first frame only what changed is drawn again; each picture must equal the same frame
+// drawn whole by a fresh renderer, pixel for pixel.
+TEST(Renderer, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  Picture part;
+  ASSERT_TRUE(part.r);
+  auto scene = [](Picture& p) {
+    p.list.cmds.clear();
+    // A room too large for the shape cache, drawn from its corner masks.
+    DrawCmd& room = p.box({-300, 0, 480, 120}, {0.2f, 0.5f, 0.2f, 1});
+    room.shape = engine::render::Shape::RoundedBox;
+    room.outline = {0, 0, 0, 1};
+    DrawCmd& person = p.box({30, 60, 20, 40}, {1, 0.5f, 0, 1});
+    person.shape = engine::render::Shape::Person;
+    person.outline = {0, 0, 0, 1};
+    p.box({120, 20, 50, 50}, {0, 0, 1, 0.5f}).shape = engine::render::Shape::RoundedBox;
+    p.text({0, 130, kSize, 40}, "金币 500", 24, {1, 1, 1, 1});
+    DrawCmd& coin = p.box({150, 150, 30, 30}, {1, 0.8f, 0, 1});
+    coin.shape = engine::render::Shape::Coin;
+    coin.emoji = "🪙";
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Picture&)> change;
+  };
+  const Step steps[] = {
+      {"nothing changes", [](Picture&) {}},
+      {"a person walks", [](Picture& p) { p.list.cmds[1].rect.x += 7; }},
+      {"and on, past the room's corner", [](Picture& p) { p.list.cmds[1].rect = {168, 95, 20, 40}; }},
+      {"the counter counts", [](Picture& p) { p.list.cmds[3].text = "金币 1500"; }},
+      {"a coin is picked up", [](Picture& p) { p.list.cmds.pop_back(); }},
+      {"a pop-up opens", [](Picture& p) { p.box({40, 40, 120, 120}, {0.9f, 0.9f, 0.9f, 1}).shape = engine::render::Shape::RoundedBox; }},
+      {"a bar turns", [](Picture& p) { p.box({60, 90, 80, 10}, {1, 0, 0, 1}).angle = 30; }},
+      {"the background changes", [](Picture& p) { p.list.background = {0.3f, 0, 0, 1}; }},
+  };
+  scene(part);
+  part.draw();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change(part);
+    part.draw();
+    Picture whole;
+    ASSERT_TRUE(whole.r);
+    whole.list = part.list;
+    whole.r->setPartialRedraw(false);
+    whole.draw();
+    int differ = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) differ += part.at(x, y) == whole.at(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    if (std::string(s.what) == "a person walks") EXPECT_LT(part.r->lastDrawnShare(), 0.2f) << "only around the person";
+  }
+}
+
 TEST(Renderer, ASoftwareOpenGlIsToldFromAGpu) {
   struct Case {
     const char* glRenderer;
