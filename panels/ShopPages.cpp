@@ -294,7 +294,7 @@ void ShopFitOutPage::ShowME() {
   band.show(levelBand(row.Level, Bands::Shop, levelCap(), traits_.noun));
   markCosts(costsOf(row), balance());
   showJobState();
-  if (saved >= 30) CanBuy->gameObject().setActive(false);
+  if (saved >= levelCap()) CanBuy->gameObject().setActive(false);
 }
 
 void ShopFitOutPage::AddLeve() {
@@ -396,7 +396,7 @@ void ShopStaffPage::ShowME() {
     setText(tmpMoney2, std::to_string(row.Gold));
     setText(hireWood, std::to_string(row.Wood));
   }
-  if (staff >= 30) CanBuy->gameObject().setActive(false);
+  if (staff >= levelCap()) CanBuy->gameObject().setActive(false);
 }
 
 void ShopStaffPage::AddLeve() {
