@@ -4,6 +4,7 @@
 
 #include "hall/ATMData.h"
 #include "hall/JInZhanRoom.h"
+#include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "panel_game.h"
 #include "panels/CashOut.h"
@@ -211,6 +212,16 @@ TEST(CashOut, CollectingTakesTheAtmsGoldCountsItAndFliesTenCoins) {
   auto* popup = g.component<Newui_ATM2>("ATM2");
   EXPECT_EQ(popup->coinsWaiting(), 10);
   EXPECT_FALSE(popup->IsOpen());
+  // They come out of the ATM's slot, above its floor, not from under the hall.
+  const engine::Vec3 atm = g.hall().tmpATM->gameObject().transform().position();
+  int shown = 0;
+  for (const engine::GameObject* c : g.hall().gameObject().children())
+    if (const auto* pickup = c->getComponent<OutMoney>(); c->name() == "Money" && (!pickup || pickup->destroyed())) {
+      ++shown;
+      EXPECT_GT(c->transform().position().y, atm.y + 0.3f);
+      EXPECT_LT(c->transform().position().y, atm.y + 1.6f);
+    }
+  EXPECT_EQ(shown, 10);
   // One coin every 0.15 s (a timer ends on the frame after its time).
   g.runSeconds(0.8);
   EXPECT_GE(popup->coinsWaiting(), 4);
