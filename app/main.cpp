@@ -44,6 +44,9 @@ Options:
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
   --collect-coins    tap every coin in the hall as soon as it lands
+  --save-every S     write routine progress (coin income, the last-seen time) to the save at most
+                     every S seconds of wall time; purchases, rewards and results are written at
+                     once (default: 5; 0 writes every change at the end of its frame)
   --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
@@ -64,6 +67,7 @@ struct Options {
   std::optional<std::string> timeSite;
   bool verbose = false;
   bool collectCoins = false;
+  std::optional<double> saveEvery;
   std::optional<std::string> screenshot;
   int width = 540, height = 960;
   bool software = false;
@@ -74,10 +78,11 @@ struct Options {
   std::exit(2);
 }
 
-double parseSeconds(const std::string& v) {
+double parseSeconds(const std::string& v, const char* option = "--seconds") {
   char* end = nullptr;
   double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9) usageError("--seconds wants a number of seconds, not '" + v + "'");
+  if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9)
+    usageError(std::string(option) + " wants a number of seconds, not '" + v + "'");
   return d;
 }
 
@@ -125,6 +130,8 @@ Options parse(int argc, char** argv) {
       o.timeSite = value();
     } else if (a == "--collect-coins") {
       o.collectCoins = true;
+    } else if (a == "--save-every") {
+      o.saveEvery = parseSeconds(value(), "--save-every");
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--screenshot") {
@@ -196,6 +203,8 @@ int main(int argc, char** argv) {
                  (data / "prefs.sqlite").string().c_str());
     return 1;
   }
+
+  if (opt.saveEvery) prefs->setRoutineInterval(*opt.saveEvery);
 
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.
   engine::desktop_sdk::setup({.dataFolder = data});

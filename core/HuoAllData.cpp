@@ -342,6 +342,14 @@ void writeFirstRunDefaults() {
 
 }  // namespace
 
+HuoAllData::RoutineChanges::RoutineChanges() : store_(store()) {
+  if (store_) store_->beginRoutine();
+}
+
+HuoAllData::RoutineChanges::~RoutineChanges() {
+  if (store_) store_->endRoutine();
+}
+
 // --- Launch and currencies ---
 
 int HuoAllData::GoCanSeeOne() {

@@ -84,8 +84,13 @@ void TimeToShowAdd::start() {
 void TimeToShowAdd::update() {
   time += world().deltaTime();
   if (time >= kHeartbeatSeconds) {
-    HuoAllData::AddDisTime2(StoredTime::format(clockNow()));
     time = 0;
+    // The stamp holds whole seconds: within the same second there is nothing new to write.
+    const auto second = std::chrono::floor<std::chrono::seconds>(clockNow());
+    if (second == lastBeat_) return;
+    lastBeat_ = second;
+    HuoAllData::RoutineChanges routine;
+    HuoAllData::AddDisTime2(StoredTime::format(second));
   }
 }
 

@@ -48,4 +48,5 @@ class TimeToShowAdd : public engine::Component {
   // read has answered, else the local clock.
   std::chrono::system_clock::time_point clockNow() const;
   std::optional<std::chrono::system_clock::time_point> seenAtLaunch_;
+  std::chrono::system_clock::time_point lastBeat_{};  // the second the heartbeat last wrote
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -480,6 +481,8 @@ void PrefsStore::revertToSaved() {
   values_ = saved_;
   pending_.clear();
   pendingClear_ = false;
+  urgentPending_ = false;
+  routineSince_.reset();
 }
 
 std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
@@ -488,17 +491,50 @@ std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
   return it->second;
 }
 
+double PrefsStore::now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void PrefsStore::recordChange() {
+  if (routineDepth_ == 0)
+    urgentPending_ = true;
+  else if (!routineSince_)
+    routineSince_ = now();
+}
+
+namespace {
+
+// Puts `value` under `key`; false when the key holds that value already. The values reflect the
+// pending changes, so a key holding the value needs no write, whether it is saved or pending.
+template <class T>
+bool put(std::unordered_map<std::string, PrefsStore::Value>& values, const std::string& key, const T& value) {
+  auto it = values.find(key);
+  if (it == values.end()) {
+    values.emplace(key, value);
+    return true;
+  }
+  if (const T* held = std::get_if<T>(&it->second); held && *held == value) return false;
+  it->second = value;
+  return true;
+}
+
+}  // namespace
+
 void PrefsStore::setInt(const std::string& key, int32_t value) {
-  values_.insert_or_assign(key, value);
+  if (!put(values_, key, value)) return;
   pending_.insert_or_assign(key, Value(value));
+  recordChange();
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
-  values_.insert_or_assign(key, value);
+  if (!put(values_, key, value)) return;
   pending_.insert_or_assign(key, Value(value));
+  recordChange();
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
+  recordChange();
   values_.erase(key);
   // After a pending clear the row is gone anyway; otherwise the delete is recorded even for a key
   // not in memory, so a row that could not be read is removed from disk too.
@@ -509,12 +545,21 @@ void PrefsStore::deleteKey(const std::string& key) {
 }
 
 void PrefsStore::deleteAll() {
+  recordChange();
   values_.clear();
   pending_.clear();
   pendingClear_ = true;
 }
 
 bool PrefsStore::hasPendingChanges() const { return pendingClear_ || !pending_.empty(); }
+
+bool PrefsStore::commitIsDue() const {
+  if (!hasPendingChanges()) return false;
+  if (urgentPending_ || !routineSince_) return true;
+  return now() - *routineSince_ >= routineInterval_;
+}
+
+bool PrefsStore::commitDue() { return !commitIsDue() || commit(); }
 
 size_t PrefsStore::size() const { return values_.size(); }
 
@@ -558,6 +603,9 @@ bool PrefsStore::commit() {
     }
     pending_.clear();
     pendingClear_ = false;
+    urgentPending_ = false;
+    routineSince_.reset();
+    ++commits_;
     return true;
   }
   lastCommitError_ = failure;

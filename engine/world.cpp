@@ -385,7 +385,7 @@ void World::step() {
   scheduler_->resumeEndOfFrame();
   flushDestroyed();
   runHooks(FramePhase::EndFrame);
-  if (prefs_ && prefs_->hasPendingChanges()) prefs_->commit();
+  if (prefs_) prefs_->commitDue();
   inFrame_ = false;
 }
 

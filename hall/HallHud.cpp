@@ -48,13 +48,21 @@ void trainBanner(const ItemGKYangCHneg& city) { call(&HallHudLinks::trainBanner,
 void flyGold(engine::Vec3 from, int amount, bool quiet) {
   HallHudLinks* l = links();
   if (l && l->flyGold && l->flyGold(from, amount, quiet)) return;
-  if (amount != 0) later([amount, quiet] { HuoAllData::ChangeGard(amount, quiet); });
+  if (amount != 0)
+    later([amount, quiet] {
+      HuoAllData::RoutineChanges routine;
+      HuoAllData::ChangeGard(amount, quiet);
+    });
 }
 
 void flyTickets(engine::Vec3 from, int amount, bool quiet) {
   HallHudLinks* l = links();
   if (l && l->flyTickets && l->flyTickets(from, amount, quiet)) return;
-  if (amount != 0) later([amount, quiet] { HuoAllData::ChangeChePiao(amount, quiet); });
+  if (amount != 0)
+    later([amount, quiet] {
+      HuoAllData::RoutineChanges routine;
+      HuoAllData::ChangeChePiao(amount, quiet);
+    });
 }
 
 void analytics(const std::string& event, const std::string& key, const std::string& value) {

@@ -183,7 +183,10 @@ void ShopCounter::finish(engine::Ref<NPCgo_2D> who, int pay, int goodsId) {
   if (NPCgo_2D* person = who.get()) {
     // The specialty counter takes payment only for a good it sold.
     if (!room->traits().specialty || goodsId != 0) person->CanShowMoney(pay);
-    if (goodsId != 0) HuoAllData::ChangeTeChanNumber(goodsId, -1);
+    if (goodsId != 0) {
+      HuoAllData::RoutineChanges routine;
+      HuoAllData::ChangeTeChanNumber(goodsId, -1);
+    }
     person->CanPlayer(room->Chuzhan.get(), room->traits().exitCode);
   }
   ALLNpcCanShowGOAgAIN();

@@ -270,6 +270,8 @@ void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engi
   engine::Ref<NewUI_Start> self(this);
   engine::ObjectRef flying(&copy);
   auto land = [self, flying, amount, quiet, tickets] {
+    // Coins and tickets the hall's passengers leave: income, committed with the next routine batch.
+    HuoAllData::RoutineChanges routine;
     if (tickets)
       HuoAllData::ChangeChePiao(amount, quiet);
     else
@@ -284,6 +286,7 @@ void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engi
 void NewUI_Start::CanFlow(engine::Vec3 tmpMe, int tmpQ, int tmpQSSS, bool CANgoShwoNumber) {
   engine::GameObject* icon = TmpMoney.get();
   if (!icon) {
+    HuoAllData::RoutineChanges routine;
     HuoAllData::ChangeGard(tmpQ, CANgoShwoNumber);
     ShowUp();
     return;
@@ -294,6 +297,7 @@ void NewUI_Start::CanFlow(engine::Vec3 tmpMe, int tmpQ, int tmpQSSS, bool CANgoS
 void NewUI_Start::CanFlow2(engine::Vec3 tmpMe, int tmpQ, bool canFlows) {
   engine::GameObject* icon = TmpChePiao.get();
   if (!icon) {
+    HuoAllData::RoutineChanges routine;
     HuoAllData::ChangeChePiao(tmpQ, canFlows);
     ShowUp();
     return;

@@ -170,8 +170,9 @@ TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) 
   const int saved = tickets(first.out).total;
   ASSERT_GT(saved, 0) << first.out;
 
-  // Files may grow to 32 KiB: enough to open the save, not enough for a few minutes of commits.
-  Outcome full = station(dir, headless(data, 300), "trap '' XFSZ; ulimit -f 32;");
+  // Files may grow to 32 KiB: enough to open the save, not enough for a few minutes of commits
+  // (every change written at the end of its frame, so that the run does reach the limit).
+  Outcome full = station(dir, headless(data, 300, "--save-every 0"), "trap '' XFSZ; ulimit -f 32;");
   EXPECT_EQ(full.code, 1) << full.out << full.err;
   EXPECT_NE(full.err.find("could not be saved"), std::string::npos) << full.err;
   EXPECT_NE(full.out.find("(as saved)"), std::string::npos) << full.out;
