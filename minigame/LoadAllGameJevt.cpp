@@ -6,6 +6,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/MiniGameLinks.h"
+#include "core/UICanGoShowGuangGao.h"
 #include "engine/assets.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -110,6 +111,8 @@ void LoadAllGameJevt::failBuild(const std::vector<std::string>& problems) {
   for (const auto& p : problems) engine::log::error("mini-game: the level cannot be played: " + p);
   minigame::returnToHall(false);
   minigame::freeHall(false);
+  // The player pressed start and is back in the hall: say why nothing happened.
+  if (UICanGoShowGuangGao::ins) UICanGoShowGuangGao::ins->CanGoShow(kLevelRefusedToast);
 }
 
 bool LoadAllGameJevt::LoadLeveSences(const std::string& tmpChangJing) {
@@ -248,7 +251,9 @@ void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
   engine::GameObject* player = spawn(P->PlayingPlayerFBX, "character");
   if (!player) return;
   tmpCshOW = player->getComponent<CeShiPlay>();
-  player->transform().setPosition(templatePosition(tmpPlayers));
+  engine::Vec3 start = templatePosition(tmpPlayers);
+  groundY_ = start.y;
+  player->transform().setPosition(start);
   allLoad.push_back(player);
 }
 

@@ -130,8 +130,11 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
     cmd.fill = fill;
     cmd.outline = s.outline;
     cmd.source = it.object;
+    // With its emoji drawn, a look's own label (what the shape alone would need) is left out.
+    const bool emoji = !s.emoji.empty() && looks.emojiOn();
+    if (emoji) cmd.emoji = s.emoji;
     out.cmds.push_back(cmd);
-    std::string_view label = stateName ? std::string_view(*stateName) : std::string_view(s.label);
+    std::string_view label = stateName ? std::string_view(*stateName) : emoji ? std::string_view() : std::string_view(s.label);
     if (label.empty()) continue;
     float raw = s.labelSize * it.pixelsPerUnit;
     if (raw < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
@@ -350,6 +353,11 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     cmd.shape = s.shape;
     cmd.fill = times(s.fill, colour);
     cmd.outline = withAlpha(s.outline, a);
+    const bool emoji = !s.emoji.empty() && looks.emojiOn();
+    if (emoji) {
+      cmd.emoji = s.emoji;
+      cmd.tint = colour;
+    }
     if (image->type() == ImageType::Filled) {
       float f = image->fillAmount();
       if (f <= 0) continue;
@@ -398,7 +406,7 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     scratch_.push_back(cmd);
     // A placeholder's name label gives way to the widget's own text (a button's caption).
     bool captioned = !looks.hasSprite(image->sprite()) && o.getComponentInChildren<Text>() != nullptr;
-    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned) {
+    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned && !emoji) {
       DrawCmd label;
       label.kind = CmdKind::Text;
       label.rect = r;

@@ -47,6 +47,10 @@ struct DrawCmd {
   PixelRect clip;  // always set; the whole screen when nothing clips
   Color fill;
   Color outline = Color::clear();
+  // Shape: a colour emoji drawn in place of the shape, fitted to the rectangle with its shape kept,
+  // and multiplied by the tint (the widget's colour). A renderer that cannot draw it draws the shape.
+  std::string_view emoji;
+  Color tint = Color::white();
   // Text: the string, its pixel size, the outline's offset in pixels (none when outline is clear).
   std::string_view text;
   float textPx = 0;

@@ -336,6 +336,9 @@ TEST(LookTable, TheShippedTableLoadsAndBadEntriesAreNamed) {
       {R"({"names": {"Car": "missing"}})", "names.Car"},
       {R"({"sprites": {"x": {"outline": "#12"}}})", "sprites.x.outline"},
       {R"({"extra": {}})", "extra"},
+      {R"({"sprites": {"x": {"emoji": "ab"}}})", "sprites.x.emoji"},
+      {R"({"sprites": {"x": {"emoji": ""}}})", "sprites.x.emoji"},
+      {R"({"scene": {"a": {"emoji": "🪙🪙🪙🪙🪙🪙🪙🪙🪙"}}})", "scene.a.emoji"},
   };
   for (const Case& c : cases) {
     try {
@@ -345,6 +348,44 @@ TEST(LookTable, TheShippedTableLoadsAndBadEntriesAreNamed) {
       EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("Looks/Test"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(DrawList, EmojiLooksDrawTheirEmojiAndKeepTheirShapeAndLabelForWithoutTheFont) {
+  for (bool font : {true, false}) {
+    SCOPED_TRACE(font ? "with the emoji font" : "without it");
+    SceneWorld s;
+    render::LookTable& table = s.w.service<render::LookTable>();
+    table = render::LookTable::parse(nlohmann::json::parse(R"({
+      "sprites": {"Icon/Gold": {"shape": "coin", "fill": [1, 0.8, 0, 1], "label": "金", "emoji": "🪙"}},
+      "scene": {"thief": {"shape": "person", "size": [1, 2], "label": "小偷", "emoji": "🦹"}}
+    })"), "Looks/Test");
+    table.setEmojiOn(font);
+    GameObject& thief = s.thing("Thief", {0, 0, 0});
+    thief.addComponent<Look>().setLook("thief");
+    GameObject& canvas = s.w.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& gold = s.w.createObject("Gold", &canvas);
+    gold.addComponent<RectTransform>().setSizeDelta({40, 40});
+    gold.addComponent<Image>().setSprite("Icon/Gold");
+    gold.getComponent<Image>()->setColor({1, 1, 1, 0.5f});
+
+    DrawList l;
+    DrawListBuilder().build(s.w, l);
+    const DrawCmd* icon = cmdFor(l, "Gold");
+    const DrawCmd* person = cmdFor(l, "Thief");
+    ASSERT_TRUE(icon && person);
+    // The shape stays in the command: a renderer that lacks the glyph draws it instead.
+    EXPECT_EQ(icon->shape, render::Shape::Coin);
+    EXPECT_EQ(person->shape, render::Shape::Person);
+    EXPECT_EQ(icon->emoji, font ? "🪙" : "");
+    EXPECT_EQ(person->emoji, font ? "🦹" : "");
+    if (font) EXPECT_FLOAT_EQ(icon->tint.a, 0.5f) << "the widget's colour tints the emoji";
+    // The look's own label is what the shape alone needs.
+    const DrawCmd* goldLabel = cmdFor(l, "Gold", CmdKind::Text);
+    const DrawCmd* thiefLabel = cmdFor(l, "Thief", CmdKind::Text);
+    EXPECT_EQ(goldLabel ? goldLabel->text : "", font ? "" : "金");
+    EXPECT_EQ(thiefLabel ? thiefLabel->text : "", font ? "" : "小偷");
   }
 }
 

@@ -299,7 +299,7 @@ TEST(LevelBuild, ALevelThatCannotBeBuiltPutsThePlayerBackInTheHallWithNothingLef
   EXPECT_FALSE(game.match().matchBuilt());
   EXPECT_TRUE(GameMain::Ins->One->activeSelf());
   EXPECT_FALSE(GameMain::Ins->tWO->activeSelf());
-  game.step(2);
+  game.runSeconds(1);  // the toast that tells the player has slid away
   EXPECT_EQ(game.counts(), before);
 }
 
@@ -333,10 +333,11 @@ namespace {
 
 TEST(Trains, AFinishOnTheStartSlotGivesFullProgressRatherThanADivisionByZero) {
   MatchWorld game(1);
+  // The build refuses such a level; a finish moved onto the start slot under a built match
+  // still gives no division by zero.
+  ASSERT_TRUE(game.enter());
   GameMain::Ins->tmpLevelConfig->tmpplayerZhenMuID = GameMain::Ins->tmpLevelConfig->PlayToShowTrain.trainCanGoNumber - 1;
-  engine::LogCapture log;
-  game.startPlay();
-  EXPECT_TRUE(log.contains("is not beyond the start slot")) << "the build warns about it";
+  while (!game.match().matchStarted()) game.step();
   game.step(3);
   EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayering, 1.0f);
   EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayeringAI, 0.0f);
