@@ -6,7 +6,9 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -115,7 +117,31 @@ int32_t addTo(const std::string& key, int64_t amount, Range r = kAnyValue) {
   return sum;
 }
 
-std::string indexed(std::string_view prefix, int index) { return fmt::format("{}{}", prefix, index); }
+// The key of an indexed family ("L_StartRenWU_ID_" and 12 make "L_StartRenWU_ID_12"), made once
+// per prefix and index and kept: the task dots and the shops read these every few seconds. The
+// prefixes are the constants below, told apart by their address.
+const std::string& indexed(std::string_view prefix, int index) {
+  constexpr int kKept = 64;  // indexes beyond any family's size are made each time
+  struct Family {
+    std::string_view prefix;
+    std::vector<std::string> keys;
+  };
+  static std::vector<Family> families;
+  if (index < 0 || index >= kKept) {
+    static std::string made;
+    made = fmt::format("{}{}", prefix, index);
+    return made;
+  }
+  auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
+    return f.prefix.data() == prefix.data() && f.prefix.size() == prefix.size();
+  });
+  // Every slot is made with the family, so a key handed out never moves.
+  if (family == families.end()) family = families.insert(families.end(), Family{prefix, std::vector<std::string>(kKept)});
+  std::string& k = family->keys[static_cast<size_t>(index)];
+  if (k.empty()) k = fmt::format("{}{}", prefix, index);
+  return k;
+}
+
 
 // --- Calls out to the HUD, the hall and the panel manager, through the world's links ---
 
@@ -197,7 +223,14 @@ constexpr std::string_view kCountdownHours = "T_TimeOne";
 constexpr std::string_view kCountdownMinutes = "T_TimeOne2";
 constexpr std::string_view kCountdownSeconds = "T_TimeOne3";
 
-std::string key(std::string_view k) { return std::string(k); }
+// A key's text, made once per constant and kept (a key longer than a short string would
+// otherwise be allocated on every read).
+const std::string& key(std::string_view k) {
+  static std::unordered_map<const char*, std::string> made;
+  auto it = made.find(k.data());
+  if (it == made.end() || it->second != k) it = made.insert_or_assign(k.data(), std::string(k)).first;
+  return it->second;
+}
 
 // The game's sizes are the configuration's.
 constexpr int kLevelCap = config::kFacilityLevelCap;

@@ -1,5 +1,6 @@
 #include "core/StoredTime.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <fmt/format.h>
@@ -25,11 +26,19 @@ int daysInMonth(int y, int m) {
 }  // namespace
 
 std::string StoredTime::format(TimePoint t) {
+  std::string out;
+  formatInto(t, out);
+  return out;
+}
+
+void StoredTime::formatInto(TimePoint t, std::string& out) {
   std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
   std::tm local{};
   localtime_r(&seconds, &local);
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  char text[32];
+  const auto end = fmt::format_to_n(text, sizeof text, "{:04}-{:02}-{:02} {:02}:{:02}:{:02}", local.tm_year + 1900,
+                                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  out.assign(text, std::min(end.size, sizeof text));
 }
 
 std::optional<StoredTime::TimePoint> StoredTime::parse(std::string_view s) {

@@ -12,6 +12,8 @@ struct StoredTime {
 
   // The local date and time of `t`, fractions of a second dropped.
   static std::string format(TimePoint t);
+  // The same into `out`, reusing its storage.
+  static void formatInto(TimePoint t, std::string& out);
   // Exactly the form above with a real calendar date and time; anything else is nullopt, so a
   // damaged stamp reads as a missing one.
   static std::optional<TimePoint> parse(std::string_view text);

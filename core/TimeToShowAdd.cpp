@@ -90,7 +90,8 @@ void TimeToShowAdd::update() {
     if (second == lastBeat_) return;
     lastBeat_ = second;
     HuoAllData::RoutineChanges routine;
-    HuoAllData::AddDisTime2(StoredTime::format(second));
+    StoredTime::formatInto(second, stamp_);
+    HuoAllData::AddDisTime2(stamp_);
   }
 }
 

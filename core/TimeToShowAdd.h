@@ -49,4 +49,5 @@ class TimeToShowAdd : public engine::Component {
   std::chrono::system_clock::time_point clockNow() const;
   std::optional<std::chrono::system_clock::time_point> seenAtLaunch_;
   std::chrono::system_clock::time_point lastBeat_{};  // the second the heartbeat last wrote
+  std::string stamp_;                                  // its text, kept for its storage
 };

@@ -523,14 +523,29 @@ bool put(std::unordered_map<std::string, PrefsStore::Value>& values, const std::
 
 void PrefsStore::setInt(const std::string& key, int32_t value) {
   if (!put(values_, key, value)) return;
-  pending_.insert_or_assign(key, Value(value));
+  pendingFor(key) = Value(value);
   recordChange();
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
   if (!put(values_, key, value)) return;
-  pending_.insert_or_assign(key, Value(value));
+  std::optional<Value>& change = pendingFor(key);
+  if (change && std::holds_alternative<std::string>(*change))
+    std::get<std::string>(*change) = value;  // reuses the text's storage
+  else
+    change = Value(value);
   recordChange();
+}
+
+// The pending entry of a key, made from a node an earlier commit handed back when there is one,
+// so the routine changes of a steady game (the same few keys again and again) allocate nothing.
+std::optional<PrefsStore::Value>& PrefsStore::pendingFor(const std::string& key) {
+  if (auto p = pending_.find(key); p != pending_.end()) return p->second;
+  if (spare_.empty()) return pending_.try_emplace(key).first->second;
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  return pending_.insert(std::move(node)).position->second;
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
@@ -596,11 +611,20 @@ bool PrefsStore::commit() {
     lastCommitError_.clear();
     if (pendingClear_) saved_.clear();
     for (auto& [key, change] : pending_) {
-      if (change)
-        saved_.insert_or_assign(key, std::move(*change));
-      else
+      if (!change) {
         saved_.erase(key);
+        continue;
+      }
+      auto held = saved_.find(key);
+      if (held == saved_.end())
+        saved_.emplace(key, *change);
+      else if (std::holds_alternative<std::string>(*change) && std::holds_alternative<std::string>(held->second))
+        std::get<std::string>(held->second) = std::get<std::string>(*change);  // reuses its storage
+      else
+        held->second = *change;
     }
+    // The nodes are kept for the next changes, up to a bound (a one-off flood of keys is freed).
+    while (!pending_.empty() && spare_.size() < kSpareNodes) spare_.push_back(pending_.extract(pending_.begin()));
     pending_.clear();
     pendingClear_ = false;
     urgentPending_ = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -101,6 +102,7 @@ class PrefsStore {
   std::string load();          // empty on success, else why
   std::string writePending();  // empty on success, else why
   void recordChange();         // marks the change just made as routine or not
+  std::optional<Value>& pendingFor(const std::string& key);
   double now() const;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> sql_;
@@ -112,8 +114,11 @@ class PrefsStore {
   std::unordered_map<std::string, Value> saved_;  // what the file holds
   std::optional<Recovery> recovery_;
   // Pending changes: a value to write, or nullopt to delete. A pending deleteAll clears first.
-  std::map<std::string, std::optional<Value>> pending_;
+  using Pending = std::map<std::string, std::optional<Value>>;
+  Pending pending_;
   bool pendingClear_ = false;
+  static constexpr size_t kSpareNodes = 64;
+  std::vector<Pending::node_type> spare_;  // nodes of committed changes, for the next ones
   // Whether a pending change must be committed at the frame's end, and since when (on clock_)
   // the oldest routine one has waited.
   bool urgentPending_ = false;

@@ -191,7 +191,9 @@ void RenWuMain::ChengJuAdd() {
 }
 
 void RenWuMain::order(TaskList& list, int (*savedState)(int)) {
-  TaskList complete, running, claimed;
+  TaskList& complete = complete_;
+  TaskList& running = running_;
+  TaskList& claimed = claimed_;
   for (const auto& task : list) {
     int state = savedState(task->tmpMEdATA->ID);
     if (state == 1) {
@@ -204,9 +206,13 @@ void RenWuMain::order(TaskList& list, int (*savedState)(int)) {
     }
     // Any other state: the goal is not offered and leaves the list.
   }
-  list = std::move(complete);
+  list.clear();
+  list.insert(list.end(), complete.begin(), complete.end());
   list.insert(list.end(), running.begin(), running.end());
   list.insert(list.end(), claimed.begin(), claimed.end());
+  complete.clear();
+  running.clear();
+  claimed.clear();
 }
 
 void RenWuMain::ChangeNewDayRenwuAgain() {

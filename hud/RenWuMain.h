@@ -68,6 +68,7 @@ class RenWuMain : public engine::Component {
   void order(TaskList& list, int (*savedState)(int));
 
   bool decided_ = false;
+  TaskList complete_, running_, claimed_;  // order()'s sorting, kept for their storage
 };
 
 // Adds the goals' object to the scene (the game's assembly and the HUD's tests call it).
