@@ -178,6 +178,12 @@ void LoadAllGameJevt::LoadConFigeCameraBox(const LeveConfig& tmpOne) {
   if (engine::GameObject* box = spawn(tmpOne.CameraQube, "camera box")) {
     tmpCanShow = box;
     allLoad.push_back(box);
+    // The game camera's clamp lives for the whole run; each match gives it its own box.
+    if (engine::GameObject* cam = minigame::gameCamera())
+      if (auto* clamp = cam->getComponent<CamerPlaYGo>()) {
+        clamp->allFather = box;
+        clamp->CanGetGameObjevtToMe(*box, tmpOne.CameraPosY);
+      }
   }
 }
 
@@ -473,6 +479,7 @@ void TimeToGo::CanGopLAYERiNG() {
 engine::Routine TimeToGo::Time() {
   while (TotalTime >= 0) {
     EventDispatch::Dispatch<int>(EventConst::TextTime, TotalTime);
+    engine::log::info(std::to_string(TotalTime));
     co_await engine::waitSeconds(1);
     int before = TotalTime;
     TotalTime -= 1;

@@ -146,6 +146,45 @@ TEST(Renderer, ACharacterTheInterfaceFontLacksComesFromTheEmojiFont) {
 
 namespace {
 
+// Pixels inside the turned shape are drawn, those of its bounding box outside it are not.
+TEST(Renderer, TurnedShapesAndTextsAreDrawnTurned) {
+  for (engine::render::Shape shape : {engine::render::Shape::Box, engine::render::Shape::RoundedBox}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    Picture p;
+    ASSERT_TRUE(p.r);
+    // A bar 160 x 20 about (100, 100), turned a quarter: it stands upright.
+    DrawCmd& c = p.box({20, 90, 160, 20}, {0, 0, 1, 1});
+    c.shape = shape;
+    c.angle = 90;
+    p.draw();
+    EXPECT_TRUE(blue(p.at(100, 40)));
+    EXPECT_TRUE(blue(p.at(100, 160)));
+    EXPECT_FALSE(blue(p.at(40, 100))) << "where the unturned bar would lie";
+    EXPECT_FALSE(blue(p.at(160, 100)));
+  }
+  // A line of text turned upright: its ink runs down the middle, not across.
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 80, 160, 40}, "一二三四五六", 24, {1, 1, 1, 1});
+  t.wrap = false;
+  t.angle = 90;
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({85, 20, 30, 160}, ink), 100);
+  EXPECT_EQ(p.count({0, 85, 60, 30}, ink) + p.count({140, 85, 60, 30}, ink), 0);
+}
+
+TEST(Renderer, ATextIsCutAtItsClip) {
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 20, 160, 160}, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 30, {1, 1, 1, 1});
+  t.clip = {20, 20, 160, 50};
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({20, 20, 160, 50}, ink), 100);
+  EXPECT_EQ(p.count({0, 72, kSize, kSize - 72}, ink), 0);
+}
+
 TEST(Renderer, ASoftwareOpenGlIsToldFromAGpu) {
   struct Case {
     const char* glRenderer;

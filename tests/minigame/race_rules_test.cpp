@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/EventConst.h"
 #include "engine/ui/ui_testing.h"
@@ -32,6 +33,7 @@ struct Countdown {
 TEST(Countdown, SendsEachSecondLeftThenStartsPlayAndSendsZeroOnce) {
   MatchWorld game(1);
   Countdown cd(game);
+  engine::LogCapture log;
   ASSERT_TRUE(game.enter());
   int start = static_cast<int>(game.world->frame());
   ASSERT_EQ(game.level().TotalTime, 3);
@@ -46,6 +48,12 @@ TEST(Countdown, SendsEachSecondLeftThenStartsPlayAndSendsZeroOnce) {
     EXPECT_NEAR(cd.seen[static_cast<size_t>(i)].second - start, i * 60, 2);
   }
   EXPECT_FALSE(TimeToGo::ins->counting());
+  // Each second sent is written to the developer log too, below warning level.
+  std::vector<std::string> written;
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Info && line.text.size() == 1 && std::isdigit(line.text[0]))
+      written.push_back(line.text);
+  EXPECT_EQ(written, (std::vector<std::string>{"3", "2", "1", "0"}));
 }
 
 TEST(Countdown, ALevelTimeOfZeroCountsAsOneAndARestartReplacesTheRunningCount) {

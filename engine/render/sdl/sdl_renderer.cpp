@@ -114,6 +114,12 @@ bool SdlRenderer::init(const std::filesystem::path& font, const std::filesystem:
     if (circles_[i]) SDL_SetTextureBlendMode(circles_[i], SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
   }
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(renderer_, s);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+  }
   return true;
 }
 
@@ -122,6 +128,7 @@ SdlRenderer::~SdlRenderer() {
   text_.reset();
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
+  if (white_) SDL_DestroyTexture(white_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -147,6 +154,8 @@ void SdlRenderer::resize(int width, int height) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
   }
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   surface_ = s;
@@ -289,8 +298,21 @@ constexpr int kSpritePad = 4;      // room for the outline around the shape
 constexpr int kMaxSpriteSide = 400;
 }  // namespace
 
+void SdlRenderer::turnedBox(SDL_FRect r, float angle, Color c) {
+  if (!white_ || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  SDL_SetTextureColorMod(white_, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(white_, byte(c.a));
+  SDL_RenderCopyExF(renderer_, white_, nullptr, &r, angle, nullptr, SDL_FLIP_NONE);
+}
+
 bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
-  if (c.shape == Shape::Box || c.shape == Shape::Plank) return false;
+  if (c.shape == Shape::Box || c.shape == Shape::Plank) {
+    if (c.angle == 0) return false;
+    const float line = std::clamp(std::round(std::min(c.rect.w, c.rect.h) * 0.06f), 1.0f, 3.0f);
+    if (c.outline.a > 0) turnedBox(grow(frect(c.rect), line), c.angle, c.outline);
+    turnedBox(frect(c.rect), c.angle, c.fill);
+    return true;
+  }
   int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
   if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
   uint32_t f = pack(c.fill), o = pack(c.outline);
@@ -322,7 +344,8 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   }
   SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
                 float(h + 2 * kSpritePad)};
-  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  if (c.angle != 0) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   return true;
 }
 
@@ -343,7 +366,7 @@ void SdlRenderer::text(const DrawCmd& c) {
   int px = static_cast<int>(std::lround(c.textPx));
   int outlinePx = c.outline.a > 0 ? static_cast<int>(std::lround(std::max(c.outlineOffset.x, c.outlineOffset.y))) : 0;
   // Scene labels stay on one line, so an object that changes size keeps its cached label.
-  int wrap = c.fromScene ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
+  int wrap = c.fromScene || !c.wrap ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
   const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, wrap, h);
   if (!b.texture) return;
   const PixelRect& r = c.rect;
@@ -351,7 +374,13 @@ void SdlRenderer::text(const DrawCmd& c) {
   float y = v == 0 ? r.y - b.pad : v == 1 ? r.y + (r.h - b.h) / 2 : r.y + r.h - b.h + b.pad;
   SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(b.w), static_cast<float>(b.h)};
   SDL_SetTextureAlphaMod(b.texture, byte(c.fill.a));
-  SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  if (c.angle != 0) {
+    // Turned about the rectangle's centre, wherever the text sits in it.
+    SDL_FPoint pivot{r.x + r.w / 2 - dst.x, r.y + r.h / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, &pivot, SDL_FLIP_NONE);
+  } else {
+    SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  }
   ++stats_.texts;
 }
 
@@ -362,7 +391,7 @@ bool SdlRenderer::emoji(const DrawCmd& c) {
   SDL_FRect dst{std::round(c.rect.x + (c.rect.w - b.w) / 2), std::round(c.rect.y + (c.rect.h - b.h) / 2), float(b.w), float(b.h)};
   SDL_SetTextureColorMod(b.texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
   SDL_SetTextureAlphaMod(b.texture, byte(c.tint.a));
-  SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
   return true;
 }
 

@@ -60,6 +60,8 @@ class SdlRenderer final : public Renderer {
   // Small shapes other than boxes are drawn once into a texture of their own and then copied,
   // which the software renderer does far faster than the pieces they are made of.
   bool drawCachedShape(const DrawCmd& c);
+  // A box turned about its centre (a tinted white texture).
+  void turnedBox(SDL_FRect r, float angle, Color c);
   void evictShapes();
 
   SDL_Window* window_ = nullptr;
@@ -71,6 +73,7 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<SdlText> text_;
   static constexpr int kMasks = 6;  // circles of 8 .. 256 pixels
   std::array<SDL_Texture*, kMasks> circles_{};
+  SDL_Texture* white_ = nullptr;
   PixelRect clip_;
   bool clipOn_ = false;
   std::vector<SDL_Vertex> vertices_;
