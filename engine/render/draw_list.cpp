@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/sprite_manifest.h"
 #include "engine/ui/text.h"
 
 namespace engine::render {
@@ -48,6 +50,17 @@ float labelLadder(float px) {
   for (float s : steps)
     if (px <= s * 1.05f) return s;
   return 96;
+}
+
+// About how wide a label runs: Chinese characters a full em, the rest a little over half.
+float labelWidth(std::string_view label, float px) {
+  float em = 0;
+  for (size_t i = 0; i < label.size(); ++i) {
+    auto c = static_cast<unsigned char>(label[i]);
+    if ((c & 0xC0) == 0x80) continue;  // inside a character
+    em += c >= 0xE0 ? 1.0f : 0.6f;
+  }
+  return em * px;
 }
 
 }  // namespace
@@ -181,7 +194,7 @@ void DrawListBuilder::sceneView(World& world, Camera& camera, const PixelRect& v
     text.source = it.object;
     bool inside = (s.shape == Shape::Box || s.shape == Shape::RoundedBox || s.shape == Shape::Plank ||
                    s.shape == Shape::TrainCar) &&
-                  r.h >= px * 1.4f && r.w >= px * 2;
+                  r.h >= px * 1.2f && r.w >= labelWidth(label, px) + px * 0.2f;
     if (inside) {
       // Rooms carry their sign at the top, clear of the people standing in them.
       bool tall = r.h >= px * 4;
@@ -435,12 +448,43 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     }
     const LookStyle& s = looks.sprite(image->sprite());
     cmd.shape = s.shape;
+    // The sprite's own size in pixels on screen, for the image types that keep it.
+    const ImageType type = image->type();
+    std::optional<Vec2> native;
+    if (type == ImageType::Sliced || type == ImageType::Tiled || image->preserveAspect())
+      native = world.service<SpriteManifest>().size(image->sprite());
+    const float perUnit = rt->rect().height > 0 ? r.h / rt->rect().height : 1.0f;
+    if (native && native->x > 0 && native->y > 0) {
+      if (type == ImageType::Sliced) {
+        cmd.corner = std::max(1.0f, std::min(native->x, native->y) * 0.22f * perUnit);
+      } else if (image->preserveAspect() && (type == ImageType::Simple || type == ImageType::Filled)) {
+        float k = std::min(r.w / native->x, r.h / native->y);
+        float w = native->x * k, h = native->y * k;
+        r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+        cmd.rect = r;
+      }
+    }
     cmd.fill = times(s.fill, colour);
     cmd.outline = withAlpha(s.outline, a);
     const bool emoji = !s.emoji.empty() && looks.emojiOn();
     if (emoji) {
       cmd.emoji = s.emoji;
       cmd.tint = colour;
+    }
+    if (type == ImageType::Tiled && native && native->x > 0 && native->y > 0 && cmd.emoji.empty()) {
+      // Tiles of the sprite's own size from the bottom-left, cut to the rectangle; very small
+      // tiles (more than 64) are drawn as one.
+      const float tw = native->x * perUnit, th = native->y * perUnit;
+      const int across = static_cast<int>(std::ceil(r.w / tw)), down = static_cast<int>(std::ceil(r.h / th));
+      if (across * down <= 64 && across * down > 1) {
+        cmd.clip = intersect(clip, r);
+        for (int y = 0; y < down; ++y)
+          for (int x = 0; x < across; ++x) {
+            cmd.rect = {r.x + x * tw, r.y + r.h - (y + 1) * th, tw, th};
+            scratch_.push_back(cmd);
+          }
+        continue;
+      }
     }
     if (image->type() == ImageType::Filled) {
       float f = image->fillAmount();
