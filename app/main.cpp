@@ -54,7 +54,7 @@ Options:
   --collect-coins    tap every coin in the hall as soon as it lands
   --save-every S     write routine progress (coin income, the last-seen time) to the save at most
                      every S seconds of wall time; purchases, rewards and results are written at
-                     once (default: 5; 0 writes every change at the end of its frame)
+                     once (default: 8; 0 writes every change at the end of its frame)
   --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
@@ -229,7 +229,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (opt.saveEvery) prefs->setRoutineInterval(*opt.saveEvery);
+  // Eight seconds keep an hour in the window near 3 MB of writes while a kill loses little income.
+  prefs->setRoutineInterval(opt.saveEvery.value_or(8));
 
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.
   engine::desktop_sdk::setup({.dataFolder = data});
