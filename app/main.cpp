@@ -190,11 +190,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  auto prefs = engine::PrefsStore::open(data / "prefs.sqlite");
+  // The folder lock does not see a save another folder reaches through a link: the save file
+  // itself is locked too.
+  const std::filesystem::path saveFile = data / "prefs.sqlite";
+  bool saveHeld = false;
+  auto saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+  if (saveHeld) {
+    std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
+    return 1;
+  }
+  auto prefs = engine::PrefsStore::open(saveFile);
   if (!prefs) {
     std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
-                 (data / "prefs.sqlite").string().c_str());
+                 saveFile.string().c_str());
     return 1;
+  }
+  // A recovered save is a new file in the old one's place: the lock moves to it.
+  if (prefs->recovery()) {
+    saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+    if (saveHeld) {
+      std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
+      return 1;
+    }
   }
 
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.

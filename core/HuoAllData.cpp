@@ -355,6 +355,16 @@ int HuoAllData::GoCanSeeOne() {
     GetCanShowXinShow();
     return addTo(key(kLaunch), 1, kAmount);
   }
+  // A store just carried over from a damaged file lost the counter with the page that held it;
+  // the rows that were saved are this player's progress, never a reason to start again.
+  if (const auto& recovered = s->recovery(); recovered && s->size() > 0) {
+    engine::log::warning(fmt::format("save data: the launch counter was lost with the damaged part of {}; "
+                                     "keeping the {} keys that were saved and counting this as a later launch",
+                                     recovered->damagedCopy.string(), s->size()));
+    GetCanShowXinShow();
+    writeInt(key(kLaunch), 1);
+    return 1;
+  }
   // Everything below lands in the frame's one commit with the counter, so a launch that dies
   // before that commit leaves the store as it was and the next launch runs the first run again.
   if (size_t left = s->size(); left > 0)

@@ -46,6 +46,13 @@ NetTime::TimePoint NetTime::now() {
   return answer_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
 }
 
+StoredTime::Stamp NetTime::stamp() {
+  poll();
+  StoredTime::Stamp s{localNow(), std::nullopt};
+  if (state_ == State::Known) s.network = now();
+  return s;
+}
+
 void NetTime::poll() {
   if (state_ != State::Reading || !request_.isDone()) return;
   const engine::HttpResponse& reply = request_.response();

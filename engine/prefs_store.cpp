@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -180,8 +181,57 @@ struct MoveResult {
   std::string error;
 };
 
+// A recovery leaves this file beside the store from before the damaged file is moved aside until
+// the fresh store's first commit after it: it names the damaged copy, so a launch that dies in
+// between is finished by the next one from that copy instead of starting a new save.
+fs::path recoveryMarker(const fs::path& file) { return withSuffix(file, ".recovering"); }
+
+// Makes a rename or a new file in `folder` durable.
+void syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path().string() : "."; }
+
+// Writes the marker naming `copy` and makes it durable; empty on success, else why.
+std::string writeMarker(const fs::path& file, const fs::path& copy) {
+  const fs::path marker = recoveryMarker(file);
+  int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("cannot write {}: {}", marker.string(), std::strerror(errno));
+  const std::string text = copy.filename().string() + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok) {
+    ::unlink(marker.c_str());
+    return fmt::format("cannot write {}: {}", marker.string(), std::strerror(err));
+  }
+  syncFolder(folderOf(file));
+  return {};
+}
+
+// The damaged copy an interrupted recovery names, when the marker is whole and the copy is there.
+std::optional<fs::path> interruptedRecovery(const fs::path& file) {
+  const fs::path marker = recoveryMarker(file);
+  if (!existsOnDisk(marker)) return std::nullopt;
+  std::ifstream in(marker);
+  std::string name;
+  std::getline(in, name);
+  const std::string prefix = file.filename().string() + ".damaged-";
+  const fs::path copy = file.parent_path() / name;
+  if (name.rfind(prefix, 0) == 0 && name.find('/') == std::string::npos && existsOnDisk(copy)) return copy;
+  // Written but the file never moved (or torn while written): the damage is found again.
+  std::error_code ec;
+  fs::remove(marker, ec);
+  return std::nullopt;
+}
+
 // Moves a damaged store and its journal files to "<file>.damaged-<local time>", adding "-2", "-3"
 // ... when that name is taken. The siblings keep their suffixes, so the copy still opens whole.
+// The recovery marker naming the copy is written before anything moves.
 MoveResult moveAside(const fs::path& file) {
   const std::string stamp = localStamp();
   for (int n = 1; n < 1000; ++n) {
@@ -189,9 +239,13 @@ MoveResult moveAside(const fs::path& file) {
     bool taken = existsOnDisk(to);
     for (const char* s : kSiblings) taken = taken || existsOnDisk(withSuffix(to, s));
     if (taken) continue;
+    if (std::string failure = writeMarker(file, to); !failure.empty()) return {{}, failure};
     int err = renameNoReplace(file, to);
     if (err == EEXIST) continue;
-    if (err != 0) return {{}, fmt::format("cannot rename it to {}: {}", to.string(), std::strerror(err))};
+    if (err != 0) {
+      ::unlink(recoveryMarker(file).c_str());
+      return {{}, fmt::format("cannot rename it to {}: {}", to.string(), std::strerror(err))};
+    }
     for (const char* s : kSiblings) {
       fs::path from = withSuffix(file, s);
       if (!existsOnDisk(from)) continue;
@@ -200,6 +254,7 @@ MoveResult moveAside(const fs::path& file) {
         return {{}, fmt::format("moved it to {} but cannot move {}: {}", to.string(), from.string(),
                                 std::strerror(e))};
     }
+    syncFolder(folderOf(file));
     return {to, {}};
   }
   return {{}, "every name for the damaged copy is taken"};
@@ -283,7 +338,24 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
   std::optional<Recovery> recovered;
   Salvage kept;
   std::string damage;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  const std::optional<fs::path> interrupted = interruptedRecovery(file);
+  const bool resumed = interrupted.has_value();
+  if (const auto& copy = interrupted) {
+    // What lies at the store's name is the fresh store the interrupted launch began, holding
+    // nothing the copy does not: it goes, and the copy is read again. A journal file the move
+    // left behind belongs to the copy.
+    const bool freshStore = existsOnDisk(file);
+    std::error_code ignored;
+    if (freshStore) fs::remove(file, ignored);
+    for (const char* suffix : kSiblings) {
+      const fs::path left = withSuffix(file, suffix);
+      if (!existsOnDisk(left)) continue;
+      if (freshStore || renameNoReplace(left, withSuffix(*copy, suffix)) != 0) fs::remove(left, ignored);
+    }
+    kept = salvage(*copy, options.vfs);
+    recovered = Recovery{*copy, 0};
+  }
+  for (int attempt = recovered ? 1 : 0; attempt < 2; ++attempt) {
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->file_ = file;
     bool damaged = false;
@@ -300,12 +372,19 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
         if (store->hasPendingChanges()) store->commit();
         recovered->keptKeys = kept.rows.size();
         store->recovery_ = recovered;
+        // The marker goes with the first commit the game makes on top of the salvage.
+        store->recoveryMarker_ = recoveryMarker(file);
         std::string what =
             kept.rows.empty() ? "none of its keys could be read"
             : kept.complete   ? fmt::format("kept all {} of its keys", kept.rows.size())
                               : fmt::format("kept the {} keys that still read; the others are lost", kept.rows.size());
-        log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store: {}",
-                               file.string(), damage, recovered->damagedCopy.string(), what));
+        if (resumed)
+          log::error(fmt::format("prefs store {}: finished the recovery from the damaged copy {} that an "
+                                 "earlier launch began: {}",
+                                 file.string(), recovered->damagedCopy.string(), what));
+        else
+          log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store: {}",
+                                 file.string(), damage, recovered->damagedCopy.string(), what));
       }
       return store;
     }
@@ -540,10 +619,22 @@ std::string PrefsStore::writePending() {
   return {};
 }
 
+void PrefsStore::finishRecovery() {
+  if (recoveryMarker_.empty()) return;
+  std::error_code ec;
+  fs::remove(recoveryMarker_, ec);
+  if (!ec) syncFolder(folderOf(file_));
+  recoveryMarker_.clear();
+}
+
 bool PrefsStore::commit() {
-  if (!hasPendingChanges()) return true;
+  if (!hasPendingChanges()) {
+    finishRecovery();
+    return true;
+  }
   std::string failure = writePending();
   if (failure.empty()) {
+    finishRecovery();
     if (failedCommits_ > 0)
       log::info(fmt::format("prefs store {}: committed after {} failed attempts",
                             storeName(file_), failedCommits_));
