@@ -123,6 +123,7 @@ Options parse(int argc, char** argv) {
       if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
+      if (o.timeSite->empty()) usageError("--time-site wants a site's address or \"none\", not an empty text");
     } else if (a == "--collect-coins") {
       o.collectCoins = true;
     } else if (a == "--verbose") {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -28,13 +30,28 @@ engine::PrefsStore* store() {
   return world ? world->prefs() : nullptr;
 }
 
+void warnOnce(const std::string& key, const std::string& text);
+
+// A number where text was saved reads as that number when the text is one (clamped to the
+// number's type), else as missing; either way with one warning.
 std::optional<int32_t> storedInt(const std::string& key) {
   engine::PrefsStore* s = store();
   if (!s) return std::nullopt;
   auto value = s->get(key);
   if (!value) return std::nullopt;
   if (const int32_t* i = std::get_if<int32_t>(&*value)) return *i;
-  return std::nullopt;
+  const std::string& text = std::get<std::string>(*value);
+  int64_t number = 0;
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, number);
+  if (ec == std::errc::result_out_of_range) number = text.starts_with('-') ? INT64_MIN : INT64_MAX;
+  const bool isNumber = !text.empty() && at == end && ec != std::errc::invalid_argument;
+  std::optional<int32_t> read;
+  if (isNumber)
+    read = static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+  warnOnce(key, fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
+                            text.substr(0, 40), read ? std::to_string(*read) : "missing"));
+  return read;
 }
 
 std::optional<std::string> storedString(const std::string& key) {
@@ -64,11 +81,14 @@ struct OutOfRangeWarnings {
   std::set<std::string, std::less<>> warned;
 };
 
-void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+void warnOnce(const std::string& key, const std::string& text) {
   engine::World* world = engine::World::current();
-  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second)
-    engine::log::warning(fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}",
-                                     key, value, r.lo, r.hi, readAs));
+  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second) engine::log::warning(text);
+}
+
+void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+  warnOnce(key, fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}", key,
+                            value, r.lo, r.hi, readAs));
 }
 
 int32_t inRange(const std::string& key, int32_t value, Range r) {
@@ -200,6 +220,7 @@ constexpr Range kHallStages{1, kTopHallStage};
 constexpr Range kAbilityLevels{0, config::kAbilityLevelCap};
 constexpr Range kOwned{0, 1};
 constexpr Range kSignInDaysRange{0, kSignInCycle};
+constexpr Range kSpinsToday{0, kSpinsPerDay};
 constexpr Range kHours{0, 24};
 constexpr Range kSixty{0, 59};
 
@@ -379,7 +400,12 @@ int HuoAllData::GoCanSeeOne() {
 int HuoAllData::ShowGard() { return readInt(key(kGold), -1, kAmount); }
 int HuoAllData::ShowWood() { return readInt(key(kWood), -1, kAmount); }
 int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
-int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1, kAmount); }
+int HuoAllData::ShowChePiao() {
+  // Gains count a missing total as 0, so the total does too (not -1, one short of every gain).
+  if (!storedInt(key(kTickets)) && store() && !store()->hasKey(key(kTickets)))
+    warnOnce(key(kTickets), fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
+  return readInt(key(kTickets), 0, kAmount);
+}
 int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
 
 void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
@@ -667,7 +693,7 @@ int HuoAllData::ShowQDData(int ID) { return readInt(indexed(kSignInDay, ID), -1)
 void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, ID), tmpQ); }
 std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
 void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
-int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0); }
+int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0, kSpinsToday); }
 void HuoAllData::ChangeChouJiangNumber() { addTo(key(kSpins), -1); }
 void HuoAllData::StartChouJiangNumber() { writeInt(key(kSpins), kSpinsPerDay); }
 

@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -74,13 +76,16 @@ int bindText(sqlite3_stmt* s, int index, const std::string& text) {
   return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// One row of (key, kind, ivalue, svalue); none when it holds no readable value.
-std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s) {
+// One row of (key, kind, ivalue, svalue); none when it holds no readable value. An integer past
+// 32 bits (another tool's write) reads as the nearest 32-bit one, and `clamped` says so.
+std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s, bool* clamped = nullptr) {
   if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
   const int64_t kind = sqlite3_column_int64(s, 1);
   if (kind == kIntKind && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
     const int64_t v = sqlite3_column_int64(s, 2);
-    if (v == static_cast<int32_t>(v)) return PrefsStore::Value(static_cast<int32_t>(v));
+    const auto nearest = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    if (clamped) *clamped = nearest != v;
+    return PrefsStore::Value(nearest);
   }
   if (kind == kStringKind && sqlite3_column_type(s, 3) == SQLITE_TEXT) return PrefsStore::Value(columnText(s, 3));
   return std::nullopt;
@@ -510,7 +515,11 @@ std::string PrefsStore::load() {
   sqlite3_stmt* s = rows.get();
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     std::string key = columnText(s, 0);
-    std::optional<Value> value = decodeRow(s);
+    bool clamped = false;
+    std::optional<Value> value = decodeRow(s, &clamped);
+    if (clamped)
+      log::warning(fmt::format("prefs store {}: key \"{}\" holds {}, past a 32-bit number; read as {}",
+                               storeName(file_), key, sqlite3_column_int64(s, 2), std::get<int32_t>(*value)));
     if (!value) {
       // Kept on disk untouched; the key reads as missing until it is written again.
       log::error(fmt::format("prefs store {}: key \"{}\" holds no readable value and reads as missing",

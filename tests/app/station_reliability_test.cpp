@@ -83,11 +83,15 @@ void makeSave(const fs::path& file, const test_support::SaveKeys& keys, int fill
   ASSERT_TRUE(test_support::writeSave(file, keys, filler)) << file;
 }
 
-TEST(StationReliability, AnEmptyDataFolderOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
+TEST(StationReliability, AnEmptyFolderOrSiteOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
   test_support::TempDir dir;
-  Outcome empty = station(dir, "--headless --seconds 1 --data-dir ''");
-  EXPECT_EQ(empty.code, 2);
-  EXPECT_NE(empty.err.find("--data-dir wants a folder"), std::string::npos) << empty.err;
+  for (const char* option : {"--data-dir", "--time-site"}) {
+    SCOPED_TRACE(option);
+    Outcome empty = station(dir, fmt::format("--headless --seconds 1 {} ''", option));
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find(fmt::format("{} wants a", option)), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("not an empty text"), std::string::npos) << empty.err;
+  }
 
   const fs::path data = dir.path() / "data";
   Outcome noAssets = station(dir, headless(data, 1, "--assets '" + (dir.path() / "nowhere").string() + "'"));
