@@ -30,7 +30,7 @@ engine::PrefsStore* store() {
   return world ? world->prefs() : nullptr;
 }
 
-void warnOnce(const std::string& key, const std::string& text);
+void warnOnce(const std::string& what, const std::string& text);
 
 // A number where text was saved reads as that number when the text is one (clamped to the
 // number's type), else as missing; either way with one warning.
@@ -49,7 +49,7 @@ std::optional<int32_t> storedInt(const std::string& key) {
   std::optional<int32_t> read;
   if (isNumber)
     read = static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
-  warnOnce(key, fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
+  warnOnce(key + " (text)", fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
                             text.substr(0, 40), read ? std::to_string(*read) : "missing"));
   return read;
 }
@@ -81,9 +81,10 @@ struct OutOfRangeWarnings {
   std::set<std::string, std::less<>> warned;
 };
 
-void warnOnce(const std::string& key, const std::string& text) {
+// `what` names the key and the kind of trouble: one warning for each.
+void warnOnce(const std::string& what, const std::string& text) {
   engine::World* world = engine::World::current();
-  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second) engine::log::warning(text);
+  if (!world || world->service<OutOfRangeWarnings>().warned.insert(what).second) engine::log::warning(text);
 }
 
 void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
@@ -403,7 +404,7 @@ int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
 int HuoAllData::ShowChePiao() {
   // Gains count a missing total as 0, so the total does too (not -1, one short of every gain).
   if (!storedInt(key(kTickets)) && store() && !store()->hasKey(key(kTickets)))
-    warnOnce(key(kTickets), fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
+    warnOnce(key(kTickets) + " (missing)", fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
   return readInt(key(kTickets), 0, kAmount);
 }
 int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }

@@ -25,10 +25,10 @@ namespace {
 constexpr int kIntKind = 0;
 constexpr int kStringKind = 1;
 
-// Opening may wait for another process a while; a commit must not stall a frame for long, and a
-// failed commit is simply retried next frame.
+// Opening may wait for another process a while; a commit never waits for another program's write
+// lock inside a frame: it fails at once and is retried with a later commit.
 constexpr int kOpenBusyMs = 2000;
-constexpr int kCommitBusyMs = 50;
+constexpr int kCommitBusyMs = 0;
 
 // No CHECK on the value columns: the integrity check enforces those and would condemn the whole
 // file for one bad row, whereas load() skips just that row.
@@ -94,7 +94,11 @@ std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s, bool* clamped = null
 std::string describe(sqlite3* db, int rc) {
   std::string message = db ? sqlite3_errmsg(db) : "no connection";
   std::string code = sqlite3_errstr(rc);
-  return message == code ? message : message + " (" + code + ")";
+  std::string text = message == code ? message : message + " (" + code + ")";
+  // A write the system refused for want of room reads as a plain I/O error; say what it was.
+  if (const int err = db ? sqlite3_system_errno(db) : 0; err == ENOSPC || err == EDQUOT || err == EFBIG)
+    text += fmt::format(": the disk is full ({})", std::strerror(err));
+  return text;
 }
 
 // Codes that say the file itself is bad, as opposed to being busy, full, out of memory or out of

@@ -25,6 +25,10 @@ void buildGameScene(engine::World& world) {
   connectGameLinks(world);
   if (!engine::instantiate("Scenes/Game"))
     throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
+  // A game without its first interface cannot be played: no button would ever show.
+  if (GameMain::Ins && !GameMain::Ins->firstInterfaceMissing.empty())
+    throw std::runtime_error("the interface " + GameMain::Ins->firstInterfaceMissing +
+                             " could not be made (its error is logged above)");
   try {
     AllRoomMain& hall = buildHallScene(world);
     addTaskGoals(world);

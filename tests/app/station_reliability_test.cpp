@@ -278,6 +278,26 @@ TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) 
   EXPECT_GE(claimed.total, saved);
 }
 
+TEST(StationReliability, ADiskWithNoRoomAtStartIsNamedAsSuch) {
+  test_support::TempDir dir;
+  Outcome r = station(dir, headless(dir.path() / "data", 5), "trap '' XFSZ; ulimit -f 0;");
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("tickets gained"), std::string::npos) << r.out;
+}
+
+// An error or a warning on standard error means a fault: a healthy launch of a save past the
+// tutorial, ten simulated minutes of the hall at work, prints none.
+TEST(StationReliability, AHealthyLaunchPrintsNothingOnStandardError) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  ASSERT_TRUE(test_support::newSaveWith(data, test_support::pastTheTutorial()));
+  Outcome r = station(dir, headless(data, 600));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_GT(tickets(r.out).gained, 0) << r.out;
+}
+
 // A copy of the shipped assets with one file changed (or removed when `text` is empty).
 fs::path assetsWith(const test_support::TempDir& dir, const std::string& resource, const std::string& text) {
   const fs::path root = dir.path() / "assets";
@@ -299,7 +319,11 @@ TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) 
     const char* name;
     std::string resource, text;
     std::vector<std::string> said;
+    bool played = false;  // a save past the tutorial, which opens the hall HUD (a new one the comic)
   } cases[] = {
+      {"missing HUD template", "NewUI/UIStrot.prefab", "", {"the interface", "UIStrot.prefab", "could not be made"}, true},
+      {"broken HUD template", "NewUI/UIStrot.prefab", "{ \"name\": ", {"the interface", "UIStrot.prefab"}, true},
+      {"missing comic template", "NewUI/UI_ManHua.prefab", "", {"the interface", "UI_ManHua.prefab"}},
       {"scene", "Scenes/Game.prefab", "{ \"name\": \"Game\", \"children\": [ { \"name\": 7 } ] }",
        {"the game scene could not be built", "Game.prefab", "\"name\" must be a string"}},
       {"layout", "Hall/HallLayout.json", "{ \"floors\": ", {"the hall could not be built", "HallLayout.json"}},
@@ -310,6 +334,7 @@ TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) 
     SCOPED_TRACE(c.name);
     test_support::TempDir dir;
     const fs::path assets = assetsWith(dir, c.resource, c.text);
+    if (c.played) ASSERT_TRUE(test_support::newSaveWith(dir.path() / "data", test_support::pastTheTutorial()));
     Outcome r = station(dir, headless(dir.path() / "data", 5, "--assets '" + assets.string() + "'"));
     EXPECT_EQ(r.code, 1) << r.out << r.err;
     for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;

@@ -71,7 +71,7 @@ TEST(NetTime, ATimeIsTakenOnlyFromASuccessfulReplyWithinSaneBounds) {
       {"unavailable", 503, "Thu, 01 Jan 2026 12:00:00 GMT", std::nullopt, "status 503"},
       {"a redirect", 302, "Thu, 01 Jan 2026 12:00:00 GMT", std::nullopt, "status 302"},
       {"the year 2100", 200, "Fri, 01 Jan 2100 00:00:00 GMT", std::nullopt, "implausible"},
-      {"the year 9999", 200, "Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt, "implausible"},
+      {"the year 9999", 200, "Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt, "unreadable"},
       {"before any clock of the game", 200, "Thu, 01 Jan 1970 00:00:00 GMT", std::nullopt, "implausible"},
       {"before the clock's type", 200, "Sat, 01 Jan 1000 00:00:00 GMT", std::nullopt, "unreadable"},
   };

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -267,12 +268,15 @@ TEST(PrefsStoreFile, CommitWaitsOutAnotherWriterOnALaterFrame) {
   raw.exec("BEGIN IMMEDIATE");
   LogCapture log;
   store->setInt("coins", 10);
-  EXPECT_FALSE(store->commit());
-  EXPECT_FALSE(store->commit());
+  // While the other program holds the lock a frame does not wait for it: twenty frames' commits
+  // take far less than the 50 ms each that a wait for the lock would cost.
+  const auto began = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 20; ++frame) EXPECT_FALSE(store->commit());
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
   EXPECT_EQ(log.count("commit of 1 changes failed"), 1u);  // one line per run of failures
   raw.exec("COMMIT");
   EXPECT_TRUE(store->commit());
-  EXPECT_TRUE(log.contains("committed after 2 failed attempts"));
+  EXPECT_TRUE(log.contains("committed after 20 failed attempts"));
   store.reset();
   EXPECT_EQ(PrefsStore::open(file)->getInt("coins"), 10);
 }
