@@ -39,7 +39,8 @@ Options:
   --software         draw with the software renderer even where there is a GPU
   --data-dir DIR     keep the save data in DIR (default: $XDG_DATA_HOME/station or
                      ~/.local/share/station)
-  --seed S           seed of the random source, for a reproducible run (default: 12345)
+  --seed S           seed of the random source, for a reproducible run (default: taken from the
+                     clock, so that each launch draws afresh; --verbose logs it)
   --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
@@ -59,7 +60,7 @@ struct Options {
   bool headless = false;
   std::optional<double> seconds;
   std::optional<std::string> dataDir;
-  uint32_t seed = 12345;
+  std::optional<uint32_t> seed;  // none: taken from the clock at launch
   std::optional<std::string> assets;
   std::optional<std::string> timeSite;
   bool verbose = false;
@@ -96,6 +97,13 @@ uint32_t parseSeed(const std::string& v) {
   unsigned long long s = std::strtoull(v.c_str(), &end, 10);
   if (v.empty() || *end != '\0' || v[0] == '-' || s > 0xffffffffULL) usageError("--seed wants a whole number from 0 to 4294967295, not '" + v + "'");
   return static_cast<uint32_t>(s);
+}
+
+// A seed from the clock: the nanoseconds folded into 32 bits.
+uint32_t clockSeed() {
+  const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                     static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return static_cast<uint32_t>(ticks ^ (ticks >> 32));
 }
 
 Options parse(int argc, char** argv) {
@@ -222,7 +230,10 @@ int main(int argc, char** argv) {
 
   auto started = std::chrono::steady_clock::now();
   engine::WorldOptions wo;
-  wo.seed = opt.seed;
+  // Without --seed each launch draws its own (the daily tasks drawn afresh each day among them);
+  // the seed is logged so that a run can be played again.
+  wo.seed = opt.seed ? *opt.seed : clockSeed();
+  engine::log::info(fmt::format("station: random seed {}", wo.seed));
   engine::World world(wo);
   world.setPrefs(prefs.get());
   world.setAssets(&assets);

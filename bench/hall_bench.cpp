@@ -5,13 +5,10 @@
 //   it) at its passenger cap: one simulated hour in at most 0.6 s on one core (6,000 times real
 //   time), aiming at 0.36 s;
 // - the hall alone at a cap of 30: one simulated minute (3,600 frames) in at most 60 ms;
-// - a pile of 5,000 coins lying where passengers pay adds at most 20% to a hall frame;
-// - a day of unattended play: the hall at its cap with all five shops open and nobody
-//   collecting, so the coins pile up (only the thief takes some away): the day at least 1,000
-//   times faster than real time (under 86.4 s), its last hour at most twice its first.
+// - a pile of 5,000 coins lying where passengers pay adds at most 20% to a hall frame.
+// A day of the hall left alone is unattended_bench.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -28,7 +25,6 @@
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
-#include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
@@ -37,15 +33,13 @@ namespace {
 
 constexpr int kCap = 30;
 
-void openShops(config::ConfigSet& s);
-
 struct BusyHall {
   std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
   engine::Assets assets;
   engine::World world;
   AllRoomMain* root = nullptr;
 
-  explicit BusyHall(bool shopsOpen = false) {
+  BusyHall() {
     engine::log::setConsole(false);
     world.setPrefs(store.get());
     world.setAssets(&assets);
@@ -81,9 +75,7 @@ struct BusyHall {
     s.tmpShowGG.dataArray[2].intervaltime = 90;
     s.tmpShowGG.dataArray[2].time = 20;
     s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
-    if (shopsOpen) openShops(s);
     cfg.loaded = true;
-    linkHallToSaveData(world);
     root = &buildHallScene(world);
     root->tmpMeShowNPC->CanGo();
     for (int minute = 0; minute < 5; ++minute) {  // fill the hall to its cap
@@ -94,50 +86,6 @@ struct BusyHall {
     }
   }
 };
-
-// Every shop built and staffed at level 1: a 3 s service, price 10, tip 2.
-void openShops(config::ConfigSet& s) {
-  auto shop = [](auto& table) {
-    table.dataArray.resize(2);
-    for (int level = 0; level < 2; ++level) {
-      auto& r = table.dataArray[level];
-      r.Level = level;
-      r.tmpAllNumber = level;
-      if constexpr (requires { r.Price; }) r.Price = 10 * level;
-    }
-  };
-  auto staff = [](auto& table) {
-    table.dataArray.resize(2);
-    for (int level = 0; level < 2; ++level) {
-      auto& r = table.dataArray[level];
-      r.Level = level;
-      r.Speed = 3.0f;
-      r.ATipGold = 2 * level;
-      r.tmpAllNumber = level;
-    }
-  };
-  shop(s.tmpShowKFC);
-  shop(s.tmpShowCoffee);
-  shop(s.tmpShowCp);
-  shop(s.tmpShowXiaoMaiDian);
-  shop(s.tmpShowTeChanDian);
-  staff(s.tmpShowKFCPeo);
-  staff(s.tmpShowCoffeePeo);
-  staff(s.tmpShowCPPeo);
-  staff(s.tmpShowXiaoMaiDianPeo);
-  staff(s.tmpShowTeChanDianPeo);
-  s.tmpShowTeChanWuPian.dataArray.resize(21);
-  for (int id = 1; id <= 21; ++id) {
-    s.tmpShowTeChanWuPian.dataArray[id - 1].ID = id;
-    s.tmpShowTeChanWuPian.dataArray[id - 1].Price = 20;
-    HuoAllData::ChangeTeChanNumber(id, 100000);
-  }
-  for (auto raise : {&HuoAllData::ChangeKFCLevel, &HuoAllData::ChangeKFCPeoLevel, &HuoAllData::ChangeCoffeeLevel,
-                     &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ChangeChaPuLevel, &HuoAllData::ChangeChaPuPeoLevel,
-                     &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel, &HuoAllData::ChangeTeChanDianLevel,
-                     &HuoAllData::ChangeTeChanDianPeoLevel})
-    raise();
-}
 
 // The player collects the coins lying in the hall, as a player does now and then.
 void collectCoins(BusyHall& hall) {
@@ -253,38 +201,6 @@ void BM_GameSceneSimulatedHour(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneSimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_HallUnattendedDay(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    BusyHall hall(true);
-    state.ResumeTiming();
-    std::vector<double> hours;
-    double spent = 0;
-    for (int hour = 0; hour < 24; ++hour) {
-      auto t0 = std::chrono::steady_clock::now();
-      hall.world.runSeconds(3600);
-      hours.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-      spent += hours.back();
-      std::fprintf(stderr, "hour %2d: %.2f s, %zu coins lying\n", hour + 1, hours.back(),
-                   hall.root->tmpMeShowNPC->tmpAllMoney.size());
-      // Far off the target already: report the hours run rather than wait for the day.
-      if (spent > 600) break;
-    }
-    NpcGetOutToShow& m = *hall.root->tmpMeShowNPC.get();
-    double total = 0;
-    for (double h : hours) total += h;
-    state.counters["first_hour_s"] = hours.front();
-    state.counters["last_hour_s"] = hours.back();
-    state.counters["last_over_first"] = hours.back() / hours.front();
-    state.counters["hours"] = static_cast<double>(hours.size());
-    state.counters["x_realtime"] = 3600.0 * static_cast<double>(hours.size()) / total;
-    state.counters["coins_left"] = static_cast<double>(m.tmpAllMoney.size());
-    state.counters["stolen"] = static_cast<double>(m.coinsStolen);
-    state.counters["served"] = static_cast<double>(m.peopleOut);
-    state.counters["objects"] = static_cast<double>(hall.world.objectCount());
-  }
-}
-BENCHMARK(BM_HallUnattendedDay)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

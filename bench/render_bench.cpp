@@ -64,7 +64,8 @@ struct BusyGame {
     }
     world->runSeconds(5);  // a few coins on the floor, as a player sees it
     std::string error;
-    renderer = engine::render::SdlRenderer::offscreen(540, 960, engine::render::interfaceFont(*world), &error);
+    renderer = engine::render::SdlRenderer::offscreen(540, 960, engine::render::interfaceFont(*world), &error,
+                                                     engine::render::emojiFont(*world));
     if (!renderer) engine::log::error(error);
   }
   void collectCoins() {

@@ -3,7 +3,6 @@
 // Targets: a first launch (empty save) in at most 150 ms, a later launch in at most 100 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -18,7 +17,6 @@ void launch(engine::PrefsStore& prefs, engine::Assets& assets) {
   engine::World world;
   world.setPrefs(&prefs);
   world.setAssets(&assets);
-  connectGameLinks(world);
   engine::instantiate("Scenes/Game");
   world.step();
   benchmark::DoNotOptimize(GameMain::Ins);

@@ -152,9 +152,22 @@ void call(Member member, Args&&... args) {
     if (auto& link = l->*member) link(std::forward<Args>(args)...);
 }
 
-void refreshCounters() { call(&SaveDataLinks::refreshCounters); }
-void floatingLabel(CounterKind kind, int amount) { call(&SaveDataLinks::floatingLabel, kind, amount); }
-void showButton(FeatureButton button) { call(&SaveDataLinks::showFeatureButton, button); }
+// The world's facts; none without a world (a change then only saves).
+SaveDataFacts* facts() {
+  engine::World* world = engine::World::current();
+  return world ? &world->service<SaveDataFacts>() : nullptr;
+}
+
+void balanceChanged(CounterKind kind, int delta, bool quiet) {
+  if (SaveDataFacts* f = facts()) f->balanceChanged.publish(kind, delta, quiet);
+}
+void featureUnlocked(FeatureButton button) {
+  if (SaveDataFacts* f = facts()) f->featureUnlocked.publish(button);
+}
+void visitorDue(SpecialVisitor visitor) {
+  if (SaveDataFacts* f = facts()) f->visitorDue.publish(visitor);
+}
+
 void openPanel(std::string_view path) { call(&SaveDataLinks::openPanel, path); }
 
 bool hudShown() {
@@ -411,55 +424,61 @@ int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
 
 void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
   addTo(key(kGold), tmpAdd, kAmount);
-  if (tmpAdd > 0) {
-    ChangeRenwu1(tmpAdd);
-    if (!CanShow) floatingLabel(CounterKind::Gold, tmpAdd);
-  }
-  refreshCounters();
+  if (tmpAdd > 0) ChangeRenwu1(tmpAdd);
+  balanceChanged(CounterKind::Gold, tmpAdd, CanShow);
 }
 
 void HuoAllData::ChangeWood(int tmpAdd, bool CanShow) {
   addTo(key(kWood), tmpAdd, kAmount);
-  refreshCounters();
-  if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Wood, tmpAdd);
+  balanceChanged(CounterKind::Wood, tmpAdd, CanShow);
 }
 
 void HuoAllData::ChangeZuanShi(int tmpAdd, bool CanShow) {
   addTo(key(kDiamonds), tmpAdd, kAmount);
-  refreshCounters();
-  if (tmpAdd > 0 && !CanShow) floatingLabel(CounterKind::Diamonds, tmpAdd);
+  balanceChanged(CounterKind::Diamonds, tmpAdd, CanShow);
 }
 
-void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
-  const int total = addTo(key(kTickets), tmpAdd, kAmount);
-  refreshCounters();
-  if (tmpAdd <= 0) return;
+namespace {
 
+// What a rise of the ticket total to `total` brings.
+void ticketRules(int total) {
+  using H = HuoAllData;
   // The ticket-hall tutorial step, once the player can afford the ticket office's first upgrade.
-  if (ShowXinShou(5) == -1 && ShowLeves() > 1 && ShowXinShou(4) == 1 && hudShown()) {
+  // It does not wait for the first level won: a player who lost the first race (and the next)
+  // would otherwise never meet it, and the ticket hall stays shut until it comes. It waits while
+  // step 6 runs, so that two steps never point at once.
+  if (H::ShowXinShou(5) == -1 && H::ShowXinShou(4) == 1 && H::ShowXinShou(6) != 0 && hudShown()) {
     SaveDataLinks* l = links();
     std::optional<SaveDataLinks::EntryCost> row;
     if (l && l->ticketOfficeFirstRow) row = l->ticketOfficeFirstRow();
-    if (row && total >= row->Ticket && ShowGard() >= row->Gold && ShowWood() >= row->Wood)
+    if (row && total >= row->Ticket && H::ShowGard() >= row->Gold && H::ShowWood() >= row->Wood)
       openPanel(Define::UI_YinDao5);
   }
 
   if (total == 25) {
-    showButton(FeatureButton::QianDao);
-    showButton(FeatureButton::ChouJiang);
+    featureUnlocked(FeatureButton::QianDao);
+    featureUnlocked(FeatureButton::ChouJiang);
   }
-  if (total == 1) showButton(FeatureButton::Renwu);
-  if (total == 10) showButton(FeatureButton::ShuangBei);
-  if (total == 15) showButton(FeatureButton::SuiPian);
-  if (total == 30) call(&SaveDataLinks::sendWealthyVisitor);
-  if (total == 40) call(&SaveDataLinks::sendThief);
-  ChangeRenwu3();
-  if (!CanShow) floatingLabel(CounterKind::Tickets, tmpAdd);
+  if (total == 1) featureUnlocked(FeatureButton::Renwu);
+  if (total == 10) featureUnlocked(FeatureButton::ShuangBei);
+  if (total == 15) featureUnlocked(FeatureButton::SuiPian);
+  if (total == 30) visitorDue(SpecialVisitor::Wealthy);
+  if (total == 40) visitorDue(SpecialVisitor::Thief);
+  H::ChangeRenwu3();
+}
+
+}  // namespace
+
+void HuoAllData::ChangeChePiao(int tmpAdd, bool CanShow) {
+  const int total = addTo(key(kTickets), tmpAdd, kAmount);
+  balanceChanged(CounterKind::Tickets, tmpAdd, CanShow);
+  if (tmpAdd > 0) ticketRules(total);
+  if (SaveDataFacts* f = facts()) f->ticketsChanged.publish(total, tmpAdd);
 }
 
 void HuoAllData::ChangeSuiPian(int tmpAdd) {
   addTo(key(kFragments), tmpAdd, kAmount);
-  refreshCounters();
+  balanceChanged(CounterKind::Fragments, tmpAdd, true);
 }
 
 void HuoAllData::StartAll() {
@@ -577,7 +596,7 @@ void HuoAllData::ChangeATMGold(int Gold, bool CanChange) {
     writeInt(key(kAtmGold), Gold);
   else
     addTo(key(kAtmGold), Gold, kAmount);
-  call(&SaveDataLinks::redrawAtm);
+  if (SaveDataFacts* f = facts()) f->atmChanged.publish();
 }
 
 int HuoAllData::ShowTeChanNumber(int ID) { return readInt(indexed(kSpecialtyStock, ID), 0, kAmount); }
@@ -591,7 +610,7 @@ void HuoAllData::ChangeDatingLeve(int tmpAdd) {
     engine::log::info("DaTingUp");
     writeInt(key(kHallStage), saturate(stage));
   }
-  call(&SaveDataLinks::showHallStage, ShowDaTingLeves());
+  if (SaveDataFacts* f = facts()) f->stageChanged.publish(ShowDaTingLeves());
 }
 
 // --- Mini-game progress ---

@@ -62,6 +62,12 @@ void Camera::readFields(const TemplateFields& f) {
   if (!(nearClipPlane < farClipPlane)) f.fail("farClipPlane", "must be beyond nearClipPlane");
   f.read("depth", depth);
   f.read("backgroundColor", backgroundColor);
+  std::vector<float> r;
+  if (f.read("rect", r)) {
+    if (r.size() != 4 || !(r[2] > 0 && r[3] > 0)) f.fail("rect", "must be [x, y, width, height] with a size above 0");
+    rectX = r[0], rectY = r[1], rectW = r[2], rectH = r[3];
+  }
+  f.read("targetTexture", targetTexture);
 }
 
 float Camera::aspect() const { return world().screen().aspect(); }
@@ -135,6 +141,13 @@ Camera* Camera::main(const World& w) {
     if (Camera* c = r.get())
       if (c->isActiveAndEnabled() && c->gameObject().compareTag("MainCamera")) return c;
   return nullptr;
+}
+
+void Camera::allCameras(const World& w, std::vector<Camera*>& out) {
+  out.clear();
+  if (const auto* list = w.findService<CameraList>())
+    for (const auto& r : list->cameras)
+      if (Camera* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -15,8 +15,11 @@
 //
 // Template fields (all optional): "orthographic" (bool), "fieldOfView" (vertical, degrees, in
 // (0, 180)), "orthographicSize" (half the visible height in world units, > 0), "nearClipPlane",
-// "farClipPlane" (near < far), "depth" (number), "backgroundColor" ([r, g, b, a]).
+// "farClipPlane" (near < far), "depth" (number), "backgroundColor" ([r, g, b, a]), "rect"
+// ([x, y, width, height] in viewport units: the part of the screen it draws to), "targetTexture"
+// (a name: the camera draws into the interface's RawImages showing that name, not the screen).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
@@ -38,6 +41,11 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   float depth = 0.0f;  // drawing order: lower draws first
   Color backgroundColor = Color::black();
+  // The part of the screen the camera draws to, in viewport units (x, y from the bottom-left).
+  float rectX = 0, rectY = 0, rectW = 1, rectH = 1;
+  // When set, the camera draws into the RawImages that show this name instead of the screen.
+  std::string targetTexture;
+  bool fillsScreen() const { return rectX <= 0 && rectY <= 0 && rectX + rectW >= 1 && rectY + rectH >= 1; }
 
   // Width over height of the screen the camera draws to.
   float aspect() const;
@@ -63,6 +71,8 @@ class Camera : public Component {
   // Every enabled camera on an active object, in creation order.
   static std::vector<Camera*> allCameras();
   static std::vector<Camera*> allCameras(const World& world);
+  // The same into a list kept by the caller (no allocation once it has grown).
+  static void allCameras(const World& world, std::vector<Camera*>& out);
 
  protected:
   void onEnable() override;

@@ -5,8 +5,11 @@
 #include <fmt/format.h>
 
 #include "core/HuoAllData.h"
+#include "core/SaveDataFacts.h"
 #include "engine/component_registry.h"
 #include "engine/world.h"
+#include "hall/ATMData.h"
+#include "hall/AtmShowData.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
@@ -31,10 +34,30 @@ void AllRoomMain::awake() {
   allRoomToBuy.clear();
   AllStartMe(HuoAllData::ShowDaTingLeves());
   AddDicToRoomBuy();
+  subscribe();
+}
+
+void AllRoomMain::subscribe() {
+  engine::Ref<AllRoomMain> self(this);
+  auto& save = world().service<SaveDataFacts>();
+  saveFacts_.add(save.stageChanged, [self](int stage) {
+    if (AllRoomMain* me = self.get()) me->AllStartMe(stage);
+  });
+  saveFacts_.add(save.atmChanged, [self] {
+    if (ATMData* atm = self ? self->tmpATM.get() : nullptr)
+      if (AtmShowData* display = atm->tmpShow.get()) display->ShowNumber();
+  });
+  saveFacts_.add(save.visitorDue, [self](SpecialVisitor visitor) {
+    NpcGetOutToShow* npc = self ? self->tmpMeShowNPC.get() : nullptr;
+    if (!npc) return;  // a hall without passengers sends nobody
+    if (visitor == SpecialVisitor::Wealthy) npc->GetOutTuHao();
+    if (visitor == SpecialVisitor::Thief) npc->GetOutXiaoTou();
+  });
 }
 
 void AllRoomMain::onDestroy() {
   if (ins == this) ins = nullptr;
+  saveFacts_.leaveAll();
 }
 
 void AllRoomMain::AllStartMe(int AllDataLeve) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "core/Facts.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -54,6 +55,9 @@ class AllRoomMain : public engine::Component {
   void onDestroy() override;
 
  private:
+  // Follows the save's stage, ATM and ticket facts.
+  void subscribe();
+  Subscriptions saveFacts_;
   engine::Routine Time();
   std::vector<AllRoomToBuy> order_;  // allRoomToBuy's values in insertion order
 };

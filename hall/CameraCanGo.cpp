@@ -16,7 +16,8 @@
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
+#include "hall/OutMoney.h"
 
 CameraCanGo* CameraCanGo::ins = nullptr;
 
@@ -55,6 +56,14 @@ Pointer pointerOf(const engine::Input& in) {
   p.held = in.mouseButton(0);
   p.up = in.mouseButtonUp(0);
   return p;
+}
+
+// A coin the hall collects itself, then the tap is published (the facility router opens what
+// belongs to any other).
+void publishTap(AllDFianji tag, engine::GameObject* tapped) {
+  if (tag == AllDFianji::钱)
+    if (OutMoney* coin = tapped ? tapped->getComponent<OutMoney>() : nullptr) coin->CanADD();
+  if (HallFacts* f = hall::facts()) f->tapped.publish(tag, tapped);
 }
 
 }  // namespace
@@ -168,19 +177,23 @@ void CameraCanGo::tap(engine::Vec2 screen) {
 }
 
 void CameraCanGo::AddTan(AllDFianji tmpMetTag, engine::GameObject* TMpNumm) {
+  // The running tutorial step decides first: step 5 lets only the ticket hall through, step 6 only
+  // the snack shop (whose tap ends it). Step 6 can run while step 5 has not begun (the snack shop
+  // fitted out before the ticket hall's step came, as after a lost first race), so it is asked
+  // before the rule that keeps the ticket hall shut until step 5.
   const int five = HuoAllData::ShowXinShou(5);
   const int six = HuoAllData::ShowXinShou(6);
   if (five == 0) {
     if (tmpMetTag != AllDFianji::购票厅) return;
-  } else if (five == -1) {
-    if (tmpMetTag == AllDFianji::购票厅) return;
   } else if (six == 0) {
     if (tmpMetTag != AllDFianji::小卖店) return;
-    hall::hud::routeTap(tmpMetTag, TMpNumm);
-    hall::hud::tutorialSixTapped();
+    publishTap(tmpMetTag, TMpNumm);
+    if (HallFacts* f = hall::facts()) f->tutorialShopTapped.publish();
     return;
+  } else if (five == -1) {
+    if (tmpMetTag == AllDFianji::购票厅) return;
   }
-  hall::hud::routeTap(tmpMetTag, TMpNumm);
+  publishTap(tmpMetTag, TMpNumm);
 }
 
 void CameraCanGo::ScaleCamera() {

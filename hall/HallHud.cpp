@@ -7,6 +7,7 @@
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallFacts.h"
 
 namespace hall::hud {
 namespace {
@@ -24,11 +25,6 @@ void later(std::function<void()> fn) {
   else fn();
 }
 
-HallHudLinks* links() {
-  engine::World* world = engine::World::current();
-  return world ? &world->service<HallHudLinks>() : nullptr;
-}
-
 }  // namespace
 
 void showWealthyButton(bool shown) { call(&HallHudLinks::showWealthyButton, shown); }
@@ -40,21 +36,22 @@ void showThiefBar(bool shown) { call(&HallHudLinks::showThiefBar, shown); }
 void promotionTime(const std::string& text) { call(&HallHudLinks::promotionTime, text); }
 void promotionReady() { call(&HallHudLinks::promotionReady); }
 
-void routeTap(AllDFianji tag, engine::GameObject* tapped) { call(&HallHudLinks::routeTap, tag, tapped); }
-void tutorialSixTapped() { call(&HallHudLinks::tutorialSixTapped); }
-void trainStaying() { call(&HallHudLinks::trainStaying); }
-void trainBanner(const ItemGKYangCHneg& city) { call(&HallHudLinks::trainBanner, city); }
-
 void flyGold(engine::Vec3 from, int amount, bool quiet) {
-  HallHudLinks* l = links();
-  if (l && l->flyGold && l->flyGold(from, amount, quiet)) return;
-  if (amount != 0) later([amount, quiet] { HuoAllData::ChangeGard(amount, quiet); });
+  if (HallFacts* f = facts()) f->coinCollected.publish(from, amount, quiet);
+  if (amount == 0) return;  // a merged coin's own icon: its gold rides with the tapped one
+  later([amount, quiet] {
+    HuoAllData::ChangeGard(amount, quiet);
+    if (HallFacts* f = facts()) f->coinFlightEnded.publish(amount);
+  });
 }
 
 void flyTickets(engine::Vec3 from, int amount, bool quiet) {
-  HallHudLinks* l = links();
-  if (l && l->flyTickets && l->flyTickets(from, amount, quiet)) return;
-  if (amount != 0) later([amount, quiet] { HuoAllData::ChangeChePiao(amount, quiet); });
+  if (HallFacts* f = facts()) f->ticketCollected.publish(from, amount, quiet);
+  if (amount == 0) return;
+  later([amount, quiet] {
+    HuoAllData::ChangeChePiao(amount, quiet);
+    if (HallFacts* f = facts()) f->ticketFlightEnded.publish(amount);
+  });
 }
 
 void analytics(const std::string& event, const std::string& key, const std::string& value) {
@@ -62,3 +59,8 @@ void analytics(const std::string& event, const std::string& key, const std::stri
 }
 
 }  // namespace hall::hud
+
+HallFacts* hall::facts() {
+  engine::World* world = engine::World::current();
+  return world ? &world->service<HallFacts>() : nullptr;
+}

@@ -1,7 +1,8 @@
 #pragma once
-// What the hall shows on the HUD and reports to analytics. The HUD's calls go through the
-// world's HallHudLinks, which the HUD connects when the game's assembly starts; a link left empty
-// changes nothing (the hall runs the same without a HUD). Analytics go to the SDK bridge.
+// What the hall shows on the HUD and reports to analytics. What happened in the hall (taps, coins,
+// trains) is published as facts (`HallFacts.h`); the HUD's widgets the hall drives go through the
+// world's HallHudLinks, which the HUD sets when it wakes. A link left empty changes nothing (the
+// hall runs the same without a HUD). Analytics go to the SDK bridge.
 #include <functional>
 #include <string>
 
@@ -9,7 +10,6 @@
 #include "engine/math.h"
 
 class NPCgo_2D;
-struct ItemGKYangCHneg;
 namespace engine {
 class World;
 class GameObject;
@@ -33,19 +33,6 @@ struct HallHudLinks {
   // The promotion button's cooldown text, and the button made ready again.
   std::function<void(const std::string& text)> promotionTime;
   std::function<void()> promotionReady;
-  // The facility router: a tap the hall camera let through, with the tapped object.
-  std::function<void(AllDFianji tag, engine::GameObject* tapped)> routeTap;
-  // Tutorial step 6's panel, after the snack shop was tapped while the step runs.
-  std::function<void()> tutorialSixTapped;
-  // An icon flying from a world point to the gold (ticket) counter that adds the amount when it
-  // arrives a second later; `quiet` suppresses the "+N" label. False when no HUD flies it: then,
-  // as when the link is empty, the hall adds the amount itself a second later, so a hall without
-  // a HUD still pays for its coins.
-  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyGold;
-  std::function<bool(engine::Vec3 from, int amount, bool quiet)> flyTickets;
-  // A city train reached the platform: the HUD's flag, and the arrival banner.
-  std::function<void()> trainStaying;
-  std::function<void(const ItemGKYangCHneg& city)> trainBanner;
 };
 
 // The hall's calls, through the current world's links.
@@ -59,12 +46,10 @@ void attachThiefBar(NPCgo_2D& thief);
 void showThiefBar(bool shown);
 void promotionTime(const std::string& text);
 void promotionReady();
-void routeTap(AllDFianji tag, engine::GameObject* tapped);
-void tutorialSixTapped();
+// Collected gold (tickets) at a world point: published as collected at once, credited a second
+// later when its flight ends (on the hall root, so it ends with the hall).
 void flyGold(engine::Vec3 from, int amount, bool quiet);
 void flyTickets(engine::Vec3 from, int amount, bool quiet);
-void trainStaying();
-void trainBanner(const ItemGKYangCHneg& city);
 // An analytics event with one parameter.
 void analytics(const std::string& event, const std::string& key, const std::string& value);
 

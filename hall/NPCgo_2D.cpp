@@ -16,6 +16,7 @@
 #include "hall/JInZhanRoom.h"
 #include "hall/NPCID.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/HallFacts.h"
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
@@ -391,15 +392,23 @@ void NPCgo_2D::CanShowMoney(int Number) {
   engine::Vec3 me = transform().position();
   engine::Vec3 p{me.x + kOffsets[world().random().range(0, 5)], me.y + 0.5f, -0.3f};
   coin->transform().setLocalPosition(p);
-  engine::tween::sequence(coin)
-      .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
-      .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f));
   OutMoney* money = coin->getComponent<OutMoney>();
   if (!money) money = &coin->addComponent<OutMoney>();
+  engine::Ref<OutMoney> falling(money);
+  engine::tween::sequence(coin)
+      .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
+      .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f))
+      .appendCallback([falling] {
+        OutMoney* m = falling.get();
+        if (!m) return;
+        m->land();
+        if (!m->collected())  // joined to the pile on its spot, it is gone
+          if (HallFacts* f = hall::facts()) f->coinLanded.publish(*m);
+      });
   money->MeNumber = mgr->CanDoubeBool ? 2 * Number : isWealthy() ? 5 * Number : Number;
   money->OutLouID = ToDianTi;
   if (auto* c = coin->getComponent<engine::BoxCollider>()) c->setEnabled(true);
-  mgr->tmpAllMoney.push_back(money);
+  OutMoney::addTo(mgr->tmpAllMoney, *money);
   NPCgo_2D* thief = mgr->tmpXiaoTouNpc.get();
   if (thief && !thief->Money && thief->xiaoTouGo) thief->CanGoMoneyXiaoTou();
 }
@@ -518,27 +527,20 @@ void NPCgo_2D::CanGoMoneyXiaoTou() {
   if (!mgr) return;
   xiaoTouGo = true;
   CANsHOWXiaoTou = true;
-  auto& coins = mgr->tmpAllMoney;
-  coins.erase(std::remove_if(coins.begin(), coins.end(), [](const engine::Ref<OutMoney>& m) { return !m; }),
-              coins.end());
-  if (coins.empty()) {
+  Money = OutMoney::pickAny(mgr->tmpAllMoney, world().random());
+  if (!Money) {
     int f = std::clamp(ToDianTi, 1, 4);
     CanPlayer(mgr->DaijiDian.size() >= static_cast<size_t>(f) ? mgr->DaijiDian[f - 1].get() : nullptr, ArrivalCode::ThiefWaiting);
     return;
   }
-  Money = coins[world().random().range(0, static_cast<int>(coins.size()))];
   if (Money->OutLouID == ToDianTi) CanPlayer(&Money->gameObject(), ArrivalCode::ThiefAtCoin);
   else rideTo(Money->OutLouID);
 }
 
 void NPCgo_2D::CANgodIS() {
-  if (OutMoney* coin = Money.get()) {
-    if (NpcGetOutToShow* mgr = hall::manager()) {
-      auto& coins = mgr->tmpAllMoney;
-      coins.erase(std::remove(coins.begin(), coins.end(), engine::Ref<OutMoney>(coin)), coins.end());
-      ++mgr->coinsStolen;
-    }
-    world().destroy(&coin->gameObject());
+  if (OutMoney* coin = Money.get(); coin && !coin->collected()) {
+    if (NpcGetOutToShow* mgr = hall::manager()) ++mgr->coinsStolen;
+    coin->stolen();  // one coin of a pile; the last one takes the pile away
   }
   Money = nullptr;
   CANsHOWXiaoTou = false;

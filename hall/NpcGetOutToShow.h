@@ -3,6 +3,8 @@
 // level-progress table, creates promotion bursts, schedules the three special visitors (wealthy
 // visitor, gift-box visitor, thief), holds the hall-wide double speed and double income, and
 // keeps the lists the hall shares: the people in the hall, the coins on the floor and the trains.
+#include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -76,8 +78,18 @@ class NpcGetOutToShow : public engine::Component {
   void TreeShow(int stage);
 
   // Trains at the platform: a city train came back; it arrives at once when the platform is
-  // free and nothing waits, else it queues.
+  // free and nothing waits, else it queues. The queue holds at most kTrainQueue records; a
+  // record that finds it full (one nobody made room for) is dropped.
   void CanShowTrain(TrainGoShowData tmpCanGo);
+  static constexpr size_t kTrainQueue = 3;
+  // A city train about to leave its city asks for a place in the queue: `leave` runs at once
+  // when there is room, else when a train has left the platform; it returns false when its
+  // train is gone meanwhile, and the place goes to the next that waits. The train that got a
+  // place brings its record with trainComing, or gives the place back with trainNotComing.
+  void whenTrainRoom(std::function<bool()> leave);
+  void trainComing(TrainGoShowData record);
+  void trainNotComing();
+  size_t trainsWaitingInCities() const { return cityTrains_.size(); }
   void GetTreeGOoUTnPC(TrainGoShowData record);
   void TrainArrive(TrainGoShowData record);
   void CanShowNpc(TrainGoShowData record);
@@ -113,4 +125,7 @@ class NpcGetOutToShow : public engine::Component {
   double doubleIncomeEnds_ = 0;
   engine::RoutineRef burst1_, burst2_;
   long long trainSerial_ = 0;
+  size_t trainPlaces_ = 0;  // places in the queue held for trains on their way from a city
+  std::deque<std::function<bool()>> cityTrains_;  // trains waiting in their cities for a place
+  void letCityTrainsGo();
 };

@@ -12,6 +12,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
+#include "hall/HallFacts.h"
 #include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
@@ -39,14 +40,43 @@ int trainCount(engine::World& w) {
 
 void NpcGetOutToShow::CanShowTrain(TrainGoShowData tmpCanGo) {
   tmpCanGo.serial = ++trainSerial_;
-  if (trainGo.empty() && CANgOREE) GetTreeGOoUTnPC(tmpCanGo);
-  else trainGo.push_back(tmpCanGo);
+  if (trainGo.empty() && CANgOREE) {
+    GetTreeGOoUTnPC(tmpCanGo);
+  } else if (trainGo.size() + trainPlaces_ < kTrainQueue) {
+    trainGo.push_back(tmpCanGo);
+  } else {
+    engine::log::info("the platform's queue is full: the train from " + tmpCanGo.tmpMeData.CityName + " does not stop");
+  }
+}
+
+void NpcGetOutToShow::whenTrainRoom(std::function<bool()> leave) {
+  cityTrains_.push_back(std::move(leave));
+  letCityTrainsGo();
+}
+
+void NpcGetOutToShow::trainComing(TrainGoShowData record) {
+  if (trainPlaces_ > 0) --trainPlaces_;
+  CanShowTrain(std::move(record));
+}
+
+void NpcGetOutToShow::trainNotComing() {
+  if (trainPlaces_ > 0) --trainPlaces_;
+  letCityTrainsGo();
+}
+
+void NpcGetOutToShow::letCityTrainsGo() {
+  while (!cityTrains_.empty() && trainGo.size() + trainPlaces_ < kTrainQueue) {
+    std::function<bool()> leave = std::move(cityTrains_.front());
+    cityTrains_.pop_front();
+    ++trainPlaces_;
+    if (!leave()) --trainPlaces_;
+  }
 }
 
 void NpcGetOutToShow::GetTreeGOoUTnPC(TrainGoShowData record) {
   playEffect("Assets/Resources/Audio/TrainWhistle_evey60s.mp3");
   CANgOREE = false;
-  hall::hud::trainStaying();
+  if (HallFacts* f = hall::facts()) f->trainComing.publish();
   playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 3.0f, [self, record] {
@@ -54,7 +84,7 @@ void NpcGetOutToShow::GetTreeGOoUTnPC(TrainGoShowData record) {
     playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
     engine::tween::delayedCall(&self->gameObject(), 2.0f, [self, record] {
       if (!self) return;
-      hall::hud::trainBanner(record.tmpMeData);
+      if (HallFacts* f = hall::facts()) f->trainArrived.publish(record.tmpMeData);
       playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
       self->TrainArrive(record);
     });
@@ -131,6 +161,7 @@ void NpcGetOutToShow::TrainLeave(TrainGoShowData record) {
           m->GetTreeGOoUTnPC(m->trainGo.front());
         }
         if (m->Train) m->Train->setActive(true);
+        m->letCityTrainsGo();
       };
       if (engine::GameObject* train = m->Train.get()) engine::tween::localMove(*train, m->One, 13.0f).onComplete(gone);
       else engine::tween::delayedCall(&m->gameObject(), 13.0f, gone);

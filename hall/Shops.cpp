@@ -1,11 +1,14 @@
 #include "hall/Shops.h"
 
+#include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
 #include "core/config/lookups.h"
 #include "engine/component_registry.h"
+#include "hall/HallContext.h"
 
 RoomToKFCmain* RoomToKFCmain::ins = nullptr;
 RoomToCoffeeMain* RoomToCoffeeMain::ins = nullptr;
@@ -133,6 +136,26 @@ const ShopTraits* shopTraitsByName(std::string_view name) {
   for (const ShopTraits* t : {&kKFCTraits, &kCoffeeTraits, &kTeChanTraits, &kChaPuTraits, &kXMDTraits})
     if (name == t->name) return t;
   return nullptr;
+}
+
+int specialtyCapacity() {
+  const ItemToTC* row = config::facilityRow(config().tmpShowTeChanDian.dataArray, HuoAllData::ShowTeChanDianLevel());
+  return row ? std::max(0, row->Inventory) : 0;
+}
+
+int specialtyStock() {
+  long long total = 0;
+  const int kinds = static_cast<int>(config().tmpShowTeChanWuPian.dataArray.size());
+  for (int id = 1; id <= kinds; ++id) total += std::max(0, HuoAllData::ShowTeChanNumber(id));
+  return static_cast<int>(std::min<long long>(total, INT32_MAX));
+}
+
+int storeSpecialty(int id, int n) {
+  if (n <= 0) return 0;
+  const int room = specialtyCapacity() - specialtyStock();
+  const int stored = std::clamp(n, 0, std::max(0, room));
+  if (stored > 0) HuoAllData::ChangeTeChanNumber(id, stored);
+  return stored;
 }
 
 }  // namespace hall

@@ -9,6 +9,14 @@ extern const ShopTraits kKFCTraits, kCoffeeTraits, kTeChanTraits, kChaPuTraits, 
 const ShopTraits* shopTraits(AllRoomToBuy kind);
 // By the layout's kind name ("KFC", "Coffee", "TeChan", "ChaPu", "XiaoMaiDian"), or null.
 const ShopTraits* shopTraitsByName(std::string_view name);
+
+// The specialty warehouse: it holds at most the capacity the specialty shop's page shows for
+// the shop's fit-out level (nothing before the shop is built). Goods beyond it stay in the city;
+// a stock above it (from before the warehouse was bounded) is kept and sold off.
+int specialtyCapacity();
+int specialtyStock();  // goods in stock, of every kind
+// Stores up to `n` units of good `id` as far as the warehouse has room; returns how many.
+int storeSpecialty(int id, int n);
 }  // namespace hall
 
 #define HALL_SHOP_CLASSES(Room, Data, Spot, Counter, Traits) \

@@ -1,6 +1,6 @@
 #pragma once
 // What the HUD asks of features that slot into it later (the tutorial and the sign-in pop-up).
-// One per world; the assembly, or the feature itself, connects each. An empty hook is skipped.
+// One per world; each feature sets its own when it wakes. An empty hook is skipped.
 #include <functional>
 
 namespace engine {

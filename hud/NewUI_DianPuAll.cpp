@@ -6,6 +6,7 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallFacts.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
@@ -32,6 +33,16 @@ void NewUI_DianPuAll::readFields(const engine::TemplateFields& f) {
   f.read("ToShowTime", ToShowTime);
   if (!(ToShowTime > 0)) f.fail("ToShowTime", "must be a positive number of seconds");
 }
+
+void NewUI_DianPuAll::awake() {
+  hallTaps_ = world().service<HallFacts>().tapped.subscribe(
+      [self = engine::Ref<NewUI_DianPuAll>(this)](AllDFianji tag, engine::GameObject* tapped) {
+        // The hall collected a tapped coin itself.
+        if (NewUI_DianPuAll* me = self.get(); me && tag != AllDFianji::钱) me->GetrOut(tag, tapped);
+      });
+}
+
+void NewUI_DianPuAll::onDestroy() { world().service<HallFacts>().tapped.leave(hallTaps_); }
 
 HallPanel* NewUI_DianPuAll::panelFor(AllDFianji id) const {
   switch (id) {

@@ -2,7 +2,7 @@
 // The hall tap router: turns a tap on a hall object (its tap id, 0 to 14) into the panel or
 // action that belongs to it: the ten facility panels, a coin pickup, the two special-visitor
 // pop-ups and the thief. It also holds the slide time of every facility panel. A component of the
-// HUD, reached through the HUD's `tmpFDianPu`.
+// HUD, reached through the HUD's `tmpFDianPu`; it follows the hall's taps from its `awake`.
 //
 // The facility panels are HallPanel objects of the HUD template; a tap on a facility whose panel
 // is not in the template yet is recorded as an open request (`OpenFacilityPanel`) and logged.
@@ -12,6 +12,7 @@
 // Template fields: "tmpTeChanDian", "tmpXiaoMaiDian", "tmpKFC", "tmpCoffee", "tmpChaPu",
 // "tmpGouPiaoTing", "tmpJianPiaoTing", "tmpAnJian", "tmpATM", "tmpATM2" (refs to HallPanel
 // objects, each optional) and "ToShowTime" (seconds, positive).
+#include <cstdint>
 #include <vector>
 
 #include "core/ALLenum.h"
@@ -50,4 +51,9 @@ class NewUI_DianPuAll : public engine::Component {
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
+  void awake() override;
+  void onDestroy() override;
+
+ private:
+  uint64_t hallTaps_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/MiniGameLinks.h"
+#include "core/SaveDataLinks.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
@@ -15,18 +16,22 @@
 #include "framework/audio_mgr.h"
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallFacts.h"
+#include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_ShowUpGoText.h"
+#include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
 #include "hud/NewUi_LaChaung.h"
 #include "panels/HallPanel.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/PanelCalls.h"
 #include "panels/TanChuangFrame.h"
+#include "minigame/MatchLinks.h"
 
 NewUI_Start* NewUI_Start::Ins = nullptr;
 
@@ -141,6 +146,7 @@ void NewUI_Start::readFields(const engine::TemplateFields& f) {
 
 void NewUI_Start::awake() {
   Ins = this;
+  subscribe();
   for (const engine::ObjectRef* b : {&QianDao, &ChouJiang, &ShuangBei, &Renwu, &SuiPian}) show(*b, false);
   setText(ShowMeTime, "");
   setText(ShowMeTime2, "");
@@ -154,9 +160,11 @@ void NewUI_Start::awake() {
   if (tickets > 14) show(SuiPian, true);
 }
 
+void NewUI_Start::ShowChouJiangDot() { show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0); }
+
 void NewUI_Start::start() {
   IsTrainStay = false;
-  show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0);
+  ShowChouJiangDot();
   if (auto& due = world().service<HudHooks>().signInDue)
     show(QianDaoHongDian, due());
   else
@@ -233,8 +241,87 @@ void NewUI_Start::bindButtons() {
   bind(B_ChouJiang, [popup](NewUI_Start& me) { popup(me, ALLTanChuang::抽奖, nullptr); });
 }
 
+void NewUI_Start::subscribe() {
+  engine::Ref<NewUI_Start> self(this);
+  // Each subscription calls the HUD only while it exists; onDestroy leaves them all.
+  auto with = [self](auto act) {
+    return [self, act](auto&&... args) {
+      if (NewUI_Start* me = self.get()) act(*me, args...);
+    };
+  };
+
+  auto& save = world().service<SaveDataFacts>();
+  facts_.add(save.balanceChanged, with([](NewUI_Start& me, CounterKind kind, int delta, bool quiet) {
+    if (delta > 0 && !quiet && kind != CounterKind::Fragments)
+      if (NewUI_ShowUpGoText* label = me.tmpUpText.get()) label->ShowME(static_cast<int>(kind), delta);
+    me.ShowUp();
+  }));
+  facts_.add(save.featureUnlocked, with([](NewUI_Start& me, FeatureButton button) {
+    const engine::ObjectRef* ref = nullptr;
+    switch (button) {
+      case FeatureButton::QianDao: ref = &me.QianDao; break;
+      case FeatureButton::ChouJiang: ref = &me.ChouJiang; break;
+      case FeatureButton::ShuangBei: ref = &me.ShuangBei; break;
+      case FeatureButton::Renwu: ref = &me.Renwu; break;
+      case FeatureButton::SuiPian: ref = &me.SuiPian; break;
+    }
+    if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
+  }));
+  world().service<SaveDataLinks>().hudShown = [self] {
+    NewUI_Start* me = self.get();
+    return me && me->gameObject().activeInHierarchy();
+  };
+
+  auto& hall = world().service<HallFacts>();
+  // The hall credits its coins when their flight ends; the HUD flies their icons.
+  facts_.add(hall.coinCollected, with([](NewUI_Start& me, engine::Vec3 from, int amount, bool quiet) {
+    if (engine::GameObject* icon = me.TmpMoney.get())
+      me.fly(*icon, me.TmpMoneyShowQian.get(), from, false, amount, quiet, false, false);
+  }));
+  facts_.add(hall.ticketCollected, with([](NewUI_Start& me, engine::Vec3 from, int amount, bool quiet) {
+    if (engine::GameObject* icon = me.TmpChePiao.get())
+      me.fly(*icon, me.ChePiao.get(), from, false, amount, quiet, true, false);
+  }));
+  facts_.add(hall.trainComing, with([](NewUI_Start& me) { me.IsTrainStay = true; }));
+  facts_.add(hall.trainArrived, [](const ItemGKYangCHneg& city) {
+    if (NewUI_TrainCome* banner = NewUI_TrainCome::ins) banner->CnaShowMe(city);
+  });
+
+  auto& widgets = world().service<HallHudLinks>();
+  auto show = [self](engine::ObjectRef NewUI_Start::*field, bool shown) {
+    if (NewUI_Start* me = self.get())
+      if (engine::GameObject* o = (me->*field).get()) o->setActive(shown);
+  };
+  widgets.showWealthyButton = [show](bool shown) { show(&NewUI_Start::B_TuHao, shown); };
+  widgets.showGiftBoxButton = [show](bool shown) {
+    show(&NewUI_Start::B_BaoXiang, shown);
+    show(&NewUI_Start::I_BaoXiang, shown);
+    show(&NewUI_Start::BaoXing, !shown);
+  };
+  widgets.giftBoxCountdown = with([](NewUI_Start& me, const std::string& text) { me.StaryShows(text); });
+  widgets.doubleIncomeCountdown = with([](NewUI_Start& me, const std::string& text) { me.StaryShows2(text); });
+  widgets.attachThiefBar = with([](NewUI_Start& me, NPCgo_2D& thief) {
+    if (NewUI_XiaoTouBloud* bar = me.tmpBloudX.get()) bar->ShowMe(thief);
+  });
+  widgets.showThiefBar = with([](NewUI_Start& me, bool shown) {
+    if (NewUI_XiaoTouBloud* bar = me.tmpBloudX.get()) bar->CANsHOW(shown);
+  });
+  widgets.promotionTime = with([](NewUI_Start& me, const std::string& text) {
+    if (NewUI_ShowButtonToXuanChuan* button = me.tmpMeSenToXuanChuan.get())
+      if (engine::Text* t = button->ShowTime.get()) t->setText(text);
+  });
+  widgets.promotionReady = with([](NewUI_Start& me) {
+    if (NewUI_ShowButtonToXuanChuan* button = me.tmpMeSenToXuanChuan.get()) button->ChangeMeDiate();
+  });
+
+  world().service<minigame::MatchLinks>().showHallHud = with([](NewUI_Start& me, bool shown) {
+    me.gameObject().setActive(shown);
+  });
+}
+
 void NewUI_Start::onDestroy() {
   if (Ins == this) Ins = nullptr;
+  facts_.leaveAll();
 }
 
 void NewUI_Start::ShowUp() {
@@ -259,7 +346,7 @@ void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& elemen
 }
 
 void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
-                      int amount, bool quiet, bool tickets) {
+                      int amount, bool quiet, bool tickets, bool credit) {
   engine::GameObject& copy = copyIcon(icon, gameObject());
   if (interfacePoint)
     copy.transform().setPosition(from);
@@ -267,14 +354,12 @@ void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engi
     SetUIPoint(from, copy);
   copy.setActive(true);
   engine::Vec3 to = target ? target->transform().position() : copy.transform().position();
-  engine::Ref<NewUI_Start> self(this);
   engine::ObjectRef flying(&copy);
-  auto land = [self, flying, amount, quiet, tickets] {
-    if (tickets)
+  auto land = [flying, amount, quiet, tickets, credit] {
+    if (credit && tickets)
       HuoAllData::ChangeChePiao(amount, quiet);
-    else
+    else if (credit)
       HuoAllData::ChangeGard(amount, quiet);
-    if (NewUI_Start* me = self.get()) me->ShowUp();
     if (engine::GameObject* o = flying.get()) o->world().destroy(o);
   };
   // The icon belongs to the HUD; the payment must not be lost if the icon goes first.
@@ -285,20 +370,18 @@ void NewUI_Start::CanFlow(engine::Vec3 tmpMe, int tmpQ, int tmpQSSS, bool CANgoS
   engine::GameObject* icon = TmpMoney.get();
   if (!icon) {
     HuoAllData::ChangeGard(tmpQ, CANgoShwoNumber);
-    ShowUp();
     return;
   }
-  fly(*icon, TmpMoneyShowQian.get(), tmpMe, tmpQSSS == 1, tmpQ, CANgoShwoNumber, false);
+  fly(*icon, TmpMoneyShowQian.get(), tmpMe, tmpQSSS == 1, tmpQ, CANgoShwoNumber, false, true);
 }
 
 void NewUI_Start::CanFlow2(engine::Vec3 tmpMe, int tmpQ, bool canFlows) {
   engine::GameObject* icon = TmpChePiao.get();
   if (!icon) {
     HuoAllData::ChangeChePiao(tmpQ, canFlows);
-    ShowUp();
     return;
   }
-  fly(*icon, ChePiao.get(), tmpMe, false, tmpQ, canFlows, true);
+  fly(*icon, ChePiao.get(), tmpMe, false, tmpQ, canFlows, true, true);
 }
 
 void NewUI_Start::AllCloseTan() {

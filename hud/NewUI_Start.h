@@ -14,6 +14,7 @@
 // Calls are virtual where a test stands in for the HUD.
 #include <string>
 
+#include "core/Facts.h"
 #include "core/UImain.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -101,6 +102,8 @@ class NewUI_Start : public UImain {
   void OnPlay();
   void OnClose() override;
   void CanShowRenWu();
+  // The lottery button's red dot: on while free draws are left today.
+  void ShowChouJiangDot();
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
@@ -110,6 +113,12 @@ class NewUI_Start : public UImain {
 
  private:
   void bindButtons();
+  // What the HUD follows of the save and the hall, and the links it answers for them.
+  void subscribe();
+  // An icon flying from a point to its counter; `credit` adds the amount when it arrives (the
+  // hall credits its own coins, so their icons only fly).
   void fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
-           int amount, bool quiet, bool tickets);
+           int amount, bool quiet, bool tickets, bool credit);
+
+  Subscriptions facts_;
 };

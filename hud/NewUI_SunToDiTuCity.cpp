@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "hall/HallContext.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/Shops.h"
 #include "hud/NewUI_CanShowDiTuNumber.h"
 #include "hud/NewUI_CanShowSunToCity.h"
 #include "hud/NewUI_Start.h"
@@ -198,13 +199,36 @@ void NewUI_SunToDiTuCity::stay() {
   const float seconds = static_cast<float>(std::max(0, tmpMeData.Time));
   engine::Ref<NewUI_SunToDiTuCity> self(this);
   auto then = [self] {
-    if (NewUI_SunToDiTuCity* me = self.get()) me->TrainGOBick();
+    if (NewUI_SunToDiTuCity* me = self.get()) me->leaveCity();
   };
   // The train's own scale, tweened to itself, serves as the timer of the stay.
   if (engine::GameObject* train = ToMeTrain.get())
     engine::tween::scale(*train, train->transform().localScale(), seconds).onComplete(then);
   else
     engine::tween::delayedCall(&gameObject(), seconds, then);
+}
+
+void NewUI_SunToDiTuCity::onDestroy() {
+  // A train gone with the map gives its place in the platform's queue back.
+  if (placeHeld_)
+    if (NpcGetOutToShow* passengers = hall::manager()) passengers->trainNotComing();
+  placeHeld_ = false;
+}
+
+void NewUI_SunToDiTuCity::leaveCity() {
+  NpcGetOutToShow* platform = NewUI_Start::Ins ? hall::manager() : nullptr;
+  if (!platform) {
+    TrainGOBick();
+    return;
+  }
+  engine::Ref<NewUI_SunToDiTuCity> self(this);
+  platform->whenTrainRoom([self] {
+    NewUI_SunToDiTuCity* me = self.get();
+    if (!me) return false;
+    me->placeHeld_ = true;
+    me->TrainGOBick();
+    return true;
+  });
 }
 
 void NewUI_SunToDiTuCity::TrainGOBick() {
@@ -218,15 +242,19 @@ void NewUI_SunToDiTuCity::backToEnd() { legTo(tmpEnd, &NewUI_SunToDiTuCity::deli
 
 void NewUI_SunToDiTuCity::deliver() {
   const size_t goods = std::min(tmpMeData.SpecialtyID.size(), tmpMeData.number.size());
-  for (size_t i = 0; i < goods; ++i) HuoAllData::ChangeTeChanNumber(tmpMeData.SpecialtyID[i], tmpMeData.number[i]);
+  for (size_t i = 0; i < goods; ++i) hall::storeSpecialty(tmpMeData.SpecialtyID[i], tmpMeData.number[i]);
   HuoAllData::ChangeGard(tmpMeData.GoldNumber, false);
   HuoAllData::ChangeWood(tmpMeData.WoodNumber, false);
-  if (NewUI_Start::Ins)
-    if (NpcGetOutToShow* passengers = hall::manager()) {
-      TrainGoShowData record;
-      record.tmpMeData = tmpMeData;
-      passengers->CanShowTrain(record);
-    }
+  NpcGetOutToShow* passengers = hall::manager();
+  if (passengers && NewUI_Start::Ins) {
+    TrainGoShowData record;
+    record.tmpMeData = tmpMeData;
+    if (placeHeld_) passengers->trainComing(record);
+    else passengers->CanShowTrain(record);
+  } else if (passengers && placeHeld_) {
+    passengers->trainNotComing();
+  }
+  placeHeld_ = false;
   if (engine::GameObject* train = ToMeTrain.get()) engine::tween::localRotate(*train, tmpTrainV3, kTurnOutSeconds);
   GoTrain();
 }

@@ -13,7 +13,8 @@
 // first, second and third node, a stay of `Time` seconds, turned round and back past the second
 // and first node to `tmpEnd`; there it delivers the city's specialties (`number[i]` of
 // `SpecialtyID[i]`), its gold and wood, and sends a train into the hall while the hall HUD exists;
-// then it turns again and sets out. Every leg takes `Speed` / (number of specialties) whole
+// then it turns again and sets out. While the hall's platform has no room in its queue, the
+// train stays in its city after its stay until a train has left the platform. Every leg takes `Speed` / (number of specialties) whole
 // seconds, and never less than one second, so a trip takes 6 legs plus `Time`.
 //
 // The city's row must exist, with at least three specialties and an amount for each; a city
@@ -76,12 +77,14 @@ class NewUI_SunToDiTuCity : public engine::Component {
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
   void start() override;
+  void onDestroy() override;
 
  private:
   void drawNodes(const std::string& one, const std::string& two, const std::string& three, float fill);
   void leg(const engine::ObjectRef& to, void (NewUI_SunToDiTuCity::*next)());
   void legTo(engine::Vec3 to, void (NewUI_SunToDiTuCity::*next)());
   void stay();
+  void leaveCity();
   void backToTwo();
   void backToOne();
   void backToEnd();
@@ -90,4 +93,5 @@ class NewUI_SunToDiTuCity : public engine::Component {
   void outToThree();
   bool rowOk_ = false;
   bool reported_ = false;
+  bool placeHeld_ = false;  // the train on its way back holds a place in the platform's queue
 };

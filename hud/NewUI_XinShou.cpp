@@ -13,9 +13,11 @@
 #include "engine/world.h"
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
+#include "hall/HallFacts.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/ShopRoom.h"
+#include "hud/HudHooks.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_Start.h"
 #include "minigame/Cameras.h"
@@ -268,6 +270,10 @@ void NewUI_XinShow4::readFields(const engine::TemplateFields& f) { readCommon(f,
 void NewUI_XinShow4::awake() {
   XinShouStep::awake();
   ins = this;
+  // The promotion button pressed while the step runs brings its bubble back.
+  world().service<HudHooks>().promotionPressed = [self = engine::Ref<NewUI_XinShow4>(this)] {
+    if (NewUI_XinShow4* me = self.get()) me->CanShowAgain();
+  };
 }
 
 void NewUI_XinShow4::start() {
@@ -340,6 +346,10 @@ void NewUI_XinShow5::readFields(const engine::TemplateFields& f) {
 void NewUI_XinShow5::awake() {
   XinShouStep::awake();
   ins = this;
+  // The ticket hall opened while the step runs moves its dialogue on.
+  world().service<HudHooks>().ticketHallOpened = [self = engine::Ref<NewUI_XinShow5>(this)] {
+    if (NewUI_XinShow5* me = self.get()) me->CANnEXT();
+  };
 }
 
 void NewUI_XinShow5::start() {
@@ -401,6 +411,9 @@ void NewUI_XinShow6::readFields(const engine::TemplateFields& f) {
 void NewUI_XinShow6::awake() {
   XinShouStep::awake();
   ins = this;
+  shopTapped_ = world().service<HallFacts>().tutorialShopTapped.subscribe([self = engine::Ref<NewUI_XinShow6>(this)] {
+    if (NewUI_XinShow6* me = self.get()) me->ShowCLOSEPlayer();
+  });
 }
 
 void NewUI_XinShow6::start() {
@@ -418,6 +431,7 @@ void NewUI_XinShow6::start() {
 
 void NewUI_XinShow6::onDestroy() {
   if (ins == this) ins = nullptr;
+  world().service<HallFacts>().tutorialShopTapped.leave(shopTapped_);
 }
 
 void NewUI_XinShow6::CanSpeakButton() {

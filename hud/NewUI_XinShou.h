@@ -24,6 +24,7 @@
 // Template fields (refs): "SpeakImage" (the bubble), "ShowSpeak" (its Text), "ShowNext" (a
 // Button; step 4's is "ExcelPanel"), and per step the hands and pointers named below. A step
 // opened without the HUD skips what it would do to the HUD.
+#include <cstdint>
 #include <string>
 
 #include "core/UImain.h"
@@ -156,6 +157,9 @@ class NewUI_XinShow6 : public XinShouStep {
   void awake() override;
   void start() override;
   void onDestroy() override;
+
+ private:
+  uint64_t shopTapped_ = 0;  // the hall's tutorial-shop tap, followed while the step lives
 };
 
 class NewUI_XinShow7 : public XinShouStep {

@@ -138,6 +138,8 @@ void RenWuMain::StartMeTime() {
     ChengJuAdd();
   } else if (days >= 1) {
     HuoAllData::AllStartRenWuNumber();
+    // The day's free lottery draws are back: the HUD read the count before this reset.
+    if (NewUI_Start* hud = NewUI_Start::Ins) hud->ShowChouJiangDot();
     HuoAllData::AddDisTimeRenWu(StoredTime::format(now));
     ChangeNewDayRenwu();
   }

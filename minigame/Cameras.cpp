@@ -317,6 +317,15 @@ engine::GameObject* gameCamera() {
   return w ? findTagged(*w, kTagGameCamera) : nullptr;
 }
 
+engine::Vec3 keepOnField(engine::Vec3 to) {
+  if (!CameraLoadBox::ins) return to;
+  engine::Vec3 offset{};
+  if (engine::GameObject* cam = gameCamera())
+    if (auto* follow = cam->getComponent<CamerGoPlay>()) offset = follow->offset;
+  engine::Vec3 held = CameraLoadBox::ins->clamp(to - offset) + offset;
+  return {held.x, to.y, held.z};
+}
+
 void setDarkness(bool on) {
   if (engine::GameObject* cam = gameCamera())
     if (auto* dark = cam->getComponent<DarkEffect>()) dark->setEnabled(on);

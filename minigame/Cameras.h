@@ -60,6 +60,8 @@ class CameraLoadBox : public engine::Component {
   void readFields(const engine::TemplateFields& fields) override;
 };
 
+// On the game camera: keeps it inside the current level's camera box at the level's camera
+// height. The match hands it each new box as the level is built.
 class CamerPlaYGo : public engine::Component {
  public:
   engine::ObjectRef allFather, tmpOne, tmpTwo, tmpThree, tmpFour;
@@ -129,4 +131,8 @@ namespace minigame {
 void setDarkness(bool on);
 // The game camera's object (tag "MainCamera2"), active or not; null when the scene has none.
 engine::GameObject* gameCamera();
+// A place for a character knocked back: held where the game camera, following it, stays inside
+// the level's camera box (the box holds the camera, which stands back from the character by its
+// follow offset).
+engine::Vec3 keepOnField(engine::Vec3 to);
 }  // namespace minigame

@@ -15,6 +15,7 @@
 #include "framework/event_dispatch.h"
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
+#include "hall/CameraCanGo.h"
 #include "hall/HallHud.h"
 #include "minigame/LightCanToMeClose.h"
 #include "minigame/LoadAllGameJevt.h"
@@ -69,8 +70,8 @@ void freeHall(bool offerTutorial) {
     return;
   }
   if (!w) return;
-  auto& links = w->service<MatchLinks>();
-  if (links.hallCameraLocked && links.hallCameraLocked())
+  // The level panel locked the hall camera on its way into the match; the end screen frees it.
+  if (CameraCanGo::ins && CameraCanGo::ins->state() == -1)
     EventDispatchSync::EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, true);
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/MiniGameLinks.h"
+#include "core/UICanGoShowGuangGao.h"
 #include "engine/assets.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -110,6 +111,8 @@ void LoadAllGameJevt::failBuild(const std::vector<std::string>& problems) {
   for (const auto& p : problems) engine::log::error("mini-game: the level cannot be played: " + p);
   minigame::returnToHall(false);
   minigame::freeHall(false);
+  // The player pressed start and is back in the hall: say why nothing happened.
+  if (UICanGoShowGuangGao::ins) UICanGoShowGuangGao::ins->CanGoShow(kLevelRefusedToast);
 }
 
 bool LoadAllGameJevt::LoadLeveSences(const std::string& tmpChangJing) {
@@ -175,6 +178,12 @@ void LoadAllGameJevt::LoadConFigeCameraBox(const LeveConfig& tmpOne) {
   if (engine::GameObject* box = spawn(tmpOne.CameraQube, "camera box")) {
     tmpCanShow = box;
     allLoad.push_back(box);
+    // The game camera's clamp lives for the whole run; each match gives it its own box.
+    if (engine::GameObject* cam = minigame::gameCamera())
+      if (auto* clamp = cam->getComponent<CamerPlaYGo>()) {
+        clamp->allFather = box;
+        clamp->CanGetGameObjevtToMe(*box, tmpOne.CameraPosY);
+      }
   }
 }
 
@@ -248,7 +257,9 @@ void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
   engine::GameObject* player = spawn(P->PlayingPlayerFBX, "character");
   if (!player) return;
   tmpCshOW = player->getComponent<CeShiPlay>();
-  player->transform().setPosition(templatePosition(tmpPlayers));
+  engine::Vec3 start = templatePosition(tmpPlayers);
+  groundY_ = start.y;
+  player->transform().setPosition(start);
   allLoad.push_back(player);
 }
 
@@ -468,6 +479,7 @@ void TimeToGo::CanGopLAYERiNG() {
 engine::Routine TimeToGo::Time() {
   while (TotalTime >= 0) {
     EventDispatch::Dispatch<int>(EventConst::TextTime, TotalTime);
+    engine::log::info(std::to_string(TotalTime));
     co_await engine::waitSeconds(1);
     int before = TotalTime;
     TotalTime -= 1;

@@ -7,7 +7,8 @@
 //
 // A level the match cannot run (a missing template, a train head far from every slot, more
 // pre-laid slots than the track has, ...) is refused before anything is built: every problem is
-// logged naming the level, the object and the field, and the player is put back in the hall.
+// logged naming the level, the object and the field, and the player is put back in the hall
+// with a toast that the level cannot be played.
 // Every draw of a match (the fragment rolls) comes from one random source seeded when the level
 // is built, so a match replays exactly; the match also keeps a log of its deciding events.
 #include <cstdint>
@@ -28,6 +29,8 @@ class AIGoScript;
 class LoadAllGameJevt : public engine::Component {
  public:
   static LoadAllGameJevt* ins;
+  // The toast a refused level shows as the player lands back in the hall.
+  static constexpr const char* kLevelRefusedToast = "关卡数据有误，暂时无法进入";
 
   engine::ObjectRef tmpFather;    // the player's train parent (TrainGo)
   engine::ObjectRef tmpFatherAI;  // the rival's (TrainGoAI)
@@ -50,8 +53,8 @@ class LoadAllGameJevt : public engine::Component {
                      int NumberCanShowNumberToTrain);
   void LoadLevePeopleToPlay(const std::string& tmpPlayers);
   void LoadLevePeopleToAI(const std::string& tmpai);
-  // The prop a felled tree drops (ID 1: the player felled it). Props come with their own
-  // templates; none ships yet, so only the saved-level rule is applied.
+  // The prop a felled tree drops (ID 1: the player felled it), unless the player has not unlocked
+  // that prop yet.
   void LoadAllDaoJu(int ID, AllDaoJu tmpDaoju, engine::Vec3 tmpTree);
   // Starts play; once per built match.
   void PlayAgainCome();
@@ -70,6 +73,8 @@ class LoadAllGameJevt : public engine::Component {
   void logEvent(const std::string& what);
   // The level the match was built from.
   const LeveConfig* level() const { return built_ ? &level_ : nullptr; }
+  // The height of the ground the characters walk on (the player's start marker).
+  float groundHeight() const { return groundY_; }
 
  protected:
   void awake() override;
@@ -80,6 +85,7 @@ class LoadAllGameJevt : public engine::Component {
   void failBuild(const std::vector<std::string>& problems);
   void connectLinks();
   LeveConfig level_;
+  float groundY_ = 0;
   engine::Random random_;
   std::vector<std::string> log_;
   int64_t buildFrame_ = 0;

@@ -344,8 +344,8 @@ void PlayerDao_D::Bang_D() {
 void PlayerDao_D::BangGet_D(engine::Vec3 rival) {
   const DaoJuConfig* c = props();
   engine::Vec3 to{-1.15f * rival.x, transform().position().y, -1.15f * rival.z};
-  // The knock-back never leaves the level's camera box.
-  if (CameraLoadBox::ins) to = CameraLoadBox::ins->clamp(to);
+  // The knock-back never takes the character where the camera cannot follow it.
+  to = minigame::keepOnField(to);
   engine::tween::move(gameObject(), to, 0.35f);
   stun(c ? c->mugun.TimeToXuanYunAI : 1.5f, true);
 }

@@ -374,7 +374,7 @@ void ZhaDan_D::CanGopLAYERiNG() {
     if (AllTreeManager::ins) AllTreeManager::ins->remove(*tree);
     if (match) {
       if (CeShiPlay* p = match->tmpCshOW.get()) p->forget(*tree);
-      if (AIGoScript* r = match->tmpCshOWAI.get()) r->forget(*tree);
+      if (AIGoScript* r = match->tmpCshOWAI.get()) r->loseToBlast(*tree);
       match->logEvent("blast tree");
     }
     for (const auto& segment : tree->CanGoDis)

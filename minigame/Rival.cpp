@@ -67,6 +67,14 @@ void AIGoScript::onDisable() {
 
 int AIGoScript::reach() const { return AllTreeManager::ins ? AllTreeManager::ins->aiTreeAllCanShow : 3; }
 
+void AIGoScript::loseToBlast(const NewTreeData& tree) {
+  bool chopping = !tmpALLCanDis.empty();
+  forget(tree);
+  auto* fsm = getComponent<FSMAI>();
+  if (chopping && tmpALLCanDis.empty() && fsm && fsm->tmpMyIditor == MyAnimationZhuAI::famu)
+    sendState(MyAnimationZhuAI::daiji);
+}
+
 int AIGoScript::carriedWood() const {
   auto* data = getComponent<AIData>();
   return data ? data->WoodNumber : 0;
@@ -402,7 +410,7 @@ void AIDao_D::BangGet_D(engine::Vec3 player) {
   tmpQ.kill(false);
   stunEnd_ = -1;  // the running stun is replaced, its end never runs
   engine::Vec3 to{-1.15f * player.x, transform().position().y, -1.15f * player.z};
-  if (CameraLoadBox::ins) to = CameraLoadBox::ins->clamp(to);
+  to = minigame::keepOnField(to);
   tmpQ2 = engine::tween::move(gameObject(), to, 0.35f);
   if (engine::GameObject* s = xuanyun.get()) s->setActive(true);
   auto* fsm = getComponent<FSMAI>();

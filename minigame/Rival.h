@@ -43,6 +43,9 @@ class AIGoScript : public engine::Component, public engine::CollisionListener {
   void CanGoFlower();
   void CanDIssWood();
   void forget(const NewTreeData& tree);
+  // A tree of its working list blown up by a bomb: with nothing left to chop it goes idle (and
+  // so chooses again) rather than chopping the air for the rest of the race.
+  void loseToBlast(const NewTreeData& tree);
   int carriedWood() const;
   int reach() const;
 

@@ -468,7 +468,9 @@ void TrainBoxBase::update() {
   if (CanGo) {
     tmpCanGo = head->tmpCanGo;
     if (WoodMainBase* slot = t->slotAt(CanShow)) {
-      engine::Vec3 target = rival() ? slot->tmpMePos : slot->transform().position();
+      // Both sides' carriages head for where the slot stands now (the rival's head for where
+      // it was made).
+      engine::Vec3 target = slot->transform().position();
       float d = engine::distance(transform().position(), target);
       if (head->mayMove()) transform().setPosition(engine::moveTowards(transform().position(), target, tmpCanGo));
       if (d < minigame::kSlotArrival) {

@@ -156,8 +156,12 @@ void NewTreeData::fell(int side) {
   }
   if (DaoJuKaiQi && match) {
     engine::Vec3 p = transform().position();
+    // The player's prop drops 5 below the tree, the rival's 5 above (it flies to the rival); a
+    // tree stands on the ground, so the player's lands on the ground, where the character walking
+    // there picks it up, not under it.
     float up = side == minigame::kPlayerSide ? -5.0f : 5.0f;
-    match->LoadAllDaoJu(side, tmpDaoJuEunm, {p.x + 1, p.y + up, p.z + 1});
+    float y = std::max(p.y + up, match->groundHeight());
+    match->LoadAllDaoJu(side, tmpDaoJuEunm, {p.x + 1, y, p.z + 1});
   }
   world().destroy(&gameObject());
 }

@@ -15,35 +15,56 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
 
 # One row per level: planks to lay to the finish, segments per tree on each half, the rival's
-# walking step (units per frame) and reach, the spacing of the trees, the rival train's speed.
-LEVELS = []
-for i in range(21):
-    LEVELS.append({
-        "need": 10 + round(0.5 * i),
-        "seg_p": 3 if i < 8 else 4,
-        "seg_ai": 3 if i < 8 else 4,
-        "ai_speed": round(0.030 + 0.0022 * i, 4),
-        "ai_reach": 3 if i < 10 else 4,
-        "spacing_p": 3.5 + 0.05 * i,
-        "spacing_ai": 3.5 - 0.025 * i,
-        "ai_train": round(0.07 + 0.002 * i, 4),
-        # Trees per half that drop a prop when felled (none in the first level); the prop drops
-        # only once the player has unlocked it.
-        "props": 0 if i == 0 else min(1 + i // 4, 5),
-    })
+# walking step (units per frame) and reach, the spacing of the trees on each half, the rival
+# train's speed cap, the trees per half that drop a prop when felled (the prop drops only once the
+# player has unlocked it), and the lighting preset of the level's time of day (1 a clear morning,
+# 3 a grey noon, 2 the evening sun). The rival's step is set so that it finishes no later than on
+# the level before while the planned player's lead narrows smoothly (tests/minigame/balance_test
+# plays every level and prints the table of minigame/README.md).
+#      need seg_p seg_ai ai_speed reach spacing_p spacing_ai ai_train props light
+ROWS = [
+    (10, 3, 3, 0.0417, 3, 3.5, 3.5, 0.070, 0, 1),
+    (10, 3, 3, 0.0431, 3, 3.5, 3.5, 0.070, 1, 1),
+    (10, 3, 3, 0.0439, 3, 3.5, 3.5, 0.070, 1, 1),
+    (11, 3, 3, 0.0457, 3, 3.5, 3.5, 0.070, 1, 1),
+    (11, 3, 3, 0.0462, 3, 3.5, 3.5, 0.070, 2, 1),
+    (11, 3, 3, 0.0472, 3, 3.5, 3.5, 0.070, 2, 1),
+    (12, 3, 3, 0.0355, 3, 3.5, 3.5, 0.070, 2, 1),
+    (12, 3, 3, 0.0356, 3, 3.5, 3.5, 0.070, 2, 3),
+    (12, 3, 3, 0.0360, 3, 3.5, 3.5, 0.070, 3, 3),
+    (13, 3, 3, 0.0749, 3, 3.5, 3.5, 0.070, 3, 3),
+    (13, 3, 3, 0.0759, 3, 3.5, 3.5, 0.070, 3, 3),
+    (13, 3, 3, 0.0771, 3, 3.5, 3.5, 0.070, 3, 3),
+    (14, 3, 3, 0.0673, 3, 3.5, 3.5, 0.070, 4, 3),
+    (14, 3, 3, 0.0679, 3, 3.5, 3.5, 0.070, 4, 3),
+    (14, 3, 3, 0.0687, 3, 3.5, 3.5, 0.070, 4, 2),
+    (15, 3, 3, 0.0716, 3, 3.5, 3.5, 0.070, 4, 2),
+    (15, 3, 3, 0.0756, 3, 3.5, 3.5, 0.070, 5, 2),
+    (15, 3, 3, 0.0783, 3, 3.5, 3.5, 0.070, 5, 2),
+    (16, 3, 3, 0.1199, 3, 3.5, 3.5, 0.070, 5, 2),
+    (16, 3, 3, 0.1219, 3, 3.5, 3.5, 0.070, 5, 2),
+    (16, 3, 3, 0.1248, 3, 3.5, 3.5, 0.070, 5, 2),
+]
+FIELDS = ("need", "seg_p", "seg_ai", "ai_speed", "ai_reach", "spacing_p", "spacing_ai", "ai_train", "props", "light")
+LEVELS = [dict(zip(FIELDS, row)) for row in ROWS]
 # The special level of the older start screen: a short race with a prop on every other tree.
 SPECIAL_LEVEL = 10086
 SPECIAL = dict(LEVELS[2], props=6, ai_speed=0.034)
 # Ability levels (0 to 10) the balance plans for each level, in the order move speed, chop range,
-# chop interval.
-ABILITY_PLAN = [[min(10, i // 2)] * 3 for i in range(21)]
+# chop interval: one step of one ability per level won, taking turns.
+ABILITY_PLAN = [[(i + 2) // 3, (i + 1) // 3, i // 3] for i in range(21)]
 
+# The game camera: it follows the character from 30 units behind its start, at this height and
+# pitch, with the field of view of the scene's game camera (60 degrees).
+CAMERA_HEIGHT = 20.0
+CAMERA_BACK = 30.0
 PLAYER_TRACK_X = 3.0
 RIVAL_TRACK_X = -3.0
 SLOT_STEP = 1.0
 PLAYER_PRELAID = 6   # the head starts on slot 5, its carriages 2 and 2 more slots behind
 RIVAL_PRELAID = 8    # the head starts on slot 7, its carriage 7 slots behind
 EXTRA_SLOTS = 4      # track beyond the finish for the final run
+PLAYER_START_Z = 2.0
 
 
 def write(rel, data):
@@ -137,7 +158,9 @@ def track(name, tag, kind, key, x, count, rival):
 
 
 def trees(side, count, seg, spacing, length, props=0, first_kind=0):
-    cols = 3
+    # Two columns keep a half's trees in the picture beside the character; more only when the
+    # rows would run past the track.
+    cols = 2
     while math.ceil(count / cols) * spacing > length:
         cols += 1
     # The prop trees are spread over the half; their kinds take turns (dark cloud, smoke bomb,
@@ -206,27 +229,34 @@ def level(i, p, asset_id=None):
     write(d + "TrackAI.prefab", track("TrackAI", "DownWoodAI", "WoodMainAI", "CanShowID", RIVAL_TRACK_X, n_ai, True))
     trees_p = math.ceil(need * 1.6 / p["seg_p"])
     trees_ai = math.ceil(need * 1.6 / p["seg_ai"])
-    write(d + "Scene.prefab", {"name": "Level_%d" % i, "children":
-                               trees(1, trees_p, p["seg_p"], p["spacing_p"], length, p["props"], i) +
-                               trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length, p["props"], i + 2)})
-    write(d + "PlayerStart.prefab", {"name": "PlayerStart", "position": [PLAYER_TRACK_X + 2, 0, 2]})
+    scene_trees = (trees(1, trees_p, p["seg_p"], p["spacing_p"], length, p["props"], i) +
+                   trees(-1, trees_ai, p["seg_ai"], p["spacing_ai"], length, p["props"], i + 2))
+    write(d + "Scene.prefab", {"name": "Level_%d" % i, "children": scene_trees})
+    write(d + "PlayerStart.prefab", {"name": "PlayerStart", "position": [PLAYER_TRACK_X + 2, 0, PLAYER_START_Z]})
     write(d + "TrainMarker.prefab", {"name": "TrainMarker", "position": [PLAYER_TRACK_X, 0, SLOT_STEP * (PLAYER_PRELAID - 1) - 0.6]})
     write(d + "RivalTrainHead.prefab", {"include": "Prefabs/MiniGame/RivalTrainHead", "name": "TrainHeadAI",
                                         "position": [RIVAL_TRACK_X, 0, SLOT_STEP * (RIVAL_PRELAID - 1) - 0.6]})
     write(d + "Rival.prefab", {"include": "Prefabs/MiniGame/RivalBase", "name": "Rival", "position": [RIVAL_TRACK_X - 2, 0, 2],
                                "components": [{"type": "AIGoScript", "Speed": p["ai_speed"]},
                                               {"type": "AIDao_D", "aiTreeFlow": p["ai_reach"]}]})
-    half = 18 + 3.5 * 3
+    # The box holds the game camera, which stands CAMERA_BACK behind the character: from behind
+    # the start to the far end of the field, and across from the rival's track to the player's
+    # outer trees.
+    far = max(length, max(t["position"][2] for t in scene_trees))
+    outer = max(t["position"][0] for t in scene_trees)
     write(d + "CameraBox.prefab", {"name": "CameraQube", "components": [{"type": "CameraLoadBox"}], "children": [
-        {"name": "Point_1", "position": [-half, 0, 0]}, {"name": "Point_2", "position": [half, 0, 0]},
-        {"name": "Point_3", "position": [0, 0, -4]}, {"name": "Point_4", "position": [0, 0, length + 8]}]})
+        {"name": "Point_1", "position": [RIVAL_TRACK_X - 3, CAMERA_HEIGHT, 0]},
+        {"name": "Point_2", "position": [outer, CAMERA_HEIGHT, 0]},
+        {"name": "Point_3", "position": [0, CAMERA_HEIGHT, PLAYER_START_Z - CAMERA_BACK - 1]},
+        {"name": "Point_4", "position": [0, CAMERA_HEIGHT, far - CAMERA_BACK + 4]}]})
     write("Config/Level_%d.asset" % i, {
         "ID": asset_id if asset_id is not None else i + 1,
         "CanAIGetWoodToShow": False,
-        "tmpchangjingID": 1 + i % 2,
+        "tmpchangjingID": p["light"],
         "TotalTime": 3,
-        "CameraPos": [0, 40, length / 2 - 20],
-        "CameraRol": [60, 0, 0],
+        # The final run's overview: both tracks up to the finish, at the camera's height.
+        "CameraPos": [0, CAMERA_HEIGHT, SLOT_STEP * f_p - CAMERA_BACK + 2],
+        "CameraRol": [30, 0, 0],
         "tmpWoodCanShowPlayer": "",
         "tmpChengKeDiBiao": "Prefabs/MiniGame/PassengerFloor",
         "tmpOneToLeve": d + "Scene",
@@ -236,7 +266,7 @@ def level(i, p, asset_id=None):
         "tmpCanShowAi": d + "Rival",
         "thethreePos": "Prefabs/MiniGame/DividingPoint",
         "CameraQube": d + "CameraBox",
-        "CameraPosY": 25,
+        "CameraPosY": CAMERA_HEIGHT,
         "WoodNumberToGuiDao": 1,
         "PlayToShowTrain": {
             "TarinObjectParent": "Prefabs/MiniGame/TrainParent",
@@ -336,7 +366,18 @@ def screens():
             image("Base", [0, 0], [160, 160], "UI/Playing/RockerBase", active=False, children=[
                 image("Knob", [0, 0], [80, 80], "UI/Playing/RockerKnob")]),
         ]})
-    pay = lambda: [text("Gold", [-100, -20], [180, 50], "0", 34), text("Wood", [100, -20], [180, 50], "0", 34)]
+    # Each amount stands beside its currency's icon; on the win screen's gold panel the amounts
+    # are dark, on the loss screen's grey one and the fragments' purple row light.
+    def amount(name, icon, x, y, colour, icon_size=64, width=130, font=34):
+        label = text(name, [x + icon_size / 2 + 6 + width / 2, y], [width, 50], "0", font)
+        label["components"][1].update({"alignment": "MiddleLeft", "color": colour})
+        return [image(name + "Icon", [x, y], [icon_size, icon_size], icon), label]
+    DARK = [0.29, 0.17, 0.0, 1]
+    LIGHT = [1, 1, 1, 1]
+    pay = lambda colour: (amount("Gold", "NewUI/Icon/Gold", -200, -20, colour) +
+                          amount("Wood", "NewUI/Icon/Wood", 40, -20, colour))
+    win_title = text("Title", [0, 250], [500, 80], "胜利", 60)
+    win_title["components"][1]["color"] = DARK
     write("UI/UIOverWin.prefab", {
         "name": "UIOverWin", "layer": 5,
         "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], offsetMin=[0, 0], offsetMax=[0, 0]),
@@ -346,10 +387,11 @@ def screens():
                         "ShowWood": {"ref": "Panel/Wood"}, "GaoJi": {"ref": "Panel/Fragments/GaoJi"},
                         "ChuJi": {"ref": "Panel/Fragments/ChuJi"}, "Juse": {"ref": "Panel/Fragments/Juse"}}],
         "children": [image("Panel", [0, 0], [600, 700], "UI/Over/WinDi", children=[
-            text("Title", [0, 250], [500, 80], "胜利", 60)] + pay() + [
-            image("Fragments", [0, -130], [520, 100], "UI/Over/SuiPianDi", children=[
-                text("Juse", [-170, 0], [140, 60], "0", 30), text("ChuJi", [0, 0], [140, 60], "0", 30),
-                text("GaoJi", [170, 0], [140, 60], "0", 30)]),
+            win_title] + pay(DARK) + [
+            image("Fragments", [0, -130], [520, 100], "UI/Over/SuiPianDi", children=
+                  amount("Juse", "NewUI/Icon/FragmentRole", -215, 0, LIGHT, 56, 90, 30) +
+                  amount("ChuJi", "NewUI/Icon/FragmentBasic", -45, 0, LIGHT, 56, 90, 30) +
+                  amount("GaoJi", "NewUI/Icon/FragmentAdvanced", 125, 0, LIGHT, 56, 90, 30)),
             image("NoFragments", [0, -130], [520, 100], "UI/Over/NoSuiPian"),
             button("Collect", [0, -270], [260, 90], "UI/Over/Button", "领取")])]})
     write("UI/UIOverLose.prefab", {
@@ -359,7 +401,7 @@ def screens():
                        {"type": "UIOverLose", "ShowWood": {"ref": "Panel/Wood"}, "ShowGold": {"ref": "Panel/Gold"},
                         "CanShowMe": {"ref": "Panel/Collect"}}],
         "children": [image("Panel", [0, 0], [600, 600], "UI/Over/LoseDi", children=[
-            text("Title", [0, 200], [500, 80], "失败", 60)] + pay() + [
+            text("Title", [0, 200], [500, 80], "失败", 60)] + pay(LIGHT) + [
             button("Collect", [0, -200], [260, 90], "UI/Over/Button", "领取")])]})
 
 

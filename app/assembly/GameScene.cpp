@@ -4,7 +4,6 @@
 
 #include <fmt/core.h>
 
-#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "hall/AllRoomMain.h"
@@ -22,7 +21,6 @@ namespace {
 // A scene that cannot be built throws, so the program stops with the reason instead of running an
 // empty hall.
 void buildGameScene(engine::World& world) {
-  connectGameLinks(world);
   if (!engine::instantiate("Scenes/Game"))
     throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
   // A game without its first interface cannot be played: no button would ever show.

@@ -144,7 +144,10 @@ struct Checker {
     if (preLaid >= n)
       add(object, "trainCanGoNumber", fmt::format("{} is not below the track's {} slots", preLaid, n), true);
     if (preLaid < 1) add(object, "trainCanGoNumber", "at least one slot must be laid at the start", true);
-    if (finish > n - 1) add("level", finishField, fmt::format("finish {} is past the track's last slot {}", finish, n - 1));
+    // A finish the train can never reach: that side can never win, and with both sides so the
+    // race never ends.
+    if (finish > n - 1)
+      add("level", finishField, fmt::format("finish {} is past the track's last slot {}", finish, n - 1), true);
     if (!head) return -1;
     int start = startSlot(*t, *head);
     if (start < 0) {
@@ -155,7 +158,9 @@ struct Checker {
     if (start >= preLaid)
       add(object, "TarinObject", fmt::format("the train head starts on slot {}, which is not laid at the start", start),
           true);
-    if (start >= finish) add("level", finishField, fmt::format("finish {} is not beyond the start slot {}", finish, start));
+    // The train stands on its finish from the start: that side wins as the race begins.
+    if (start >= finish)
+      add("level", finishField, fmt::format("finish {} is not beyond the start slot {}", finish, start), true);
     for (const auto& [first, later] : offsets) {
       int key = start;
       for (int k = 0; k < carriages; ++k) {
@@ -193,9 +198,14 @@ std::vector<LevelIssue> checkLevel(const LeveConfig& L, engine::Assets& assets, 
   if (L.aIToShowTrain.IntToTrain > 0) c.root(L.aIToShowTrain.TarinBoxObject, "aIToShowTrain", "TarinBoxObject");
   if (rivalHead && !hasComponent(*rivalHead, "TrainHandAI"))
     c.add("aIToShowTrain", "TarinObject", "the rival's train head has no TrainHandAI", true);
-  if (L.PlayToShowTrain.trainSpeed <= 0) c.add("PlayToShowTrain", "trainSpeed", "must be above 0");
-  if (L.aIToShowTrain.trainAddSpeed <= 0) c.add("aIToShowTrain", "trainAddSpeed", "must be above 0");
-  if (L.tarinFloatToSpeed <= 0) c.add("level", "tarinFloatToSpeed", "must be above 0");
+  // A train that cannot move never reaches its finish.
+  if (!(L.PlayToShowTrain.trainSpeed > 0)) c.add("PlayToShowTrain", "trainSpeed", "must be above 0", true);
+  if (!(L.aIToShowTrain.trainAddSpeed > 0)) c.add("aIToShowTrain", "trainAddSpeed", "must be above 0", true);
+  if (!(L.tarinFloatToSpeed > 0)) c.add("level", "tarinFloatToSpeed", "must be above 0", true);
+  // A hidden slot is raised by this much; raised further, or sunk, it is out of a character's
+  // reach and no plank can be laid on it.
+  if (!(L.WoodGoUpNumber >= 0 && L.WoodGoUpNumber <= kMaxSlotRise))
+    c.add("level", "WoodGoUpNumber", fmt::format("{} is outside 0 to {}", L.WoodGoUpNumber, kMaxSlotRise), true);
 
   auto playerTrack = c.track(L.PlayToShowTrain.TarinGoMao, "PlayToShowTrain", false, L.CanAIGetWoodToShow);
   auto rivalTrack = c.track(L.aIToShowTrain.TarinGoMao, "aIToShowTrain", true, L.CanAIGetWoodToShow);

@@ -6,9 +6,10 @@
 //
 // Rules: a countdown of at least one second; every template the build makes exists; each track's
 // pre-laid count below its slot count; the start slot below the finish and the finish on the
-// track; the train heads within 1.5 of a pre-laid slot; every carriage's start slot pre-laid;
-// every tree with a wood segment and its three fragment pieces; and on each half of the field
-// enough segments for its side's track up to the finish.
+// track; trains that can move (speed caps and acceleration above 0); a hidden slot's rise within
+// 0 to kMaxSlotRise; the train heads within 1.5 of a pre-laid slot; every carriage's start slot
+// pre-laid; every tree with a wood segment and its three fragment pieces; and on each half of the
+// field enough segments for its side's track up to the finish.
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ struct LevelIssue {
   std::string object;  // "aIToShowTrain", "tree Tree_4", "rival"
   std::string field;   // "trainCanGoNumber"
   std::string message;
-  // The match cannot even be built with it (a missing template, a train with no start slot, more
-  // pre-laid slots than the track has); the other problems make a level unfair or unwinnable
-  // but playable, and the match copes with them.
+  // The match refuses the level: it cannot be built (a missing template, a train with no start
+  // slot, more pre-laid slots than the track has) or would lock up or end at once (a finish off
+  // the track or on the start slot, a train that cannot move, slots out of reach). The other
+  // problems make a level unfair but playable, and the match copes with them.
   bool fatal = false;
   // "Config/Level_3: aIToShowTrain.trainCanGoNumber: 30 is not below the track's 25 slots"
   std::string text() const;
@@ -46,6 +48,8 @@ std::vector<LevelIssue> checkLevel(const LeveConfig& level, engine::Assets& asse
                                    const PiFuConfig* skins = nullptr);
 
 inline constexpr int kShippedLevels = 21;
+// The most a hidden slot may be raised and still meet a character walking past.
+inline constexpr float kMaxSlotRise = 2.0f;
 // Every shipped level "Config/Level_0" to "Config/Level_20" (a missing or unreadable one is a
 // problem too), with the shipped skins.
 std::vector<LevelIssue> checkShippedLevels(engine::Assets& assets);

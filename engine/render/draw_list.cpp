@@ -14,6 +14,7 @@
 #include "engine/ui/hole_mask.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -89,6 +90,35 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
   out.background = bg ? *bg : camera.backgroundColor;
   screenHeight_ = world.screen().height;
   screen_ = {0, 0, static_cast<float>(world.screen().width), static_cast<float>(world.screen().height)};
+  sceneView(world, camera, screen_, screen_, out.cmds);
+  // Cameras that draw to a part of the screen, over the main view, by depth.
+  Camera::allCameras(world, cameras_);
+  // By depth, creation order within one (a few cameras: an insertion sort needs no buffer).
+  for (size_t i = 1; i < cameras_.size(); ++i)
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+  for (Camera* c : cameras_) {
+    if (c == &camera || !c->targetTexture.empty() || c->fillsScreen()) continue;
+    PixelRect v{c->rectX * screen_.w, (1 - c->rectY - c->rectH) * screen_.h, c->rectW * screen_.w, c->rectH * screen_.h};
+    v = intersect(v, screen_);
+    if (v.empty()) continue;
+    DrawCmd back;
+    back.rect = v;
+    back.clip = v;
+    back.fromScene = true;
+    const Color* bg = looks.cameraBackground(c->gameObject().name());
+    back.fill = bg ? *bg : c->backgroundColor;
+    back.fill.a = 1;
+    back.source = &c->gameObject();
+    out.cmds.push_back(back);
+    sceneView(world, *c, v, v, out.cmds);
+  }
+}
+
+void DrawListBuilder::sceneView(World& world, Camera& camera, const PixelRect& viewRect, const PixelRect& clip,
+                                std::vector<DrawCmd>& out) {
+  LookTable& looks = world.service<LookTable>();
+  view_ = viewRect;
+  viewClip_ = clip;
   scene_.clear();
   const std::string& view = camera.gameObject().name();
   for (GameObject* root : roots_)
@@ -126,12 +156,15 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
     cmd.shape = s.shape;
     cmd.fromScene = true;
     cmd.rect = r;
-    cmd.clip = screen_;
+    cmd.clip = viewClip_;
     cmd.fill = fill;
     cmd.outline = s.outline;
     cmd.source = it.object;
-    out.cmds.push_back(cmd);
-    std::string_view label = stateName ? std::string_view(*stateName) : std::string_view(s.label);
+    // With its emoji drawn, a look's own label (what the shape alone would need) is left out.
+    const bool emoji = !s.emoji.empty() && looks.emojiOn();
+    if (emoji) cmd.emoji = s.emoji;
+    out.push_back(cmd);
+    std::string_view label = stateName ? std::string_view(*stateName) : emoji ? std::string_view() : std::string_view(s.label);
     if (label.empty()) continue;
     float raw = s.labelSize * it.pixelsPerUnit;
     if (raw < kMinLabelPx * 0.6f) continue;  // zoomed far out: no label
@@ -139,7 +172,7 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
     DrawCmd text;
     text.kind = CmdKind::Text;
     text.fromScene = true;
-    text.clip = screen_;
+    text.clip = viewClip_;
     text.text = label;
     text.textPx = px;
     text.fill = s.labelColor;
@@ -158,7 +191,7 @@ void DrawListBuilder::buildScene(World& world, Camera& camera, DrawList& out) {
       text.rect = {r.x - r.w, r.y + r.h, r.w * 3, px * 1.4f};
       text.align = Align::UpperCenter;
     }
-    out.cmds.push_back(text);
+    out.push_back(text);
   }
 }
 
@@ -177,17 +210,21 @@ void DrawListBuilder::walkScene(GameObject& o, World& world, Camera& camera, Loo
   if (!hasLook) style = looks.ruleFor(o);
   if (style) {
     Vec3 p = o.transform().position() + style->offset;
-    Vec3 sp = camera.worldToScreenPoint(p);
+    // The camera's picture fitted to the view by its height: pixels with y up, as on the screen.
+    Vec3 vp = camera.worldToViewportPoint(p);
+    const float bottom = static_cast<float>(screenHeight_) - view_.y - view_.h;
+    Vec3 sp{view_.x + view_.w * 0.5f + (vp.x - 0.5f) * camera.aspect() * view_.h, bottom + vp.y * view_.h, vp.z};
     float ppu = 0;
     if (camera.orthographic) {
-      ppu = camera.pixelHeight() / (2 * std::max(camera.orthographicSize, 1e-4f));
+      ppu = view_.h / (2 * std::max(camera.orthographicSize, 1e-4f));
     } else if (sp.z > camera.nearClipPlane && sp.z < camera.farClipPlane) {
-      ppu = camera.pixelHeight() / (2 * sp.z * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad));
+      ppu = view_.h / (2 * sp.z * std::tan(camera.fieldOfView * 0.5f * kDeg2Rad));
     }
     if (ppu > 0) {
-      // Off-screen objects are left out; the margin keeps labels of objects at the edge.
+      // Objects outside the view are left out; the margin keeps labels of objects at the edge.
       float reach = std::max(style->size.x, style->size.y) * ppu * 2 + 40;
-      if (sp.x > -reach && sp.x < screen_.w + reach && sp.y > -reach && sp.y < screen_.h + reach)
+      if (sp.x > view_.x - reach && sp.x < view_.x + view_.w + reach && sp.y > bottom - reach &&
+          sp.y < bottom + view_.h + reach)
         scene_.push_back({&o, style, sp.z, sp, ppu, static_cast<uint32_t>(scene_.size())});
     }
   }
@@ -293,12 +330,29 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     Rect sr = rt->screenRect();
     PixelRect r{sr.x, static_cast<float>(screenHeight_) - sr.yMax(), sr.width, sr.height};
     if (r.empty() || !overlaps(r, clip)) continue;
+    // A turned rectangle: its own size about the centre of its corners, and the turn.
+    float angle = 0;
+    float ownScale = 1;
+    {
+      auto c = rt->worldCorners();  // bottom-left, top-left, top-right, bottom-right
+      Vec3 up = c[1] - c[0], across = c[3] - c[0];
+      Rect own = rt->rect();
+      if (std::fabs(up.x) > 1e-3f * std::max(1.0f, std::fabs(up.y)) && own.width > 0 && own.height > 0) {
+        angle = std::atan2(up.x, up.y) / kDeg2Rad;  // clockwise on screen
+        float w = std::sqrt(across.x * across.x + across.y * across.y);
+        float h = std::sqrt(up.x * up.x + up.y * up.y);
+        Vec3 mid = (c[0] + c[2]) * 0.5f;
+        r = {mid.x - w / 2, static_cast<float>(screenHeight_) - mid.y - h / 2, w, h};
+        ownScale = h / own.height;
+      }
+    }
     Color colour = withAlpha(g->color(), alpha);
     DrawCmd cmd;
     cmd.rect = r;
     cmd.clip = clip;
     cmd.fill = colour;
     cmd.source = &o;
+    cmd.angle = angle;
 
     if (auto* hole = componentAs<HoleMask>(g)) {
       auto h = hole->holeScreenRect();
@@ -324,18 +378,51 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
       continue;
     }
 
+    if (auto* raw = componentAs<RawImage>(g); raw && !raw->texture().empty()) {
+      // What the cameras aimed at this picture see; nothing while none is on.
+      Camera::allCameras(world, cameras_);
+      PixelRect inner = intersect(clip, r);
+      for (Camera* cam : cameras_) {
+        if (cam->targetTexture != raw->texture()) continue;
+        const Color* bg = looks.cameraBackground(cam->gameObject().name());
+        Color back = bg ? *bg : cam->backgroundColor;
+        if (back.a > 0) {
+          cmd.fill = withAlpha(back, alpha);
+          cmd.clip = inner;
+          scratch_.push_back(cmd);
+        }
+        sceneView(world, *cam, r, inner, scratch_);
+      }
+      continue;
+    }
+
     if (auto* text = componentAs<Text>(g)) {
       if (text->text().empty()) continue;
       Rect own = rt->rect();
-      float k = own.height > 0 ? sr.height / own.height : (rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f);
+      float k = angle != 0 ? ownScale
+                : own.height > 0 ? sr.height / own.height
+                                 : (rt->canvas() ? rt->canvas()->scaleFactor() : 1.0f);
       cmd.kind = CmdKind::Text;
       cmd.text = text->text();
+      cmd.wrap = text->horizontalOverflow() == HorizontalWrapMode::Wrap;
       cmd.textPx = std::max(1.0f, std::round(text->fontSize() * k));
       cmd.align = static_cast<Align>(text->alignment());
       if (text->outlineEnabled()) {
         cmd.outline = withAlpha(text->outlineColor(), alpha);
         Vec2 d = text->outlineDistance();
         cmd.outlineOffset = {std::max(1.0f, std::round(std::fabs(d.x) * k)), std::max(1.0f, std::round(std::fabs(d.y) * k))};
+      }
+      // Cut to the rectangle where the overflow settings ask (a turned text is not cut).
+      if (angle == 0) {
+        const bool cutX = cmd.wrap, cutY = text->verticalOverflow() == VerticalWrapMode::Truncate;
+        if (cutX || cutY) {
+          // A line's leading and the outline may pass the rectangle a little; what lies beyond is cut.
+          const float sx = cmd.outlineOffset.x + 1, sy = cmd.textPx * 0.25f + cmd.outlineOffset.y;
+          PixelRect box{cutX ? r.x - sx : clip.x, cutY ? r.y - sy : clip.y, cutX ? r.w + 2 * sx : clip.w,
+                        cutY ? r.h + 2 * sy : clip.h};
+          cmd.clip = intersect(clip, box);
+          if (cmd.clip.empty()) continue;
+        }
       }
       scratch_.push_back(cmd);
       continue;
@@ -350,6 +437,11 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     cmd.shape = s.shape;
     cmd.fill = times(s.fill, colour);
     cmd.outline = withAlpha(s.outline, a);
+    const bool emoji = !s.emoji.empty() && looks.emojiOn();
+    if (emoji) {
+      cmd.emoji = s.emoji;
+      cmd.tint = colour;
+    }
     if (image->type() == ImageType::Filled) {
       float f = image->fillAmount();
       if (f <= 0) continue;
@@ -398,7 +490,7 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     scratch_.push_back(cmd);
     // A placeholder's name label gives way to the widget's own text (a button's caption).
     bool captioned = !looks.hasSprite(image->sprite()) && o.getComponentInChildren<Text>() != nullptr;
-    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned) {
+    if (!s.label.empty() && cmd.kind != CmdKind::Pie && !captioned && !emoji) {
       DrawCmd label;
       label.kind = CmdKind::Text;
       label.rect = r;

@@ -3,10 +3,14 @@
 // renderer. Pixels have their origin at the top-left (y down), the way pictures are stored.
 //
 // Order: the camera's background, the scene through the active main view (objects that have a look,
-// by layer, then farthest first), then the interface: every graphic under an enabled canvas,
+// by layer, then farthest first), then every other camera that draws to a part of the screen (by
+// depth, in its viewport), then the interface: every graphic under an enabled canvas,
 // canvases by sorting order, widgets in hierarchy order. Masks and scroll views clip what lies
 // below them (the clip rectangle travels with each command); canvas groups multiply their alpha
-// down; a hole mask is drawn around its hole; filled images are cut by their fill amount.
+// down; a hole mask is drawn around its hole; filled images are cut by their fill amount. A
+// turned widget keeps its own rectangle and carries its angle; a text is cut to its rectangle as
+// its overflow settings ask. A RawImage shows what the cameras with its texture as their target see,
+// fitted to its rectangle. Other cameras that fill the screen (the interface's own) add nothing.
 //
 // Texts are handed over as views of the components' own strings, valid until the next step.
 // The builder keeps its storage from frame to frame, so a steady frame allocates nothing.
@@ -47,10 +51,19 @@ struct DrawCmd {
   PixelRect clip;  // always set; the whole screen when nothing clips
   Color fill;
   Color outline = Color::clear();
-  // Text: the string, its pixel size, the outline's offset in pixels (none when outline is clear).
+  // Shape: a colour emoji drawn in place of the shape, fitted to the rectangle with its shape kept,
+  // and multiplied by the tint (the widget's colour). A renderer that cannot draw it draws the shape.
+  std::string_view emoji;
+  Color tint = Color::white();
+  // Text: the string, its pixel size, the outline's offset in pixels (none when outline is clear),
+  // and whether lines break at the rectangle's width (else one line per paragraph).
   std::string_view text;
   float textPx = 0;
   Vec2 outlineOffset;
+  bool wrap = true;
+  // Shapes and texts: turned by this many degrees clockwise on screen about the rectangle's centre
+  // (the rectangle is the unturned one).
+  float angle = 0;
   // Pie (a radial fill): the centre, radius, and the filled arc in degrees, counter-clockwise on
   // screen from the +x axis.
   Vec2 centre;
@@ -94,6 +107,8 @@ class DrawListBuilder {
     uint32_t first, count;  // the commands in scratch_
   };
   void buildScene(World& world, Camera& camera, DrawList& out);
+  // What the camera sees, fitted to `view` (pixels, y down) and cut to `clip`, appended to out.
+  void sceneView(World& world, Camera& camera, const PixelRect& view, const PixelRect& clip, std::vector<DrawCmd>& out);
   void buildInterface(World& world, DrawList& out);
   void walkScene(GameObject& o, World& world, Camera& camera, LookTable& looks);
   void walkInterface(GameObject& o, int order, bool underCanvas, float alpha, PixelRect clip, int& depth, World& world, LookTable& looks);
@@ -103,7 +118,9 @@ class DrawListBuilder {
   std::vector<SceneItem> scene_;
   std::vector<UiItem> items_;
   std::vector<DrawCmd> scratch_;
+  std::vector<Camera*> cameras_;
   PixelRect screen_;
+  PixelRect view_, viewClip_;  // the camera view being built
   int screenHeight_ = 0;
 };
 

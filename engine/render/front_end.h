@@ -33,5 +33,9 @@ int runFrontEnd(World& world, const FrontEndRun& run);
 // Debian's fonts-wqy-microhei installs.
 std::filesystem::path interfaceFont(World& world);
 
+// The colour emoji font icons are drawn from: $STATION_EMOJI_FONT, else "emoji" of the asset
+// Settings/Font, else the font Debian's fonts-noto-color-emoji installs.
+std::filesystem::path emojiFont(World& world);
+
 }  // namespace render
 }  // namespace engine

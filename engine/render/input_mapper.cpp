@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/widget_raycast.h"
 #include "engine/world.h"
 
 namespace engine::render {
@@ -61,6 +63,14 @@ void InputMapper::releaseAll() {
 
 bool InputMapper::joystickHeld() const { return up_ || down_ || left_ || right_; }
 
+bool InputMapper::overScrollView(World& world, Vec2 screenPoint) {
+  std::vector<WidgetHit> hits = raycastWidgets(world, screenPoint);
+  if (hits.empty()) return false;
+  for (GameObject* o = hits.front().object; o; o = o->parent())
+    if (ScrollRect* s = o->getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) return true;
+  return false;
+}
+
 void InputMapper::apply(const Event& e, World& world) {
   Input& in = world.input();
   auto direction = [&](std::string_view k, bool on) {
@@ -95,7 +105,8 @@ void InputMapper::apply(const Event& e, World& world) {
       break;
     case Kind::Wheel:
       scroll_ += e.amount;
-      if (finger_ == Gesture::None) {
+      // Over a scroll view the wheel scrolls it; elsewhere it also pinches.
+      if (finger_ == Gesture::None && !overScrollView(world, toScreen(mouse_, world.screen().height))) {
         if (wheelSteps_ == 0) {
           wheelAt_ = mouse_;
           wheelDistance_ = pinchBase;

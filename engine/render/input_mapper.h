@@ -7,9 +7,9 @@
 //   the same step: the release waits for the next one, so even the quickest click is a tap.
 // - Right button, or Ctrl with the left button: a two-finger pinch (touches 0 and 1) around the
 //   press point; dragging away from it spreads the fingers, towards it closes them.
-// - Wheel: the mouse scroll delta, and, while no finger is down, a short pinch around the
-//   pointer (one notch up spreads the fingers by a tenth), so a camera that only knows pinches
-//   zooms too.
+// - Wheel: the mouse scroll delta, and, while no finger is down and the pointer is not over a
+//   scroll view (which the wheel scrolls), a short pinch around the pointer (one notch up spreads
+//   the fingers by a tenth), so a camera that only knows pinches zooms too.
 // - W A S D and the arrow keys: a drag of touch 2 from the joystick's centre (the window gives
 //   the centre of an interface object named "Joystick" when there is one) in the held direction,
 //   ended when they are all let go; the keys are also passed on by name.
@@ -55,6 +55,7 @@ class InputMapper {
   bool fingerDown() const { return finger_ != Gesture::None; }
 
  private:
+  static bool overScrollView(World& world, Vec2 screenPoint);
   enum class Gesture { None, Tap, Pinch };
   enum class Kind { Move, Down, Up, Wheel, KeyDown, KeyUp, ReleaseAll };
   struct Event {

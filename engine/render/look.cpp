@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/animator.h"
 #include "engine/assets.h"
@@ -11,6 +13,7 @@
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/render/front_end.h"
 #include "engine/skeleton.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -93,6 +96,9 @@ void applyStyle(const json& j, const Palette& palette, const std::string& where,
       s.outline = parseColor(v, palette, at);
     } else if (key == "label") {
       s.label = get<std::string>(v, at, "a text");
+    } else if (key == "emoji") {
+      s.emoji = get<std::string>(v, at, "a text");
+      if (!LookTable::isOneEmoji(s.emoji)) bad(at, "must be one emoji");
     } else if (key == "labelColor") {
       s.labelColor = parseColor(v, palette, at);
     } else if (key == "labelSize") {
@@ -247,6 +253,32 @@ void LookTable::ensureLoaded() {
   } catch (const std::exception& e) {
     log::error(std::string("looks: ") + e.what() + "; everything is drawn with the fallback looks");
   }
+  std::filesystem::path font = emojiFont(*world_);
+  std::error_code ec;
+  emojiOn_ = std::filesystem::is_regular_file(font, ec);
+  static std::atomic<bool> told{false};
+  if (!emojiOn_ && !told.exchange(true))
+    log::warning(fmt::format("looks: the emoji font {} is missing: install the package fonts-noto-color-emoji "
+                             "(scripts/setup does), or point STATION_EMOJI_FONT at a colour emoji font; icons are "
+                             "drawn as shapes",
+                             font.string()));
+}
+
+bool LookTable::isOneEmoji(std::string_view s) {
+  // One emoji: a few code points at most (a base, a variation selector, skin tone or joined parts),
+  // every one above the ASCII range, in well-formed UTF-8.
+  if (s.empty() || s.size() > 32) return false;
+  int points = 0;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (int k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+    ++points;
+  }
+  return points <= 8;
 }
 
 bool LookTable::hasSprite(std::string_view name) const { return sprites_.find(name) != sprites_.end(); }

@@ -49,6 +49,9 @@ struct LookStyle {
   Color fill = Color::white();
   Color outline = Color::clear();
   std::string label;      // drawn on (sprites) or under (scene) the shape
+  // One colour emoji drawn in place of the shape, fitted to its rectangle, when the emoji font is
+  // there; the shape and the label stay as what is drawn without it.
+  std::string emoji;
   Color labelColor = Color::white();
   float labelSize = 0.3f;  // world units (scene) or a fraction of the rectangle's height (sprites)
   int layer = 0;           // scene: lower layers are drawn first
@@ -81,17 +84,24 @@ class LookTable {
   // A stable, readable colour for a name.
   static Color colorFor(std::string_view name);
   static Shape parseShape(std::string_view name, const std::string& where);
+  // Well-formed UTF-8 of at most a few code points, none of them ASCII.
+  static bool isOneEmoji(std::string_view text);
 
   // Loads from the world's assets on first use; a missing or malformed table is logged once and
   // every object then takes the fallback looks.
   void ensureLoaded();
   size_t spriteCount() const { return sprites_.size(); }
+  // Whether looks with an emoji are drawn as it (the emoji font is there); found out on loading,
+  // with one warning naming the package when the font is missing.
+  bool emojiOn() const { return emojiOn_; }
+  void setEmojiOn(bool on) { emojiOn_ = on; }
   // The palette's colours, for the overrides of Look components.
   const std::map<std::string, Color, std::less<>>& palette() const { return palette_; }
 
  private:
   World* world_ = nullptr;
   bool loaded_ = false;
+  bool emojiOn_ = false;
   std::map<std::string, LookStyle, std::less<>> sprites_, scene_;
   std::map<std::string, std::string, std::less<>> names_;
   std::vector<std::pair<std::string, std::string>> prefixes_;

@@ -19,6 +19,7 @@ struct Rgba {
 struct RenderStats {
   uint64_t frames = 0;
   uint64_t shapes = 0, texts = 0, pies = 0;  // in the last frame
+  uint64_t icons = 0;                        // shapes drawn as their emoji, in the last frame
   uint64_t textsRasterised = 0;              // texts laid out anew (cache misses), in all
   uint64_t textCacheSize = 0;
 };

@@ -111,6 +111,15 @@ void EventSystem::beginFrame() {
   fitCanvases();
   if (!enabled_) return;
   Input& in = world_.input();
+  if (Vec2 wheel = in.mouseScrollDelta(); wheel.x != 0 || wheel.y != 0) {
+    if (GameObject* target = findHandler<ScrollHandler>(topmostAt(in.mousePosition()))) {
+      PointerEvent e;
+      e.position = in.mousePosition();
+      e.hit = ObjectRef(target);
+      e.scrollDelta = wheel;
+      execute<ScrollHandler>(target, e, &ScrollHandler::onScroll);
+    }
+  }
   std::vector<int> fingers;
   if (in.touchCount() > 0) {
     for (const Touch& t : in.touches()) {

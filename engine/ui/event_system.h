@@ -14,6 +14,7 @@
 //                  object than the press releases the press without a click;
 //   up             on release, to the object that holds the press;
 //   click          on release over the same click handler that holds the press.
+//   scroll         the mouse wheel, to the nearest scroll handler up from the hit under the mouse.
 // A handler object gets the call on each of its enabled components implementing the interface.
 #include <map>
 #include <vector>

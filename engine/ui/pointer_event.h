@@ -22,6 +22,7 @@ struct PointerEvent {
   ObjectRef pointerDrag;    // the object that takes drags of this press
   bool dragging = false;
   bool eligibleForClick = false;
+  Vec2 scrollDelta;         // scroll events: the wheel's notches this frame (up is +y)
 };
 
 class PointerDownHandler {
@@ -65,6 +66,12 @@ class EndDragHandler {
  public:
   virtual ~EndDragHandler() = default;
   virtual void onEndDrag(const PointerEvent& e) = 0;
+};
+// The mouse wheel over the object or below it.
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void onScroll(const PointerEvent& e) = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ void ScrollRect::readFields(const TemplateFields& f) {
   f.read("vertical", vertical_);
   f.read("inertia", inertia_);
   if (f.read("decelerationRate", deceleration_)) deceleration_ = std::clamp(deceleration_, 0.0f, 1.0f);
+  f.read("scrollSensitivity", sensitivity_);
 }
 
 RectTransform* ScrollRect::content() const { return content_.get(); }
@@ -172,6 +173,16 @@ void ScrollRect::onDrag(const PointerEvent& e) {
 }
 
 void ScrollRect::onEndDrag(const PointerEvent& e) { dragging_ = false; }
+
+void ScrollRect::onScroll(const PointerEvent& e) {
+  if (!isActiveAndEnabled() || dragging_) return;
+  // A view that scrolls one way only takes either wheel axis along it.
+  Vec2 d{e.scrollDelta.x, -e.scrollDelta.y};
+  if (vertical_ && !horizontal_ && d.y == 0) d.y = -d.x;
+  if (horizontal_ && !vertical_ && d.x == 0) d.x = d.y;
+  stopMovement();
+  moveContent(d * sensitivity_);
+}
 
 void ScrollRect::lateUpdate() {
   float dt = world().clock().unscaledDeltaTime;

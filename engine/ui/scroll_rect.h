@@ -3,10 +3,12 @@
 //
 // Template fields: "content" and "viewport" ({ "ref": path } to objects with a rectangle; the
 // viewport defaults to the scroll view's own rectangle), "horizontal", "vertical", "inertia"
-// (bools), "decelerationRate" (velocity kept per second while coasting, 0..1).
+// (bools), "decelerationRate" (velocity kept per second while coasting, 0..1), "scrollSensitivity"
+// (viewport units a wheel notch moves the content; 0 leaves the wheel alone).
 //
 // The content is held inside the viewport (a content smaller than the viewport stays where its
-// pivot puts it); after a drag it coasts with the drag's velocity when inertia is on. Normalized
+// pivot puts it); after a drag it coasts with the drag's velocity when inertia is on. The wheel
+// turned towards the person shows what lies below, as on a page. Normalized
 // positions run 0..1 from the left and from the bottom. A drag that starts on a button inside the
 // view scrolls and does not click the button.
 #include "engine/math.h"
@@ -18,7 +20,7 @@ namespace engine {
 
 class RectTransform;
 
-class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler, public ScrollHandler {
  public:
   RectTransform* content() const;
   void setContent(RectTransform* r);
@@ -33,6 +35,8 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
   void setInertia(bool on) { inertia_ = on; }
   float decelerationRate() const { return deceleration_; }
   void setDecelerationRate(float r) { deceleration_ = r; }
+  float scrollSensitivity() const { return sensitivity_; }
+  void setScrollSensitivity(float units) { sensitivity_ = units; }
   // Canvas units per second of the content in the viewport.
   Vec2 velocity() const { return velocity_; }
   void setVelocity(Vec2 v) { velocity_ = v; }
@@ -55,6 +59,7 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
   void onBeginDrag(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
   void onEndDrag(const PointerEvent& e) override;
+  void onScroll(const PointerEvent& e) override;
 
  protected:
   void lateUpdate() override;
@@ -67,6 +72,7 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
   Ref<RectTransform> content_, viewport_;
   bool horizontal_ = true, vertical_ = true, inertia_ = true;
   float deceleration_ = 0.135f;
+  float sensitivity_ = 60;
   Vec2 velocity_;
   bool dragging_ = false;
   Vec2 lastPointerLocal_;

@@ -21,6 +21,10 @@ void Text::readFields(const TemplateFields& f) {
   f.read("outline", outline_);
   f.read("outlineColor", outlineColor_);
   f.read("outlineDistance", outlineDistance_);
+  readEnumField(f, "horizontalOverflow", horizontalOverflow_,
+                {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+  readEnumField(f, "verticalOverflow", verticalOverflow_,
+                {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}});
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // Template fields: the graphic's ("color", "raycastTarget") and "text", "fontSize" (int),
 // "alignment" ("UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
 // "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"), "outline" (bool), "outlineColor",
-// "outlineDistance" [x, y].
+// "outlineDistance" [x, y], "horizontalOverflow" ("Wrap": lines break at the rectangle's width and
+// are cut at its sides; "Overflow": one line per paragraph, running past the sides),
+// "verticalOverflow" ("Truncate": cut at the top and bottom; "Overflow": drawn past them).
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -12,6 +14,8 @@
 namespace engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
  public:
@@ -29,6 +33,11 @@ class Text : public Graphic {
   Vec2 outlineDistance() const { return outlineDistance_; }
   void setOutlineDistance(Vec2 d) { outlineDistance_ = d; }
 
+  HorizontalWrapMode horizontalOverflow() const { return horizontalOverflow_; }
+  void setHorizontalOverflow(HorizontalWrapMode m) { horizontalOverflow_ = m; }
+  VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
+  void setVerticalOverflow(VerticalWrapMode m) { verticalOverflow_ = m; }
+
  protected:
   void readFields(const TemplateFields& fields) override;
 
@@ -39,6 +48,8 @@ class Text : public Graphic {
   bool outline_ = false;
   Color outlineColor_ = Color::black();
   Vec2 outlineDistance_{1, -1};
+  HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// What the save data asks of the HUD, the hall and the panel manager when values change, and that
-// those calls are skipped while their links are not connected.
+// What the save data tells the HUD and the hall and asks of the panel manager when values change,
+// and that a change with nobody listening still saves.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -94,9 +94,9 @@ TEST(SaveCalls, ChangesWithoutTheHudOrTheHallStillSave) {
   EXPECT_EQ(H::ShowDaTingLeves(), 2);
   EXPECT_EQ(H::ShowATMGold(), 3);
 
-  // Once the links are cut again (the HUD gone), nothing reaches it and the change still saves.
+  // Once the HUD has left again, nothing reaches it and the change still saves.
   HudScene hud(save.world());
-  save.world().service<SaveDataLinks>() = SaveDataLinks(save.world());
+  hud.subscriptions.leaveAll();
   H::ChangeGard(5, false);
   EXPECT_EQ(hud.refreshes, 0);
   EXPECT_EQ(H::ShowGard(), 10);
@@ -142,13 +142,16 @@ TEST(SaveCalls, TheSnackShopsFirstFitOutOpensTheStaffTutorial) {
 TEST(SaveCalls, ATicketOpensTheTicketHallTutorialOnceItsFirstUpgradeIsAffordable) {
   struct Case {
     const char* name;
-    int level = 2, step4 = 1, step5 = -1, gold = 300, wood = 20, tickets = 9;
+    int level = 2, step4 = 1, step5 = -1, step6 = -1, gold = 300, wood = 20, tickets = 9;
     bool hudShown = true, rowKnown = true;
     bool opens = true;
   };
   const std::vector<Case> cases = {
       {.name = "all met"},
-      {.name = "level 1", .level = 1, .opens = false},
+      // A first race lost leaves the player on level 1: the step still comes.
+      {.name = "level 1", .level = 1},
+      {.name = "step 6 running", .step6 = 0, .opens = false},
+      {.name = "step 6 done", .step6 = 1},
       {.name = "step 4 not done", .step4 = 0, .opens = false},
       {.name = "step 5 begun", .step5 = 0, .opens = false},
       {.name = "short of gold", .gold = 299, .opens = false},
@@ -170,6 +173,7 @@ TEST(SaveCalls, ATicketOpensTheTicketHallTutorialOnceItsFirstUpgradeIsAffordable
     save.store->setInt("LevesGo_", c.level);
     save.store->setInt("X_StartXinShou14", c.step4);
     save.store->setInt("X_StartXinShou15", c.step5);
+    save.store->setInt("X_StartXinShou16", c.step6);
     save.store->setInt("M_ShowGard_", c.gold);
     save.store->setInt("M_ShowWood_", c.wood);
     save.store->setInt("M_ShowChePiao_", c.tickets);

@@ -1,12 +1,13 @@
 #pragma once
-// A headless world with a preferences store and a hand-driven clock, and plain links standing in
-// for the HUD and the hall that record what the save data asks of them.
+// A headless world with a preferences store and a hand-driven clock, and plain subscribers standing
+// in for the HUD and the hall that record what the save data tells them.
 #include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/SaveDataFacts.h"
 #include "core/SaveDataLinks.h"
 #include "engine/prefs_store.h"
 #include "engine/time_sources.h"
@@ -36,14 +37,17 @@ struct MemorySave {
   engine::World& world() { return save.world; }
 };
 
-// Plain links standing in for the HUD: what the save data asked of it.
+// A plain subscriber standing in for the HUD: the counters it redrew, the gains it floated (as the
+// HUD does: a rise that is not quiet, fragments aside) and the buttons it showed.
 struct HudScene {
   explicit HudScene(engine::World& world) {
-    auto& links = world.service<SaveDataLinks>();
-    links.refreshCounters = [this] { ++refreshes; };
-    links.floatingLabel = [this](CounterKind kind, int amount) { labels.emplace_back(static_cast<int>(kind), amount); };
-    links.hudShown = [this] { return shown; };
-    links.showFeatureButton = [this](FeatureButton button) { buttons.insert(button); };
+    auto& facts = world.service<SaveDataFacts>();
+    subscriptions.add(facts.balanceChanged, [this](CounterKind kind, int delta, bool quiet) {
+      ++refreshes;
+      if (delta > 0 && !quiet && kind != CounterKind::Fragments) labels.emplace_back(static_cast<int>(kind), delta);
+    });
+    subscriptions.add(facts.featureUnlocked, [this](FeatureButton button) { buttons.insert(button); });
+    world.service<SaveDataLinks>().hudShown = [this] { return shown; };
   }
   HudScene(const HudScene&) = delete;
   HudScene& operator=(const HudScene&) = delete;
@@ -52,17 +56,20 @@ struct HudScene {
   std::vector<std::pair<int, int>> labels;  // kind, amount
   bool shown = true;
   std::set<FeatureButton> buttons;  // shown since the last clear
+  Subscriptions subscriptions;
 };
 
-// Plain links standing in for the hall: the special visitors sent, the ATM's redraws and the
-// stages shown.
+// A plain subscriber standing in for the hall: the special visitors sent, the ATM's redraws and
+// the stages shown.
 struct HallScene {
   explicit HallScene(engine::World& world) {
-    auto& links = world.service<SaveDataLinks>();
-    links.sendWealthyVisitor = [this] { ++wealthyVisitors; };
-    links.sendThief = [this] { ++thieves; };
-    links.redrawAtm = [this] { ++redraws; };
-    links.showHallStage = [this](int stage) { stagesShown.push_back(stage); };
+    auto& facts = world.service<SaveDataFacts>();
+    subscriptions.add(facts.visitorDue, [this](SpecialVisitor visitor) {
+      if (visitor == SpecialVisitor::Wealthy) ++wealthyVisitors;
+      if (visitor == SpecialVisitor::Thief) ++thieves;
+    });
+    subscriptions.add(facts.atmChanged, [this] { ++redraws; });
+    subscriptions.add(facts.stageChanged, [this](int stage) { stagesShown.push_back(stage); });
   }
   HallScene(const HallScene&) = delete;
   HallScene& operator=(const HallScene&) = delete;
@@ -71,6 +78,7 @@ struct HallScene {
   int thieves = 0;
   int redraws = 0;
   std::vector<int> stagesShown;
+  Subscriptions subscriptions;
 };
 
 }  // namespace core_test

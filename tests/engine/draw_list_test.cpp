@@ -20,6 +20,7 @@
 #include "engine/ui/hole_mask.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -274,6 +275,69 @@ TEST(DrawList, RulesAndTheFallbackKeepEveryKindOfObjectVisible) {
   EXPECT_NE(shape("Clerk")->fill, clerk->fill);
 }
 
+// Besides the main view: a camera with a viewport draws there, one with a target draws into the
+// pictures showing it, and a second camera that fills the screen (the interface's) adds nothing.
+TEST(DrawList, EveryActiveCameraIsDrawnInItsViewportOrItsTarget) {
+  SceneWorld s;
+  auto camera = [&](const char* name, Vec3 at, float depth) -> Camera& {
+    GameObject& o = s.w.createObject(name);
+    o.transform().setPosition(at);
+    Camera& c = o.addComponent<Camera>();
+    c.orthographic = true;
+    c.orthographicSize = 1;
+    c.depth = depth;
+    return c;
+  };
+  Camera& corner = camera("CornerCamera", {50, 0, -10}, 1);
+  corner.rectX = corner.rectY = 0.5f;  // the top-right quarter
+  corner.rectW = corner.rectH = 0.5f;
+  corner.backgroundColor = {0, 0, 1, 1};
+  Camera& stage = camera("StageCamera", {100, 0, -10}, 5);
+  stage.targetTexture = "Stage";
+  stage.backgroundColor = Color::clear();
+  camera("InterfaceCamera", {0, 0, -10}, 10);
+  s.thing("Home", {0, 0, 0}).addComponent<Look>().setLook("coin");
+  s.thing("Far", {50, 0, 0}).addComponent<Look>().setLook("coin");
+  s.thing("Model", {100, 0, 0}).addComponent<Look>().setLook("coin");
+  GameObject& canvas = s.w.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  GameObject& picture = s.w.createObject("Preview", &canvas);
+  picture.addComponent<RectTransform>().setSizeDelta({100, 100});  // the middle of 600 x 600
+  picture.addComponent<RawImage>().setTexture("Stage");
+
+  DrawList l;
+  DrawListBuilder().build(s.w, l);
+  auto count = [&](const char* name) {
+    return std::count_if(l.cmds.begin(), l.cmds.end(), [&](const DrawCmd& c) { return c.source && c.source->name() == name; });
+  };
+  EXPECT_EQ(count("Home"), 1) << "once, through the main view";
+  const DrawCmd* far = cmdFor(l, "Far");
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->clip, (PixelRect{300, 0, 300, 300}));
+  EXPECT_NEAR(far->rect.x + far->rect.w / 2, 450, 0.01f);
+  EXPECT_NEAR(far->rect.y + far->rect.h / 2, 150, 0.01f);
+  EXPECT_NEAR(far->rect.w, 0.36f * 150, 0.01f) << "two units across the viewport's 300 pixels";
+  const DrawCmd* back = cmdFor(l, "CornerCamera");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->rect, (PixelRect{300, 0, 300, 300}));
+  EXPECT_LT(back - l.cmds.data(), far - l.cmds.data()) << "its background first";
+
+  const DrawCmd* model = cmdFor(l, "Model");
+  ASSERT_NE(model, nullptr);
+  EXPECT_GE(static_cast<size_t>(model - l.cmds.data()), l.sceneCommands) << "drawn with the interface";
+  EXPECT_EQ(model->clip, (PixelRect{250, 250, 100, 100}));
+  EXPECT_NEAR(model->rect.x + model->rect.w / 2, 300, 0.01f);
+  EXPECT_NEAR(model->rect.w, 0.36f * 50, 0.01f);
+  EXPECT_EQ(count("Preview"), 0) << "a clear background draws nothing";
+
+  stage.gameObject().setActive(false);
+  corner.gameObject().setActive(false);
+  DrawListBuilder().build(s.w, l);
+  EXPECT_EQ(count("Model"), 0) << "a picture whose camera is off shows nothing";
+  EXPECT_EQ(count("Far"), 0);
+  EXPECT_EQ(count("Home"), 1);
+}
+
 TEST(DrawList, LookComponentsInTemplatesOverrideTheirLook) {
   SceneWorld s;
   auto tpl = Template::fromJson(nlohmann::json::parse(R"({
@@ -336,6 +400,9 @@ TEST(LookTable, TheShippedTableLoadsAndBadEntriesAreNamed) {
       {R"({"names": {"Car": "missing"}})", "names.Car"},
       {R"({"sprites": {"x": {"outline": "#12"}}})", "sprites.x.outline"},
       {R"({"extra": {}})", "extra"},
+      {R"({"sprites": {"x": {"emoji": "ab"}}})", "sprites.x.emoji"},
+      {R"({"sprites": {"x": {"emoji": ""}}})", "sprites.x.emoji"},
+      {R"({"scene": {"a": {"emoji": "🪙🪙🪙🪙🪙🪙🪙🪙🪙"}}})", "scene.a.emoji"},
   };
   for (const Case& c : cases) {
     try {
@@ -345,6 +412,113 @@ TEST(LookTable, TheShippedTableLoadsAndBadEntriesAreNamed) {
       EXPECT_NE(std::string(e.what()).find(c.names), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("Looks/Test"), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(DrawList, ATurnedWidgetKeepsItsOwnRectangleAndCarriesItsAngle) {
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  GameObject& arrow = u.box(c, "Arrow", {100, 0}, {200, 40});
+  arrow.transform().setLocalEulerAngles({0, 0, 30});  // counter-clockwise, as the interface turns
+  GameObject& label = c.world().createObject("Label", &arrow);
+  label.addComponent<RectTransform>().stretchToParent();
+  label.addComponent<Text>().setText("→");
+  label.getComponent<Text>()->setFontSize(20);
+  u.box(c, "Flat", {-200, 0}, {50, 50});
+
+  DrawList l = u.build();
+  for (const char* name : {"Arrow", "Label"}) {
+    const DrawCmd* cmd = cmdFor(l, name, std::string(name) == "Arrow" ? CmdKind::Shape : CmdKind::Text);
+    ASSERT_NE(cmd, nullptr) << name;
+    EXPECT_NEAR(cmd->angle, -30, 0.01f) << name << ": clockwise on screen, whose y runs down";
+    EXPECT_NEAR(cmd->rect.w, 200, 0.01f) << name << ": not the bounding box";
+    EXPECT_NEAR(cmd->rect.h, 40, 0.01f) << name;
+    EXPECT_NEAR(cmd->rect.x + cmd->rect.w / 2, 500, 0.01f) << name;
+    EXPECT_NEAR(cmd->rect.y + cmd->rect.h / 2, 300, 0.01f) << name;
+  }
+  EXPECT_NEAR(cmdFor(l, "Label", CmdKind::Text)->textPx, 20, 0.01f);
+  EXPECT_EQ(cmdFor(l, "Flat")->angle, 0);
+}
+
+TEST(DrawList, TextsAreCutToTheirRectangleAsTheirOverflowSettingsAsk) {
+  struct Case {
+    const char* what;
+    HorizontalWrapMode h;
+    VerticalWrapMode v;
+    bool wraps, cutX, cutY;
+  };
+  const Case cases[] = {
+      {"wrap and truncate (the defaults)", HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, true, true, true},
+      {"wrap, overflow below", HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, true, true, false},
+      {"one line running past the sides", HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, false, false, true},
+      {"overflow both ways", HorizontalWrapMode::Overflow, VerticalWrapMode::Overflow, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    UiWorld u;
+    GameObject& c = u.canvas("Canvas");
+    GameObject& o = c.world().createObject("Caption", &c);
+    o.addComponent<RectTransform>().setSizeDelta({100, 40});  // (350, 280) to (450, 320) on screen
+    auto& t = o.addComponent<Text>();
+    t.setText("一段放不进这个小框的很长的说明文字");
+    t.setFontSize(20);
+    t.setHorizontalOverflow(k.h);
+    t.setVerticalOverflow(k.v);
+    DrawList l = u.build();
+    const DrawCmd* cmd = cmdFor(l, "Caption", CmdKind::Text);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->wrap, k.wraps);
+    // Cut sides lie within a line's leading (a quarter of the size) and an outline of the box.
+    EXPECT_EQ(cmd->clip.x > 340 && cmd->clip.x + cmd->clip.w < 460, k.cutX);
+    EXPECT_EQ(cmd->clip.y > 270 && cmd->clip.y + cmd->clip.h < 330, k.cutY);
+  }
+  // A text whose box lies wholly outside what clips it is not drawn at all.
+  UiWorld u;
+  GameObject& c = u.canvas("Canvas");
+  GameObject& view = u.box(c, "View", {0, 0}, {100, 100});
+  view.addComponent<RectMask>();
+  GameObject& below = c.world().createObject("Below", &view);
+  below.addComponent<RectTransform>().setSizeDelta({100, 30});
+  below.getComponent<RectTransform>()->setAnchoredPosition({0, -200});
+  below.addComponent<Text>().setText("看不见");
+  EXPECT_EQ(cmdFor(u.build(), "Below", CmdKind::Text), nullptr);
+}
+
+TEST(DrawList, EmojiLooksDrawTheirEmojiAndKeepTheirShapeAndLabelForWithoutTheFont) {
+  for (bool font : {true, false}) {
+    SCOPED_TRACE(font ? "with the emoji font" : "without it");
+    SceneWorld s;
+    render::LookTable& table = s.w.service<render::LookTable>();
+    table = render::LookTable::parse(nlohmann::json::parse(R"({
+      "sprites": {"Icon/Gold": {"shape": "coin", "fill": [1, 0.8, 0, 1], "label": "金", "emoji": "🪙"}},
+      "scene": {"thief": {"shape": "person", "size": [1, 2], "label": "小偷", "emoji": "🦹"}}
+    })"), "Looks/Test");
+    table.setEmojiOn(font);
+    GameObject& thief = s.thing("Thief", {0, 0, 0});
+    thief.addComponent<Look>().setLook("thief");
+    GameObject& canvas = s.w.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& gold = s.w.createObject("Gold", &canvas);
+    gold.addComponent<RectTransform>().setSizeDelta({40, 40});
+    gold.addComponent<Image>().setSprite("Icon/Gold");
+    gold.getComponent<Image>()->setColor({1, 1, 1, 0.5f});
+
+    DrawList l;
+    DrawListBuilder().build(s.w, l);
+    const DrawCmd* icon = cmdFor(l, "Gold");
+    const DrawCmd* person = cmdFor(l, "Thief");
+    ASSERT_TRUE(icon && person);
+    // The shape stays in the command: a renderer that lacks the glyph draws it instead.
+    EXPECT_EQ(icon->shape, render::Shape::Coin);
+    EXPECT_EQ(person->shape, render::Shape::Person);
+    EXPECT_EQ(icon->emoji, font ? "🪙" : "");
+    EXPECT_EQ(person->emoji, font ? "🦹" : "");
+    if (font) EXPECT_FLOAT_EQ(icon->tint.a, 0.5f) << "the widget's colour tints the emoji";
+    // The look's own label is what the shape alone needs.
+    const DrawCmd* goldLabel = cmdFor(l, "Gold", CmdKind::Text);
+    const DrawCmd* thiefLabel = cmdFor(l, "Thief", CmdKind::Text);
+    EXPECT_EQ(goldLabel ? goldLabel->text : "", font ? "" : "金");
+    EXPECT_EQ(thiefLabel ? thiefLabel->text : "", font ? "" : "小偷");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -55,6 +56,37 @@ TEST(InputMapper, TheQuickestClickIsStillAPressThenARelease) {
   EXPECT_TRUE(t.w.input().mouseButtonUp(0));
   EXPECT_TRUE(t.step().empty());
   EXPECT_EQ(clicks, 1);
+}
+
+// Over a scroll view the wheel scrolls the view, and no pinch zooms what lies behind it.
+TEST(InputMapper, TheWheelOverAScrollViewScrollsItInsteadOfPinching) {
+  Mapped t;
+  GameObject& canvas = t.w.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  GameObject& view = t.w.createObject("List", &canvas);
+  view.addComponent<RectTransform>().setSizeDelta({200, 200});  // the middle of the screen
+  view.addComponent<Image>();
+  GameObject& content = t.w.createObject("Content", &view);
+  content.addComponent<RectTransform>().setSizeDelta({200, 1000});
+  auto& scroll = view.addComponent<ScrollRect>();
+  scroll.setContent(RectTransform::of(content));
+  scroll.setHorizontal(false);
+  scroll.setVerticalNormalizedPosition(1);  // at the top
+  t.step();
+  t.m.mouseMoved({200, 400});
+  t.step();
+  const float before = content.transform().localPosition().y;
+  t.m.wheel(-2);
+  EXPECT_TRUE(t.step().empty()) << "no pinch over the list";
+  EXPECT_NEAR(content.transform().localPosition().y, before + 2 * scroll.scrollSensitivity(), 0.01f)
+      << "two notches towards the person move the content up by two steps";
+  EXPECT_LT(scroll.verticalNormalizedPosition(), 1);
+
+  // Beside the list the wheel still pinches.
+  t.m.mouseMoved({20, 40});
+  t.step();
+  t.m.wheel(1);
+  EXPECT_EQ(t.step().size(), 2u);
 }
 
 TEST(InputMapper, DragsPinchesWheelAndJoystick) {

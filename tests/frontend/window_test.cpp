@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -28,6 +29,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_testing.h"
 #include "engine/world.h"
+#include "hud/NewUI_Start.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/Player.h"
 #include "support/scripted_player.h"
@@ -175,6 +177,32 @@ class Window : public ::testing::Test {
     text.setAlignment(engine::TextAnchor::MiddleCenter);
     text.setColor(engine::Color::white());
     return b;
+  }
+
+  // Each amount (a text named as given under its parent) is drawn right of its icon (the
+  // sibling named amount + "Icon"), level with it, and legible on its parent's fill.
+  void expectAmountsWithIcons(const std::vector<std::pair<std::string, std::string>>& amounts) {
+    using engine::render::CmdKind;
+    // The first command drawn for an object, of a kind or (icons: a shape or a colour glyph) any.
+    auto drawn = [&](const std::string& path, std::optional<CmdKind> kind) -> const DrawCmd* {
+      const engine::GameObject* o = engine::findByPath(*world, path);
+      for (const auto& c : fe->drawList().cmds)
+        if (o && c.source == o && (!kind || c.kind == *kind)) return &c;
+      return nullptr;
+    };
+    auto luminance = [](engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    for (const auto& [parent, amount] : amounts) {
+      SCOPED_TRACE(parent + "/" + amount);
+      const DrawCmd* under = drawn(parent, CmdKind::Shape);
+      const DrawCmd* icon = drawn(parent + "/" + amount + "Icon", std::nullopt);
+      const DrawCmd* text = drawn(parent + "/" + amount, CmdKind::Text);
+      ASSERT_NE(under, nullptr);
+      ASSERT_NE(icon, nullptr);
+      ASSERT_NE(text, nullptr);
+      EXPECT_LT(icon->rect.x, text->rect.x) << "the icon stands before the amount";
+      EXPECT_LT(std::abs((icon->rect.y + icon->rect.h / 2) - (text->rect.y + text->rect.h / 2)), 8.0f);
+      EXPECT_GT(std::abs(luminance(text->fill) - luminance(under->fill)), 0.4f) << "legible where it stands";
+    }
   }
 
   test_support::TempDir dir;
@@ -377,3 +405,90 @@ TEST_F(Window, AMissingFontIsNamedWithThePackageToInstall) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlaps(const engine::render::PixelRect& a, const engine::render::PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+// The scripted player plays a race in the window; what it sees mid-race and on the win screen.
+// With STATION_RACE_SHOTS set to a folder the two frames are written there as race.png and
+// win.png (the pictures in minigame/README.md).
+TEST_F(Window, ARaceInPlayAndItsWinScreenAsThePlayerSeesThem) {
+  testing_support::setSavedLevel(6);
+  auto plan = testing_support::plannedAbilities(*world, 6);
+  testing_support::setAbilities(plan[0], plan[1], plan[2]);
+  ASSERT_TRUE(testing_support::enterMatch(*world));
+  // Level entry hides the hall's interface as the race comes in.
+  if (NewUI_Start::Ins) NewUI_Start::Ins->gameObject().setActive(false);
+  ASSERT_TRUE(stepUntil([] { return LoadAllGameJevt::ins && LoadAllGameJevt::ins->matchStarted(); }));
+  // Plays until done, then lifts the thumb (the stick, drawn where the thumb is, would hide the
+  // character) and draws the frame.
+  auto play = [&](auto done) {
+    testing_support::ScriptedPlayer player(*world);
+    // The scripted player's thumb is the world's input itself, past the window's mapping.
+    for (int f = 0; f < 60 * 90 && !done(); ++f) {
+      player.act();
+      world->step();
+    }
+    world->input().releaseMouse(0);
+    world->step();
+    fe->drawFrame();
+    return done();
+  };
+  const char* shots = std::getenv("STATION_RACE_SHOTS");
+  auto save = [&](const char* name) {
+    if (!shots) return;
+    std::string error;
+    EXPECT_TRUE(fe->renderer().savePng(std::filesystem::path(shots) / name, &error)) << error;
+  };
+
+  // Mid-race: the trains stand on their own tracks, clear of every tree.
+  ASSERT_TRUE(play([] { return GameMain::Ins->CanShowPlayering >= 0.4f; }));
+  std::vector<const DrawCmd*> trains, trees;
+  for (size_t i = 0; i < fe->drawList().sceneCommands; ++i) {
+    const DrawCmd& c = fe->drawList().cmds[i];
+    if (!c.source || c.kind != engine::render::CmdKind::Shape) continue;
+    for (const auto& comp : c.source->components()) {
+      std::string t = comp->typeName();
+      if (t == "TrainHand" || t == "TrainHandAI" || t == "TrainBox" || t == "TrainBoxAI") trains.push_back(&c);
+      if (t == "NewTreeData") trees.push_back(&c);
+    }
+  }
+  ASSERT_GE(trains.size(), 4u) << "both heads and their carriages";
+  ASSERT_FALSE(trees.empty());
+  for (const DrawCmd* t : trains) {
+    EXPECT_LT(t->rect.w, t->rect.h * 1.5f) << t->source->name() << " lies across its track";
+    for (const DrawCmd* tree : trees)
+      EXPECT_FALSE(overlaps(t->rect, tree->rect)) << t->source->name() << " covers " << tree->source->name();
+  }
+  save("race.png");
+
+  // The win screen: each amount beside its currency's icon, in a colour that stands out from
+  // what it stands on; the fragments picked up in the match (one of each kind here) too.
+  AllNumberToLoad::ins->numberToJuSe = 1;
+  AllNumberToLoad::ins->numberToChuJi = 1;
+  AllNumberToLoad::ins->numberToGaoJi = 1;
+  ASSERT_TRUE(play([&] { return engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverWin/Panel/Collect"); }))
+      << "lost: " << (engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverLose") != nullptr);
+  steps(30);
+  const std::string win = "GameScene/Canvas/Main/WindowUI/UIOverWin/Panel";
+  expectAmountsWithIcons({{win, "Gold"}, {win, "Wood"}, {win + "/Fragments", "Juse"}, {win + "/Fragments", "ChuJi"},
+                          {win + "/Fragments", "GaoJi"}});
+  save("win.png");
+}
+
+TEST_F(Window, TheLossScreenShowsEachAmountBesideItsCurrencysIcon) {
+  testing_support::setSavedLevel(1);
+  ASSERT_TRUE(testing_support::enterMatch(*world));
+  for (int f = 0; f < 60 * 120 && !engine::findByPath(*world, "GameScene/Canvas/Main/WindowUI/UIOverLose/Panel/Collect");
+       ++f)
+    world->step();  // a player who does nothing
+  steps(30);
+  const std::string lose = "GameScene/Canvas/Main/WindowUI/UIOverLose/Panel";
+  ASSERT_TRUE(engine::findByPath(*world, lose));
+  expectAmountsWithIcons({{lose, "Gold"}, {lose, "Wood"}});
+}

@@ -4,7 +4,6 @@
 // hand-driven clock. Network time is never read.
 #include <memory>
 
-#include "app/assembly/GameLinks.h"
 #include "core/GameMain.h"
 #include "core/SDKToZentry.h"
 #include "engine/assets.h"
@@ -30,7 +29,6 @@ struct GameWorld {
     world->setPrefs(prefs.get());
     world->setAssets(&assets);
     GameMain::timeSite = "none";
-    connectGameLinks(*world);
     engine::instantiate("Scenes/Game");
     world->step();
   }

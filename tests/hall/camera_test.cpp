@@ -17,7 +17,7 @@
 #include "framework/event_dispatch.h"
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall_world.h"
 
 namespace {
@@ -35,8 +35,9 @@ struct CameraHall : HallWorld {
         }) {
     step();
     cam = CameraCanGo::ins;
-    world->service<HallHudLinks>().routeTap = [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); };
-    world->service<HallHudLinks>().tutorialSixTapped = [this] { ++sixTapped; };
+    auto& facts = world->service<HallFacts>();
+    subscriptions.add(facts.tapped, [this](AllDFianji id, engine::GameObject*) { taps.push_back(static_cast<int>(id)); });
+    subscriptions.add(facts.tutorialShopTapped, [this] { ++sixTapped; });
   }
   // A tappable box under the middle of the screen, where the camera looks now.
   void target(AllDFianji id) {
@@ -63,6 +64,7 @@ struct CameraHall : HallWorld {
   CameraCanGo* cam = nullptr;
   std::vector<int> taps;
   int sixTapped = 0;
+  Subscriptions subscriptions;
 };
 
 TEST(HallCamera, ShortStillPressesAreTapsAndLongerOrWiderOnesOnlyDrag) {
@@ -115,6 +117,10 @@ TEST(HallCamera, TheTutorialLetsThroughOnlyTheTapItWaitsFor) {
       {"step 5 not begun: a coin", -1, -1, AllDFianji::钱, true, false},
       {"step 6 running: the snack shop", 1, 0, AllDFianji::小卖店, true, true},
       {"step 6 running: anything else", 1, 0, AllDFianji::ATM, false, false},
+      // A lost first race leaves step 5 not begun when the snack shop's fit-out opens step 6.
+      {"step 6 running before step 5: the snack shop", -1, 0, AllDFianji::小卖店, true, true},
+      {"step 6 running before step 5: anything else", -1, 0, AllDFianji::钱, false, false},
+      {"step 6 running before step 5: the ticket hall", -1, 0, AllDFianji::购票厅, false, false},
       {"both done", 1, 1, AllDFianji::购票厅, true, false},
   };
   for (const Case& c : cases) {

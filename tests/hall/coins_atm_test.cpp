@@ -3,6 +3,9 @@
 // time away, and draws its balance in digits.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include <thread>
 
 #include "core/NetTime.h"
@@ -11,7 +14,7 @@
 #include "engine/collider.h"
 #include "engine/template.h"
 #include "hall/ATMData.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/ShopRoom.h"
 #include "hall_world.h"
 
@@ -38,10 +41,9 @@ TEST(Coins, ATapCollectsEveryCoinCloserThanTheRadiusAsOneLabelledFlight) {
   HallWorld h;  // GetMoney 0.5
   h.step();
   std::vector<Flight> flights;
-  h.world->service<HallHudLinks>().flyGold = [&](engine::Vec3, int amount, bool quiet) {
-    flights.push_back({amount, quiet});
-    return true;
-  };
+  Subscriptions subscriptions;
+  subscriptions.add(h.world->service<HallFacts>().coinCollected,
+                    [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); });
   OutMoney& tapped = coinAt(h, {0, 0, 0}, 10);
   coinAt(h, {0.2f, 0, 0}, 11);
   coinAt(h, {0, 0.3f, 0}, 12);
@@ -112,6 +114,121 @@ TEST(Coins, TheThiefLosesTheCoinItRunsForToATapAndTurnsToAnother) {
   EXPECT_EQ(HuoAllData::ShowGard(), gold + value) << "the tapped coin paid the player";
   EXPECT_TRUE(h.until([&] { return h.manager().coinsStolen == 1; }, 60));
   EXPECT_TRUE(h.manager().tmpAllMoney.empty());
+}
+
+// Forty passengers pay at one spot, and one on another floor: once their coins have fallen, the
+// coins of each payment offset lie as one pile (the offsets are a handful of exact points), and a
+// tap collects every pile within the radius as one labelled flight of the whole sum.
+TEST(Coins, CoinsComingToRestOnOneSpotStackIntoOnePileThatPaysTheirSum) {
+  HallWorld h;  // GetMoney 0.5, wider than the spread of the payment offsets
+  h.step();
+  std::vector<Flight> flights;
+  Subscriptions subscriptions;
+  subscriptions.add(h.world->service<HallFacts>().coinCollected,
+                    [&](engine::Vec3, int amount, bool quiet) { flights.push_back({amount, quiet}); });
+  int sum = 0;
+  for (int i = 0; i < 40; ++i) {
+    hall_test::dropCoin(h, 1, 2.0f, 10 + i % 3);
+    sum += 10 + i % 3;
+  }
+  hall_test::dropCoin(h, 2, 2.0f, 500);
+  auto& coins = h.manager().tmpAllMoney;
+  EXPECT_EQ(coins.size(), 41u) << "falling coins are coins of their own";
+  h.seconds(1.1);
+  ASSERT_LE(coins.size(), 6u);
+  int lying = 0, gold = 0;
+  std::vector<engine::Vec3> spots;
+  for (const auto& c : coins) {
+    lying += c->count();
+    gold += c->MeNumber;
+    for (engine::Vec3 other : spots) EXPECT_GT((other - c->transform().position()).length(), 1e-3f) << "one pile a spot";
+    spots.push_back(c->transform().position());
+  }
+  EXPECT_EQ(lying, 41);
+  EXPECT_EQ(gold, sum + 500);
+
+  OutMoney* ground = nullptr;
+  for (const auto& c : coins)
+    if (c->OutLouID == 1) ground = c.get();
+  ASSERT_TRUE(ground);
+  ground->CanADD();
+  int labelled = 0;
+  for (const Flight& f : flights)
+    if (!f.quiet) {
+      ++labelled;
+      EXPECT_EQ(f.amount, sum) << "every pile within the radius, counted once";
+    }
+  EXPECT_EQ(labelled, 1);
+  ASSERT_EQ(coins.size(), 1u);
+  EXPECT_EQ(coins[0]->MeNumber, 500) << "the coin upstairs lies on";
+}
+
+// The thief takes one coin of a pile at a time, each time one of the values lying there; the pile
+// stays one entry of the list until its last coin is gone.
+TEST(Coins, TheThiefStealsAPileOneCoinAtATime) {
+  ThiefHall h;
+  h.seconds(20.1);
+  engine::Ref<NPCgo_2D> t = h.manager().tmpXiaoTouNpc;
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(h.until([&] { return t->TeShuID == ArrivalCode::ThiefWaiting && !t->CanGoS; }, 120));
+  std::vector<OutMoney*> pile;
+  for (int value : {5, 5, 7, 5}) {
+    OutMoney& c = coinAt(h, {6, 0, 0}, value);
+    c.land();
+    pile.push_back(&c);
+  }
+  ASSERT_EQ(h.manager().tmpAllMoney.size(), 1u);
+  engine::Ref<OutMoney> p = h.manager().tmpAllMoney[0];
+  EXPECT_EQ(p->count(), 4);
+  EXPECT_EQ(p->MeNumber, 22);
+  t->CanGoMoneyXiaoTou();
+  // The first steal leaves three coins and one of the values lying there.
+  ASSERT_TRUE(h.until([&] { return h.manager().coinsStolen >= 1 || !p || p->count() < 4; }, 60));
+  ASSERT_TRUE(p);
+  const long long taken = h.manager().coinsStolen;
+  EXPECT_EQ(p->count(), 4 - taken);
+  if (taken == 1) EXPECT_TRUE(p->MeNumber == 17 || p->MeNumber == 15) << p->MeNumber;
+  EXPECT_EQ(h.manager().tmpAllMoney.size(), 1u);
+  ASSERT_TRUE(h.until([&] { return !p; }, 60));
+  EXPECT_EQ(h.manager().coinsStolen, 4) << "the last coin took the pile away";
+  EXPECT_TRUE(h.manager().tmpAllMoney.empty());
+}
+
+// The list of lying coins keeps every coin's place through removals in any order, entries of
+// coins destroyed behind its back, and coins put on it directly.
+TEST(Coins, TheLyingCoinsListStaysExactThroughRemovalsAndPicks) {
+  HallWorld h;
+  h.step();
+  auto& list = h.manager().tmpAllMoney;
+  std::vector<engine::Ref<OutMoney>> all;
+  for (int i = 0; i < 300; ++i) {
+    engine::GameObject* o = engine::instantiate("Hall/Money", &h.root->gameObject());
+    OutMoney& m = *o->getComponent<OutMoney>();
+    m.MeNumber = i;
+    if (i % 7 == 0) list.push_back(&m);  // as tests and tools put coins there
+    else OutMoney::addTo(list, m);
+    all.push_back(&m);
+  }
+  std::set<int> gone;
+  for (int i = 0; i < 300; i += 3) {
+    OutMoney::takeOff(list, *all[i].get());
+    OutMoney::takeOff(list, *all[i].get());  // a second time changes nothing
+    gone.insert(i);
+  }
+  for (int i = 1; i < 300; i += 10) {
+    h.world->destroy(&all[i]->gameObject());  // gone without leaving the list
+    gone.insert(i);
+  }
+  h.step();
+  EXPECT_EQ(list.size(), 300u - 100u);
+  std::set<int> picked;
+  while (OutMoney* c = OutMoney::pickAny(list, h.world->random())) {
+    EXPECT_FALSE(gone.count(c->MeNumber)) << c->MeNumber;
+    EXPECT_TRUE(picked.insert(c->MeNumber).second) << "picked twice: " << c->MeNumber;
+    OutMoney::takeOff(list, *c);
+  }
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(picked.size() + gone.size(), 300u);
 }
 
 // ATM rows: levels 0 and 1 add 3 every 10 s up to 50; level 2 adds 5 every 5 s up to 100.

@@ -17,7 +17,6 @@
 #include "hall/AllRoomMain.h"
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
-#include "hall/HallLinks.h"
 #include "hall/HallHud.h"
 #include "hall/HallScene.h"
 #include "hall/JInZhanRoom.h"
@@ -148,7 +147,6 @@ struct HallWorld {
     cfg.set = smallTables(assets);
     tweak(cfg.set);
     cfg.loaded = true;
-    linkHallToSaveData(*world);
     root = &buildHallScene(*world);
   }
   HallWorld() : HallWorld([](config::ConfigSet&) {}) {}
@@ -186,5 +184,27 @@ struct HallWorld {
   }
   int tickets() const { return HuoAllData::ShowChePiao(); }
 };
+
+// Coins lying in the hall, however they have piled up.
+inline int coinsLying(const HallWorld& h) {
+  int n = 0;
+  for (const auto& c : h.manager().tmpAllMoney)
+    if (c) n += c->count();
+  return n;
+}
+
+// A coin dropped by a passenger standing on `floor` at x, the way a paying passenger drops one
+// (it falls for a second, at one of the payment offsets).
+inline void dropCoin(HallWorld& h, int floor, float x, int value = 10) {
+  NPCgo_2D& payer = h.spawn();
+  h.step();  // its first frame
+  payer.allDianWei.clear();
+  payer.CanGoS = false;
+  payer.ToDianTi = floor;
+  payer.transform().setPosition({x, (floor - 1) * 4.0f, 0});
+  payer.CanShowMoney(value);
+  h.manager().forget(payer);
+  h.world->destroy(&payer.gameObject());
+}
 
 }  // namespace hall_test

@@ -9,7 +9,6 @@
 #include "hall/ATMData.h"
 #include "hall/AllRoomMain.h"
 #include "hall/AtmShowData.h"
-#include "hall/HallLinks.h"
 #include "hall/NpcGetOutToShow.h"
 
 namespace {
@@ -53,7 +52,6 @@ struct Hall {
 
 TEST(HallSaveLinks, TicketTotalsSendTheVisitorsAtmChangesRedrawAndTheHallShowsTheSavedStage) {
   MemorySave save;
-  linkHallToSaveData(save.world());
   save.store->setInt("A_DaTingLevesGo_", 2);
   Hall hall(save.world());
   hall.hall->stagesShown.clear();  // what the hall root showed of itself when it was made
@@ -72,7 +70,6 @@ TEST(HallSaveLinks, TicketTotalsSendTheVisitorsAtmChangesRedrawAndTheHallShowsTh
 
 TEST(HallSaveLinks, WithoutAHallRootTheChangesStillSave) {
   MemorySave save;
-  linkHallToSaveData(save.world());
   save.store->setInt("M_ShowChePiao_", 29);
   save.store->setInt("A_DaTingLevesGo_", 1);
   H::ChangeChePiao(1, false);

@@ -126,10 +126,10 @@ TEST(Shops, TheSpecialtyCounterSellsOneRandomGoodInStockAndLetsACustomerGoWithNo
   std::multiset<int> paid;
   for (int sale = 0; sale < 3; ++sale) {
     NPCgo_2D& p = standing(h, shop);
-    const size_t before = h.manager().tmpAllMoney.size();
+    const int before = hall_test::coinsLying(h);
     counter.InGoBuy(p);
     h.seconds(4.05);
-    ASSERT_EQ(h.manager().tmpAllMoney.size(), before + 1) << "sale " << sale;
+    ASSERT_EQ(hall_test::coinsLying(h), before + 1) << "sale " << sale;
     paid.insert(h.manager().tmpAllMoney.back()->MeNumber);
     EXPECT_EQ(p.TeShuID, ArrivalCode::SpecialtyExit);
   }
@@ -138,12 +138,12 @@ TEST(Shops, TheSpecialtyCounterSellsOneRandomGoodInStockAndLetsACustomerGoWithNo
   EXPECT_EQ(HuoAllData::ShowTeChanNumber(3), 0);
   EXPECT_EQ(HuoAllData::ShowTeChanNumber(7), 0);
   NPCgo_2D& last = standing(h, shop);
-  const size_t before = h.manager().tmpAllMoney.size();
+  const int before = hall_test::coinsLying(h);
   counter.InGoBuy(last);
   EXPECT_EQ(last.TeShuID, ArrivalCode::SpecialtyExit) << "nothing in stock: on at once";
   EXPECT_TRUE(counter.CanBuy);
   h.seconds(5);
-  EXPECT_EQ(h.manager().tmpAllMoney.size(), before) << "and without paying";
+  EXPECT_EQ(hall_test::coinsLying(h), before) << "and without paying";
 }
 
 TEST(Shops, ACustomerWhoLeftTheGameDuringTheServiceIsNotServedAndTheCounterMovesOn) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/skeleton.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/RoomToChuZhan.h"
 #include "hall_world.h"
 
@@ -23,13 +23,15 @@ struct TrainHall : HallWorld {
   explicit TrainHall(int from, int to)
       : HallWorld([=](config::ConfigSet& s) { s.tmpALLDataTOConfig.NpcDaoZhanNumber = {from, to}; }) {
     step();
-    world->service<HallHudLinks>().trainBanner = [this](const ItemGKYangCHneg& c) { banners.push_back(c.CityID); };
-    world->service<HallHudLinks>().trainStaying = [this] { ++staying; };
+    auto& facts = world->service<HallFacts>();
+    subscriptions.add(facts.trainArrived, [this](const ItemGKYangCHneg& c) { banners.push_back(c.CityID); });
+    subscriptions.add(facts.trainComing, [this] { ++staying; });
   }
   engine::GameObject& train() const { return *manager().Train.get(); }
   RoomToChuZhan& platform() const { return *root->tmpChuZhan.get(); }
   std::vector<int> banners;
   int staying = 0;
+  Subscriptions subscriptions;
 };
 
 TEST(Trains, ATrainArrivesLetsItsPassengersOffOneASecondAndLeavesThenTheQueuedOneComes) {

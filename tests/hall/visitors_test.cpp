@@ -8,18 +8,7 @@ namespace {
 
 using hall_test::HallWorld;
 
-// A coin dropped by a passenger standing on `floor` at x.
-void dropCoin(HallWorld& h, int floor, float x, int value = 10) {
-  NPCgo_2D& payer = h.spawn();
-  h.step();  // its first frame
-  payer.allDianWei.clear();
-  payer.CanGoS = false;
-  payer.ToDianTi = floor;
-  payer.transform().setPosition({x, (floor - 1) * 4.0f, 0});
-  payer.CanShowMoney(value);
-  h.manager().forget(payer);
-  h.world->destroy(&payer.gameObject());
-}
+using hall_test::dropCoin;
 
 TEST(Visitors, TheWealthyVisitorComesWhenTheTicketsReachThirtyAndStopsToBeAsked) {
   HallWorld h;

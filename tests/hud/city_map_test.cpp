@@ -3,6 +3,7 @@
 // deliver their specialties, gold and wood and bring trains into the hall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "hud/NewUI_CanShowDiTuNumber.h"
 #include "hud/NewUI_CanShowSunToCity.h"
 #include "hud/NewUI_SunToDiTuCity.h"
+#include "hall/Shops.h"
 #include "hud/hud_game.h"
 
 namespace {
@@ -32,8 +34,13 @@ void setSavedLevel(int level) {
   if (GameMain::Ins) GameMain::Ins->LoadAwakeConfig(H::ShowLeves());
 }
 
-void launchAt(HudGame& g, int level) {
-  g.launch([&] { setSavedLevel(level); });
+// The specialty shop is built (fit-out level 1) unless asked otherwise, so its warehouse has
+// room for the deliveries.
+void launchAt(HudGame& g, int level, int warehouseLevel = 1) {
+  g.launch([&] {
+    setSavedLevel(level);
+    for (int l = H::ShowTeChanDianLevel(); l < warehouseLevel; ++l) H::ChangeTeChanDianLevel();
+  });
 }
 
 void openPanel(HudGame& g) {
@@ -218,6 +225,59 @@ TEST(CityMap, ATrainBackWhileThePlatformIsTakenWaitsForIt) {
   EXPECT_FALSE(hall.CANgOREE);
   g.runSeconds(5.5);
   EXPECT_EQ(g.text("TrainCome/Banner/CityName"), "天津");
+}
+
+// Every city's train comes back every few seconds, far faster than the platform lets trains
+// through (about 35 s a train): the trains wait in their cities instead of queueing without end.
+TEST(CityMap, TrainsWaitInTheirCitiesWhileThePlatformsQueueIsFull) {
+  HudGame g;
+  launchAt(g, 1);
+  for (auto& row : GameMain::Ins->tmpShowGKYangCheng.dataArray) {
+    row.Speed = 3;  // 1 s legs
+    row.Time = 1;
+  }
+  setSavedLevel(22);
+  openPanel(g);
+  closePanel(g);
+  NpcGetOutToShow& hall = g.passengers();
+  size_t longest = 0, waitingInCities = 0;
+  for (int s = 0; s < 600; ++s) {
+    g.runSeconds(1);
+    longest = std::max(longest, hall.trainGo.size());
+    waitingInCities = std::max(waitingInCities, hall.trainsWaitingInCities());
+  }
+  EXPECT_EQ(longest, NpcGetOutToShow::kTrainQueue) << "the queue fills to its bound and no further";
+  EXPECT_GE(waitingInCities, 3u);
+  EXPECT_GE(hall.trainsLeft, 10);
+  // Every train that came back was let in: the trips delivered are the trains that left, the
+  // ones queued and the one at the platform.
+  long long delivered = 0;
+  for (int id = 1; id <= 7; ++id) delivered += city(g, id).TMPqCanShow - 1;
+  EXPECT_LE(delivered, hall.trainsLeft + static_cast<long long>(hall.trainGo.size()) + 1);
+  EXPECT_GE(delivered, hall.trainsLeft);
+}
+
+// The warehouse holds what its page shows: the specialty shop's capacity at its fit-out level
+// (levels 0 and 1 hold 0 and 26 goods); a stock above it from an older save is kept, not grown.
+TEST(CityMap, TheWarehouseHoldsNoMoreThanTheCapacityItsPageShows) {
+  struct Case {
+    int shopLevel, stockBefore, after;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 26}, Case{1, 30, 30}}) {
+    HudGame g;
+    launchAt(g, 4, c.shopLevel);  // Beijing cleared: 9 goods a trip of 115 s
+    H::ChangeTeChanNumber(2, c.stockBefore);
+    const int capacity = hall::specialtyCapacity();
+    const int gold = H::ShowGard();
+    EXPECT_EQ(capacity, c.shopLevel == 0 ? 0 : 26);
+    for (int trip = 0; trip < 4; ++trip) {
+      g.runSeconds(115);
+      EXPECT_LE(hall::specialtyStock(), std::max(capacity, c.stockBefore)) << "shop level " << c.shopLevel << " trip " << trip;
+    }
+    g.runSeconds(10);
+    EXPECT_EQ(hall::specialtyStock(), c.after) << "shop level " << c.shopLevel;
+    EXPECT_GE(H::ShowGard() - gold, 4 * 200) << "the gold still comes";
+  }
 }
 
 TEST(CityMap, AfterTheLastLevelEveryTrainRunsAndTheMarkerIsHidden) {

@@ -27,10 +27,8 @@
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
 #include "hall/HallHud.h"
-#include "hall/HallLinks.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
-#include "hud/HudLinks.h"
 #include "hud/NewUI_Start.h"
 #include "hud/RenWuMain.h"
 #include "support/sdk_events.h"
@@ -71,11 +69,6 @@ struct HudGame {
     world->setPrefs(prefs.get());
     world->setAssets(&assets);
     GameMain::timeSite = "none";
-    linkHudToSaveData(*world);
-    linkHudToHall(*world);
-    linkHudToTutorial(*world);
-    linkHallToSaveData(*world);
-    linkHudToMatch(*world);
     engine::instantiate("Scenes/Game");
     buildHallScene(*world);
     addTaskGoals(*world);

@@ -1,4 +1,4 @@
-// The HUD's side of the save data's links: what a save change shows on the HUD while it exists,
+// The HUD following the save data's facts: what a save change shows on the HUD while it exists,
 // and that nothing reaches it once it is gone.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "core/HuoAllData.h"
 #include "core/save_world.h"
-#include "hud/HudLinks.h"
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/NewUI_Start.h"
 
@@ -57,7 +56,6 @@ struct Hud {
 
 TEST(HudLinks, SaveChangesRefreshTheCountersFloatTheGainsAndShowTheUnlockedButtons) {
   MemorySave save;
-  linkHudToSaveData(save.world());
   Hud hud(save.world());
   H::ChangeGard(40, false);
   H::ChangeWood(3, false);
@@ -73,8 +71,7 @@ TEST(HudLinks, AHiddenHudKeepsTheTicketHallTutorialClosed) {
   for (bool shown : {true, false}) {
     SCOPED_TRACE(shown);
     MemorySave save;
-    linkHudToSaveData(save.world());
-    Hud hud(save.world());
+      Hud hud(save.world());
     hud.hud->gameObject().setActive(shown);
     auto& links = save.world().service<SaveDataLinks>();
     EXPECT_EQ(links.hudShown(), shown);
@@ -83,7 +80,6 @@ TEST(HudLinks, AHiddenHudKeepsTheTicketHallTutorialClosed) {
 
 TEST(HudLinks, NothingReachesTheHudOnceItIsDestroyed) {
   MemorySave save;
-  linkHudToSaveData(save.world());
   Hud hud(save.world());
   EXPECT_EQ(NewUI_Start::Ins, hud.hud);
   save.world().destroy(&hud.hud->gameObject());

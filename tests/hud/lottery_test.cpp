@@ -2,6 +2,9 @@
 // prize by its item id, and an ad draw granted after the player closed the pop-up.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "core/StoredTime.h"
 #include "hud/NewUI_ChouJiang.h"
 #include "hud/hud_game.h"
 
@@ -58,6 +61,27 @@ TEST(Lottery, ThreeFreeDrawsThenTheAdDrawLeavesTheDigitAtZero) {
   EXPECT_EQ(g.eventsSince(from), std::vector<std::string>{});
   drawAfterShuffle(g);
   EXPECT_EQ(H::ShowChouJiangNumber(), 0);
+}
+
+// Yesterday's draws all spent: the launch of a new day brings three free draws back, and the red
+// dot with them, though the day's reset comes after the HUD's first frame.
+TEST(Lottery, ANewDayBringsTheFreeDrawsAndTheRedDotBack) {
+  HudGame g;
+  g.launch([&g] {
+    H::ChangeChePiao(30 - H::ShowChePiao(), true);
+    while (H::ShowChouJiangNumber() > 0) H::ChangeChouJiangNumber();
+    H::AddDisTimeRenWu(StoredTime::format(g.world->sources().now() - std::chrono::hours(25)));
+  });
+  g.runSeconds(1);
+  EXPECT_EQ(H::ShowChouJiangNumber(), 3);
+  EXPECT_TRUE(g.hud().ChouJiangHongDian.get()->activeSelf()) << "the new day's draws show on the button";
+
+  // The same day again: nothing drawn yet today, the dot stays off once the draws are spent.
+  while (H::ShowChouJiangNumber() > 0) H::ChangeChouJiangNumber();
+  g.build();
+  g.runSeconds(1);
+  EXPECT_EQ(H::ShowChouJiangNumber(), 0);
+  EXPECT_FALSE(g.hud().ChouJiangHongDian.get()->activeSelf());
 }
 
 TEST(Lottery, PrizesPayByItemIdAndABadTuningRowGivesNothing) {

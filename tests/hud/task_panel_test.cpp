@@ -2,6 +2,8 @@
 // that is ready is claimed with its button, and Back closes it.
 #include <gtest/gtest.h>
 
+#include "engine/render/draw_list.h"
+#include "engine/ui/rect_transform.h"
 #include "hud/NewUI_RenWu.h"
 #include "hud/RenWuMain.h"
 #include "hud_game.h"
@@ -84,6 +86,91 @@ TEST(TaskPanel, ClaimingAReadyTaskPaysItsRewardSavesTheClaimAndMovesItToTheEnd) 
   EXPECT_EQ(label->getComponent<engine::Text>()->text(), "已领取");
   EXPECT_FALSE(game.shown("RenWuPanel/Up/ShowRenwu/HongDian1"));
   EXPECT_FALSE(game.shown("Right/Renwu/HongDian"));
+}
+
+engine::Rect screenRect(engine::GameObject* o) { return engine::RectTransform::of(*o)->screenRect(); }
+
+bool inside(const engine::Rect& a, const engine::Rect& view) {
+  return a.x >= view.x - 0.5f && a.xMax() <= view.xMax() + 0.5f && a.y >= view.y - 0.5f && a.yMax() <= view.yMax() + 0.5f;
+}
+
+// Whether any of the row's pixels would be drawn: the draw list clips what lies outside the view.
+bool drawn(HudGame& game, engine::GameObject* row) {
+  engine::render::DrawList list;
+  engine::render::DrawListBuilder().build(*game.world, list);
+  for (const engine::render::DrawCmd& c : list.cmds)
+    if (c.source && (c.source == row || c.source->isChildOf(row)) && !engine::render::intersect(c.rect, c.clip).empty())
+      return true;
+  return false;
+}
+
+// There are more main tasks and achievements than the panel shows at once: each list scrolls, by a
+// finger's drag and by the mouse wheel, to its last goal, and what lies outside the view is not drawn.
+TEST(TaskPanel, EveryGoalCanBeScrolledToByDragAndByWheel) {
+  HudGame game;
+  launchWithOneReadyTask(game);
+  ASSERT_EQ(game.press("Right/Renwu"), "");
+  game.step(2);
+  engine::Input& in = game.world->input();
+  struct Case {
+    const char* tab;
+    const char* button;
+    bool wheel;
+  };
+  for (const Case& c : {Case{"Renwu", nullptr, false}, Case{"ChengJiu", "RenWuPanel/Up/ShowChengJiu", true},
+                        Case{"Renwu", "RenWuPanel/Up/ShowRenwu", true}, Case{"ChengJiu", "RenWuPanel/Up/ShowChengJiu", false}}) {
+    SCOPED_TRACE(std::string(c.tab) + (c.wheel ? " by wheel" : " by drag"));
+    if (c.button) {
+      ASSERT_EQ(game.press(c.button), "");
+      game.step(2);
+    }
+    const std::string base = std::string("RenWuPanel/Down/") + c.tab + "/Viewport";
+    engine::GameObject* view = game.at(base);
+    engine::GameObject* content = game.at(base + "/Content");
+    ASSERT_TRUE(view && content);
+    ASSERT_GT(content->childCount(), 10u);
+    engine::GameObject* first = content->child(0);
+    engine::GameObject* last = content->child(content->childCount() - 1);
+    const engine::Rect v = screenRect(view);
+    ASSERT_TRUE(inside(screenRect(first), v)) << "a list opens at its top";
+    ASSERT_FALSE(inside(screenRect(last), v));
+    EXPECT_FALSE(drawn(game, last)) << "rows below the view are cut off";
+
+    const engine::Vec2 centre{v.x + v.width / 2, v.y + v.height / 2};
+    for (int i = 0; i < 400 && !inside(screenRect(last), v); ++i) {
+      if (c.wheel) {
+        in.setMousePosition(centre);
+        in.scroll({0, -1});  // towards the person: further down the list
+        game.step();
+      } else {
+        // A finger drags the list up by a third of the view, lifts, and drags again.
+        const float reach = v.height / 3;
+        std::vector<engine::Touch> t{{0, {centre.x, centre.y - reach / 2}, {}, engine::TouchPhase::Began}};
+        in.setTouches(t);
+        game.step();
+        for (int k = 1; k <= 6; ++k) {
+          t[0] = {0, {centre.x, centre.y - reach / 2 + reach * k / 6}, {0, reach / 6}, engine::TouchPhase::Moved};
+          in.setTouches(t);
+          game.step();
+        }
+        t[0].phase = engine::TouchPhase::Ended;
+        in.setTouches(t);
+        game.step();
+        in.setTouches({});
+        game.step(30);  // it coasts to a stop
+      }
+    }
+    EXPECT_TRUE(inside(screenRect(last), v)) << "the last goal comes into view";
+    EXPECT_TRUE(drawn(game, last));
+    EXPECT_FALSE(drawn(game, first)) << "the first has scrolled out of view";
+    if (c.wheel) {
+      for (int i = 0; i < 400 && !inside(screenRect(first), v); ++i) {
+        in.scroll({0, 1});
+        game.step();
+      }
+      EXPECT_TRUE(inside(screenRect(first), v)) << "and the wheel brings the top back";
+    }
+  }
 }
 
 TEST(TaskPanel, RewardItemsChangeWhatTheirIdsName) {

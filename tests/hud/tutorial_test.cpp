@@ -197,6 +197,11 @@ TEST(Tutorial, StepFourOpensAfterTheFirstMatchWonOrLost) {
     ASSERT_TRUE(stepOpen(g, 4)) << (won ? "won" : "lost");
     EXPECT_EQ(bubbleText(g, 4), row(8));
     EXPECT_EQ(H::ShowXinShou(4), 0);
+    // The step's first line follows a loss as well as a win: it praises no victory.
+    if (!won) {
+      for (const char* praise : {"干得漂亮", "修通了", "赢了！", "胜利"})
+        EXPECT_EQ(bubbleText(g, 4).find(praise), std::string::npos) << praise;
+    }
   }
 }
 
@@ -334,6 +339,51 @@ TEST(Tutorial, StepSixPointsAtTheSnackShopAndMasksItsStaffHire) {
   g.step();
   EXPECT_EQ(H::ShowXinShou(6), 1);
   EXPECT_FALSE(g.shown("NewXinShow6"));
+}
+
+// The first race lost: the player is still on level 1 with step 5 not begun when the snack shop
+// is fitted out. Step 6 still ends at the snack shop's tap (its pointer goes with it), step 5
+// waits for step 6 and then opens at level 1, and the ticket hall answers its tap.
+TEST(Tutorial, AfterALostFirstRaceStepSixEndsAtTheSnackShopAndStepFiveStillComes) {
+  HudGame g;
+  launchWithSteps(g, {{5, -1}, {6, -1}}, [] {
+    H::ChangeGard(100000, false);
+    H::ChangeWood(100000, false);
+  });
+  ASSERT_EQ(H::ShowLeves(), 1);
+  H::ChangeXMDLevel();  // the snack shop's fit-out bought
+  g.step();
+  ASSERT_TRUE(stepOpen(g, 6));
+  H::ChangeChePiao(20, true);
+  g.step();
+  EXPECT_FALSE(stepOpen(g, 5)) << "two steps never point at once";
+  EXPECT_EQ(H::ShowXinShou(5), -1);
+  for (int press = 0; press < 3; ++press) ASSERT_EQ(pressStep(g, 6), "");
+  ASSERT_TRUE(engine::findByPath(*g.world, stepRoot(6) + "CANgO")->activeInHierarchy());
+  g.runSeconds(0.2);
+  ASSERT_EQ(g.tapHall(AllDFianji::小卖店), "");
+  g.runSeconds(1);
+  EXPECT_FALSE(stepOpen(g, 6)) << "the snack shop's tap ends the pointing";
+  EXPECT_EQ(engine::findByPath(*g.world, stepRoot(6) + "CANgO"), nullptr);
+  ASSERT_TRUE(g.shown("NewXinShow6"));
+  ASSERT_EQ(g.press("DianPuAll/XiaoMaiDian/Panel/DianPu/Tabs/ToDianYuan"), "");
+  g.step();
+  ASSERT_EQ(g.press("DianPuAll/XiaoMaiDian/Panel/DianYuan/Hire/Button"), "");
+  g.step();
+  EXPECT_EQ(H::ShowXinShou(6), 1);
+  EXPECT_FALSE(g.shown("NewXinShow6"));
+  ASSERT_EQ(g.press("DianPuAll/XiaoMaiDian/Panel/Close"), "");
+  g.runSeconds(1);
+
+  H::ChangeChePiao(1, true);
+  g.step();
+  ASSERT_TRUE(stepOpen(g, 5)) << "step 5 opens on level 1 too";
+  ASSERT_EQ(pressStep(g, 5), "");
+  g.runSeconds(0.2);
+  ASSERT_EQ(g.tapHall(AllDFianji::购票厅), "");
+  g.runSeconds(1);
+  EXPECT_TRUE(bubbleShown(g, 5)) << "the ticket hall answers and moves the step on";
+  EXPECT_EQ(bubbleText(g, 5), row(14));
 }
 
 TEST(Tutorial, StepSevenEndsInTheFreeSpeedUpRefill) {

@@ -4,6 +4,7 @@
 
 #include "minigame/Backpacks.h"
 #include "minigame/Cameras.h"
+#include "minigame/Props.h"
 #include "minigame/match_world.h"
 
 namespace {
@@ -99,16 +100,20 @@ TEST(Player, OverlappingStunsKeepTheCharacterDownUntilTheLatestEnds) {
   EXPECT_TRUE(game.player().CanShow);
 }
 
-TEST(Player, AKnockBackStaysInsideTheCameraBox) {
+TEST(Player, AKnockBackStaysWhereTheCameraFollowsItInsideTheCameraBox) {
   MatchWorld game(1);
   game.startPlay();
   game.player().getComponent<PlayerDao_D>()->BangGet_D({-100, 0, -100});
   game.runSeconds(0.5);
   engine::Vec3 p = game.player().transform().position();
-  engine::Vec3 held = CameraLoadBox::ins->clamp(p);
-  EXPECT_FLOAT_EQ(p.x, held.x);
-  EXPECT_FLOAT_EQ(p.z, held.z);
   EXPECT_LT(p.x, 115.0f);
+  // The camera, its follow offset behind the character, is inside its box and still follows.
+  engine::Vec3 cam = p - minigame::gameCamera()->getComponent<CamerGoPlay>()->offset;
+  engine::Vec3 held = CameraLoadBox::ins->clamp(cam);
+  EXPECT_NEAR(cam.x, held.x, 1e-3);
+  EXPECT_NEAR(cam.z, held.z, 1e-3);
+  EXPECT_NEAR(minigame::gameCamera()->transform().position().x, cam.x, 1e-3);
+  EXPECT_NEAR(minigame::gameCamera()->transform().position().z, cam.z, 1e-3);
 }
 
 TEST(Player, AToolTimerTakesAwayOnlyTheToolItWasStartedFor) {
@@ -185,3 +190,61 @@ TEST(Backpack, ShowsOnePiecePerUnitUpToItsCap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets a bomb off at once at a place, as the bomb does when its fuse ends.
+void blastAt(MatchWorld& game, engine::Vec3 at) {
+  HuoAllData::ChangeBoolLevel(1);
+  game.match().LoadAllDaoJu(1, AllDaoJu::zhuadan, at);
+  engine::GameObject* bomb = game.match().allLoad.back().get();
+  game.step();
+  bomb->getComponent<ZhaDan_D>()->CanGopLAYERiNG();
+  game.step();
+}
+
+}  // namespace
+
+TEST(Characters, ABlastThatTakesTheTreesBeingChopped) {
+  MatchWorld game(3);
+  game.startPlay();
+  float radius = GameMain::Ins->tmpDaoJuConfig.zhadan.CanDis[1];
+  // The player, chopping, keeps its chop until it walks again.
+  {
+    game.rival().CanGo = true;
+    NewTreeData* tree = nullptr;
+    for (auto& ref : AllTreeManager::ins->alltree)
+      if (ref && ref->ID2 == 2) tree = ref.get();
+    ASSERT_NE(tree, nullptr);
+    engine::Vec3 at = tree->transform().position();
+    game.player().transform().setPosition(at - engine::Vec3{AllTreeManager::ins->TreeAllCanShow - 0.3f, 0, 0});
+    game.player().OnJoyStickEnd();
+    game.step(2);
+    ASSERT_EQ(game.player().getComponent<FSMplayer>()->state(), MyAnimationZhu::famu);
+    engine::ObjectRef gone = &tree->gameObject();
+    blastAt(game, at + engine::Vec3{radius * 0.9f, 0, 0});
+    ASSERT_FALSE(gone);
+    game.step(10);
+    EXPECT_EQ(game.player().getComponent<FSMplayer>()->state(), MyAnimationZhu::famu);
+    EXPECT_TRUE(game.player().tmpALLCanDis.empty());
+  }
+  // The rival, chopping, does not stand chopping nothing for the rest of the race: it goes for
+  // another tree.
+  {
+    game.rival().CanGo = false;
+    game.player().transform().setPosition({40, 0, 0});
+    for (int f = 0; f < 60 * 20 && game.rival().tmpALLCanDis.empty(); ++f) game.step();
+    ASSERT_FALSE(game.rival().tmpALLCanDis.empty()) << "the rival chops";
+    NewTreeData* tree = game.rival().tmpALLCanDis.front().get();
+    engine::Vec3 away = tree->transform().position() - game.rival().transform().position();
+    away.y = 0;
+    engine::ObjectRef gone = &tree->gameObject();
+    int choices = game.rival().choices;
+    blastAt(game, tree->transform().position() + away.normalized() * (radius * 0.9f));
+    ASSERT_FALSE(gone);
+    ASSERT_FALSE(game.rival().getComponent<AIDao_D>()->stunned()) << "the blast is clear of the rival";
+    game.runSeconds(1);
+    EXPECT_GT(game.rival().choices, choices);
+    EXPECT_TRUE(busy(game.rival()));
+  }
+}

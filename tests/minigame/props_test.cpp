@@ -2,6 +2,8 @@
 // them up, what they do to the other side and for how long, and what is left after the match.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/collider.h"
 #include "minigame/Cameras.h"
 #include "minigame/Props.h"
@@ -295,4 +297,78 @@ TEST(Props, ACharacterStunnedByAPropWalksAgainWhenItEnds) {
   w.runSeconds(props().zhadan.TimeToXuanYunAI + 0.2);
   EXPECT_FALSE(PlayerDao_D::Ins->stunned());
   EXPECT_TRUE(w.player().CanShow) << "walks again";
+}
+
+namespace {
+
+// Holds the joystick toward a point on the ground until the character stands there, as a thumb
+// would: press, drag toward it, let go on arrival.
+bool walkTo(PropWorld& w, engine::Vec3 to, float within = 0.3f) {
+  engine::Input& in = w.world->input();
+  engine::Vec2 centre{w.world->screen().width * 0.5f, w.world->screen().height * 0.3f};
+  in.setMousePosition(centre);
+  in.pressMouse(0);
+  w.step();
+  bool there = false;
+  for (int f = 0; f < 60 * 20 && !there; ++f) {
+    engine::Vec3 d = to - w.playerAt();
+    engine::Vec2 flat{d.x, d.z};
+    there = flat.length() < within;
+    if (!there) in.setMousePosition(centre + flat * (150.0f / flat.length()));
+    w.step();
+  }
+  in.setMousePosition(centre);
+  in.releaseMouse(0);
+  w.step();
+  return there;
+}
+
+}  // namespace
+
+TEST(Props, APropTreeThePlayerFellsDropsAPropThePlayerWalksOntoAndUses) {
+  struct Case {
+    AllDaoJu kind;
+    // Whether the prop works, given what is left of it (a knife, stick or smoke bomb is used up
+    // at the pickup).
+    std::function<bool(engine::GameObject* prop)> inEffect;
+  };
+  const std::vector<Case> cases = {
+      {AllDaoJu::WuYun, [](engine::GameObject* p) { return p && p->getComponent<WuYu_D>()->CanFlow; }},
+      {AllDaoJu::Wu, [](engine::GameObject*) { return AIDao_D::Ins->YanWuTe->activeSelf(); }},
+      {AllDaoJu::Dao, [](engine::GameObject*) { return PlayerDao_D::Ins->tmpCanShowsDao.get() != nullptr; }},
+      {AllDaoJu::bangzi, [](engine::GameObject*) { return PlayerDao_D::Ins->tmpCanShowsBangZi.get() != nullptr; }},
+      {AllDaoJu::zhuadan, [](engine::GameObject* p) { return p && p->getComponent<ZhaDan_D>()->CanFlow; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("prop " + std::to_string(static_cast<int>(c.kind)));
+    PropWorld w(3);
+    setPropLevels(1);
+    w.startPlay();
+    w.holdRival();
+    // The player's nearest tree is a prop tree of this kind.
+    NewTreeData* tree = nullptr;
+    for (auto& ref : AllTreeManager::ins->alltree)
+      if (NewTreeData* t = ref.get(); t && t->ID2 == 2 &&
+          (!tree || engine::distance(t->transform().position(), w.playerAt()) <
+                        engine::distance(tree->transform().position(), w.playerAt())))
+        tree = t;
+    ASSERT_NE(tree, nullptr);
+    tree->DaoJuKaiQi = true;
+    tree->tmpDaoJuEunm = c.kind;
+    engine::ObjectRef treeRef = &tree->gameObject();
+    // Walk up to it and let go: the chop starts; wait for the tree to fall.
+    ASSERT_TRUE(walkTo(w, tree->transform().position(), AllTreeManager::ins->TreeAllCanShow - 0.5f));
+    for (int f = 0; f < 60 * 20 && treeRef; ++f) w.step();
+    ASSERT_FALSE(treeRef) << "felled";
+    engine::GameObject* prop = nullptr;
+    for (auto& ref : w.match().allLoad)
+      if (engine::GameObject* o = ref.get(); o && o->getComponent<PropPickup>()) prop = o;
+    ASSERT_NE(prop, nullptr) << "the felled tree dropped its prop";
+    engine::ObjectRef propRef = prop;
+    EXPECT_NEAR(prop->transform().position().y, w.playerAt().y, 1.0f) << "on the ground the character walks on";
+    w.runSeconds(0.6);  // its bounce
+    ASSERT_TRUE(walkTo(w, prop->transform().position()));
+    w.step(2);
+    EXPECT_TRUE(c.inEffect(propRef.get())) << "picked up and working";
+  }
 }

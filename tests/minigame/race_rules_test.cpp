@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/EventConst.h"
 #include "engine/ui/ui_testing.h"
@@ -32,6 +33,7 @@ struct Countdown {
 TEST(Countdown, SendsEachSecondLeftThenStartsPlayAndSendsZeroOnce) {
   MatchWorld game(1);
   Countdown cd(game);
+  engine::LogCapture log;
   ASSERT_TRUE(game.enter());
   int start = static_cast<int>(game.world->frame());
   ASSERT_EQ(game.level().TotalTime, 3);
@@ -46,6 +48,12 @@ TEST(Countdown, SendsEachSecondLeftThenStartsPlayAndSendsZeroOnce) {
     EXPECT_NEAR(cd.seen[static_cast<size_t>(i)].second - start, i * 60, 2);
   }
   EXPECT_FALSE(TimeToGo::ins->counting());
+  // Each second sent is written to the developer log too, below warning level.
+  std::vector<std::string> written;
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Info && line.text.size() == 1 && std::isdigit(line.text[0]))
+      written.push_back(line.text);
+  EXPECT_EQ(written, (std::vector<std::string>{"3", "2", "1", "0"}));
 }
 
 TEST(Countdown, ALevelTimeOfZeroCountsAsOneAndARestartReplacesTheRunningCount) {
@@ -299,7 +307,7 @@ TEST(LevelBuild, ALevelThatCannotBeBuiltPutsThePlayerBackInTheHallWithNothingLef
   EXPECT_FALSE(game.match().matchBuilt());
   EXPECT_TRUE(GameMain::Ins->One->activeSelf());
   EXPECT_FALSE(GameMain::Ins->tWO->activeSelf());
-  game.step(2);
+  game.runSeconds(1);  // the toast that tells the player has slid away
   EXPECT_EQ(game.counts(), before);
 }
 
@@ -333,10 +341,11 @@ namespace {
 
 TEST(Trains, AFinishOnTheStartSlotGivesFullProgressRatherThanADivisionByZero) {
   MatchWorld game(1);
+  // The build refuses such a level; a finish moved onto the start slot under a built match
+  // still gives no division by zero.
+  ASSERT_TRUE(game.enter());
   GameMain::Ins->tmpLevelConfig->tmpplayerZhenMuID = GameMain::Ins->tmpLevelConfig->PlayToShowTrain.trainCanGoNumber - 1;
-  engine::LogCapture log;
-  game.startPlay();
-  EXPECT_TRUE(log.contains("is not beyond the start slot")) << "the build warns about it";
+  while (!game.match().matchStarted()) game.step();
   game.step(3);
   EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayering, 1.0f);
   EXPECT_FLOAT_EQ(GameMain::Ins->CanShowPlayeringAI, 0.0f);

@@ -2,6 +2,8 @@
 // see the page, the hall and the save change.
 #include <gtest/gtest.h>
 
+#include "core/GameMain.h"
+#include "engine/render/draw_list.h"
 #include "engine/ui/hole_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "panel_game.h"
@@ -227,6 +229,24 @@ TEST(ShopPanels, StaffAreHiredWithThePreviewAndThenTrained) {
   EXPECT_TRUE(g.shown(staff("Hire")));
   EXPECT_EQ(g.text(staff("Hire/Gold")), "300");
   EXPECT_TRUE(panels::previewShown()) << "the staff to hire stand on the preview stage";
+  // The stage's camera draws the clerk into the page's preview picture.
+  {
+    engine::render::DrawList list;
+    engine::render::DrawListBuilder().build(*g.world, list);
+    const engine::GameObject* stage = GameMain::Ins->Three.get();
+    engine::GameObject* picture = g.at(staff("Preview"));
+    ASSERT_TRUE(stage && picture);
+    engine::Rect pr = engine::RectTransform::of(*picture)->screenRect();
+    const float h = static_cast<float>(g.world->screen().height);
+    const engine::render::PixelRect box{pr.x, h - pr.yMax(), pr.width, pr.height};
+    int inside = 0;
+    for (const engine::render::DrawCmd& c : list.cmds)
+      if (c.source && c.source->isChildOf(stage) && c.kind == engine::render::CmdKind::Shape) {
+        EXPECT_EQ(engine::render::intersect(c.rect, box), c.rect) << "within the picture";
+        ++inside;
+      }
+    EXPECT_EQ(inside, 1) << "the clerk, once";
+  }
   // The fit-out tab and back: the preview goes and comes back.
   ASSERT_EQ(g.press(staff("Tabs/ToDianPu")), "");
   EXPECT_FALSE(panels::previewShown());

@@ -36,6 +36,7 @@ InputMapper::Button buttonOf(Uint8 b) {
 std::unique_ptr<FrontEnd> FrontEnd::open(World& world, const Options& o, std::string* error) {
   std::unique_ptr<FrontEnd> fe(new FrontEnd(world));
   std::filesystem::path font = o.font.empty() ? interfaceFont(world) : o.font;
+  std::filesystem::path emoji = o.emojiFont ? *o.emojiFont : emojiFont(world);
   if (o.window) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -59,9 +60,9 @@ std::unique_ptr<FrontEnd> FrontEnd::open(World& world, const Options& o, std::st
       if (error) *error = fmt::format("cannot open a window: {}", SDL_GetError());
       return nullptr;
     }
-    fe->renderer_ = SdlRenderer::forWindow(fe->window_, o.software, font, error);
+    fe->renderer_ = SdlRenderer::forWindow(fe->window_, o.software, font, error, emoji);
   } else {
-    fe->renderer_ = SdlRenderer::offscreen(o.width, o.height, font, error);
+    fe->renderer_ = SdlRenderer::offscreen(o.width, o.height, font, error, emoji);
   }
   if (!fe->renderer_) return nullptr;
   fe->startTicks_ = SDL_GetPerformanceCounter();

@@ -31,6 +31,7 @@ class FrontEnd {
     bool window = true;     // false: an off-screen picture, no display needed
     bool software = false;  // the software renderer even where a GPU is there
     std::filesystem::path font;  // empty: interfaceFont(world)
+    std::optional<std::filesystem::path> emojiFont;  // none: emojiFont(world); empty: icons as shapes
     std::string title = "Station";
     bool fitToDisplay = true;  // a window taller than the screen is made smaller, the same shape
   };

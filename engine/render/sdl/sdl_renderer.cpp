@@ -2,11 +2,16 @@
 
 #include <SDL_image.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "engine/log.h"
 
 namespace engine::render {
 
@@ -21,14 +26,45 @@ SDL_FRect grow(SDL_FRect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color lighten(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 
+// The OpenGL renderer string of an OpenGL-based SDL renderer (empty for the others).
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
 
+bool softwareOpenGl(std::string_view glRenderer) {
+  for (std::string_view mark : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast", "lavapipe"})
+    if (glRenderer.find(mark) != std::string_view::npos) return true;
+  return false;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool software, const std::filesystem::path& font,
-                                                    std::string* error) {
+                                                    std::string* error, const std::filesystem::path& emojiFont) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->window_ = window;
-  if (!software) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!software) {
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Without a GPU the "accelerated" renderer is a software OpenGL, which costs several times the
+    // software renderer's time and memory: that one is left for the software renderer.
+    if (r->renderer_ && softwareOpenGl(glRendererName(r->renderer_))) {
+      log::info(fmt::format("renderer: the OpenGL driver is '{}' (no GPU); drawing with the software renderer",
+                            glRendererName(r->renderer_)));
+      SDL_DestroyRenderer(r->renderer_);
+      r->renderer_ = nullptr;
+    }
+  }
+  if (!r->renderer_) {
+    // The software renderer's picture goes to the window's own framebuffer, not through a texture
+    // of an OpenGL renderer (which, without a GPU, is a software OpenGL again).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!r->renderer_) {
     if (error) *error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
     return nullptr;
@@ -37,12 +73,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool sof
   SDL_GetRendererInfo(r->renderer_, &info);
   r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_GetRendererOutputSize(r->renderer_, &r->width_, &r->height_);
-  if (!r->init(font, error)) return nullptr;
+  if (!r->init(font, emojiFont, error)) return nullptr;
   return r;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, const std::filesystem::path& font,
-                                                    std::string* error) {
+                                                    std::string* error, const std::filesystem::path& emojiFont) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
@@ -53,13 +89,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, const
   r->width_ = width;
   r->height_ = height;
   r->software_ = true;
-  if (!r->init(font, error)) return nullptr;
+  if (!r->init(font, emojiFont, error)) return nullptr;
   return r;
 }
 
-bool SdlRenderer::init(const std::filesystem::path& font, std::string* error) {
+bool SdlRenderer::init(const std::filesystem::path& font, const std::filesystem::path& emojiFont, std::string* error) {
   font_ = font;
-  text_ = std::make_unique<SdlText>(renderer_, font);
+  emojiFont_ = emojiFont;
+  text_ = std::make_unique<SdlText>(renderer_, font, emojiFont);
   if (!text_->ok(error)) return false;
   for (int i = 0; i < kMasks; ++i) {
     int n = 8 << i;
@@ -80,6 +117,12 @@ bool SdlRenderer::init(const std::filesystem::path& font, std::string* error) {
     if (circles_[i]) SDL_SetTextureBlendMode(circles_[i], SDL_BLENDMODE_BLEND);
     SDL_FreeSurface(s);
   }
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(renderer_, s);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+  }
   return true;
 }
 
@@ -88,6 +131,7 @@ SdlRenderer::~SdlRenderer() {
   text_.reset();
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
+  if (white_) SDL_DestroyTexture(white_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -113,13 +157,15 @@ void SdlRenderer::resize(int width, int height) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
   }
+  if (white_) SDL_DestroyTexture(white_);
+  white_ = nullptr;
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   surface_ = s;
   renderer_ = SDL_CreateSoftwareRenderer(s);
   width_ = width;
   height_ = height;
-  if (renderer_) init(font_, nullptr);
+  if (renderer_) init(font_, emojiFont_, nullptr);
 }
 
 void SdlRenderer::setClip(const PixelRect& c) {
@@ -255,8 +301,21 @@ constexpr int kSpritePad = 4;      // room for the outline around the shape
 constexpr int kMaxSpriteSide = 400;
 }  // namespace
 
+void SdlRenderer::turnedBox(SDL_FRect r, float angle, Color c) {
+  if (!white_ || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  SDL_SetTextureColorMod(white_, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(white_, byte(c.a));
+  SDL_RenderCopyExF(renderer_, white_, nullptr, &r, angle, nullptr, SDL_FLIP_NONE);
+}
+
 bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
-  if (c.shape == Shape::Box || c.shape == Shape::Plank) return false;
+  if (c.shape == Shape::Box || c.shape == Shape::Plank) {
+    if (c.angle == 0) return false;
+    const float line = std::clamp(std::round(std::min(c.rect.w, c.rect.h) * 0.06f), 1.0f, 3.0f);
+    if (c.outline.a > 0) turnedBox(grow(frect(c.rect), line), c.angle, c.outline);
+    turnedBox(frect(c.rect), c.angle, c.fill);
+    return true;
+  }
   int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
   if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
   uint32_t f = pack(c.fill), o = pack(c.outline);
@@ -288,7 +347,8 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   }
   SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
                 float(h + 2 * kSpritePad)};
-  SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  if (c.angle != 0) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   return true;
 }
 
@@ -309,7 +369,7 @@ void SdlRenderer::text(const DrawCmd& c) {
   int px = static_cast<int>(std::lround(c.textPx));
   int outlinePx = c.outline.a > 0 ? static_cast<int>(std::lround(std::max(c.outlineOffset.x, c.outlineOffset.y))) : 0;
   // Scene labels stay on one line, so an object that changes size keeps its cached label.
-  int wrap = c.fromScene ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
+  int wrap = c.fromScene || !c.wrap ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
   const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, wrap, h);
   if (!b.texture) return;
   const PixelRect& r = c.rect;
@@ -317,8 +377,25 @@ void SdlRenderer::text(const DrawCmd& c) {
   float y = v == 0 ? r.y - b.pad : v == 1 ? r.y + (r.h - b.h) / 2 : r.y + r.h - b.h + b.pad;
   SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(b.w), static_cast<float>(b.h)};
   SDL_SetTextureAlphaMod(b.texture, byte(c.fill.a));
-  SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  if (c.angle != 0) {
+    // Turned about the rectangle's centre, wherever the text sits in it.
+    SDL_FPoint pivot{r.x + r.w / 2 - dst.x, r.y + r.h / 2 - dst.y};
+    SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, &pivot, SDL_FLIP_NONE);
+  } else {
+    SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
+  }
   ++stats_.texts;
+}
+
+bool SdlRenderer::emoji(const DrawCmd& c) {
+  int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
+  const SdlText::Block& b = text_->icon(c.emoji, w, h);
+  if (!b.texture) return false;
+  SDL_FRect dst{std::round(c.rect.x + (c.rect.w - b.w) / 2), std::round(c.rect.y + (c.rect.h - b.h) / 2), float(b.w), float(b.h)};
+  SDL_SetTextureColorMod(b.texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+  SDL_SetTextureAlphaMod(b.texture, byte(c.tint.a));
+  SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+  return true;
 }
 
 void SdlRenderer::pie(const DrawCmd& c) {
@@ -343,7 +420,7 @@ void SdlRenderer::pie(const DrawCmd& c) {
 void SdlRenderer::draw(const DrawList& list) {
   if (!renderer_) return;
   ++stats_.frames;
-  stats_.shapes = stats_.texts = stats_.pies = 0;
+  stats_.shapes = stats_.texts = stats_.pies = stats_.icons = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -354,7 +431,8 @@ void SdlRenderer::draw(const DrawList& list) {
     setClip(c.clip);
     switch (c.kind) {
       case CmdKind::Shape:
-        if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
+        if (!c.emoji.empty() && emoji(c)) ++stats_.icons;
+        else if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
         ++stats_.shapes;
         break;
       case CmdKind::Text:

@@ -1,8 +1,8 @@
 #pragma once
 // The SDL driver: draws draw lists with SDL2's renderer, into a window (accelerated when there is
 // a GPU, else software) or into an off-screen picture (software, no display needed: screenshots,
-// tests, benchmarks). Shapes are drawn from a few white masks tinted per command; texts come from
-// SdlText's cache.
+// tests, benchmarks). Shapes are drawn from a few white masks tinted per command; texts and emoji
+// icons come from SdlText's cache.
 #include <SDL.h>
 
 #include <array>
@@ -16,14 +16,20 @@
 
 namespace engine::render {
 
+// Whether an OpenGL renderer string names a software rasteriser (there is no GPU behind it).
+bool softwareOpenGl(std::string_view glRenderer);
+
 class SdlRenderer final : public Renderer {
  public:
-  // A renderer for a window. With software set, or when no accelerated one can be made, SDL's
-  // software renderer draws to the window's surface.
+  // A renderer for a window. With software set, when no accelerated one can be made, or when the
+  // accelerated one is a software OpenGL (no GPU), SDL's software renderer draws to the window's
+  // own framebuffer.
+  // The emoji font (may be empty: icons are then drawn as their shapes) draws the looks' emoji.
   static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool software, const std::filesystem::path& font,
-                                                std::string* error);
+                                                std::string* error, const std::filesystem::path& emojiFont = {});
   // An off-screen picture of that size.
-  static std::unique_ptr<SdlRenderer> offscreen(int width, int height, const std::filesystem::path& font, std::string* error);
+  static std::unique_ptr<SdlRenderer> offscreen(int width, int height, const std::filesystem::path& font, std::string* error,
+                                                const std::filesystem::path& emojiFont = {});
   ~SdlRenderer() override;
 
   int width() const override { return width_; }
@@ -41,7 +47,8 @@ class SdlRenderer final : public Renderer {
 
  private:
   SdlRenderer() = default;
-  bool init(const std::filesystem::path& font, std::string* error);
+  bool init(const std::filesystem::path& font, const std::filesystem::path& emojiFont, std::string* error);
+  bool emoji(const DrawCmd& c);
   void setClip(const PixelRect& clip);
   void fill(SDL_FRect r, Color c);
   void circle(SDL_FRect r, Color c);
@@ -53,6 +60,8 @@ class SdlRenderer final : public Renderer {
   // Small shapes other than boxes are drawn once into a texture of their own and then copied,
   // which the software renderer does far faster than the pieces they are made of.
   bool drawCachedShape(const DrawCmd& c);
+  // A box turned about its centre (a tinted white texture).
+  void turnedBox(SDL_FRect r, float angle, Color c);
   void evictShapes();
 
   SDL_Window* window_ = nullptr;
@@ -60,10 +69,11 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = true;
   int width_ = 0, height_ = 0;
-  std::filesystem::path font_;
+  std::filesystem::path font_, emojiFont_;
   std::unique_ptr<SdlText> text_;
   static constexpr int kMasks = 6;  // circles of 8 .. 256 pixels
   std::array<SDL_Texture*, kMasks> circles_{};
+  SDL_Texture* white_ = nullptr;
   PixelRect clip_;
   bool clipOn_ = false;
   std::vector<SDL_Vertex> vertices_;

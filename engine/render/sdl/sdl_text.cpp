@@ -1,6 +1,7 @@
 #include "engine/render/sdl/sdl_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/line_break.h"
 
@@ -40,9 +41,73 @@ size_t bytesOf(std::string_view s, int count) {
   return i;
 }
 
+// The emoji font's glyphs come in one bitmap size; opening it at that size picks it.
+constexpr int kEmojiNativePx = 109;
+
+// The next code point of UTF-8 text at i (advancing i); a malformed byte reads as itself.
+uint32_t nextCodePoint(std::string_view s, size_t& i) {
+  auto c = static_cast<unsigned char>(s[i++]);
+  int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = n == 3 ? c & 0x07 : n == 2 ? c & 0x0F : n == 1 ? c & 0x1F : c;
+  for (; n > 0 && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; --n) cp = (cp << 6) | (s[i++] & 0x3F);
+  return cp;
+}
+
+// Parts of an emoji that belong to the character before them: variation selectors, the joiner,
+// skin tones, keycap and tag marks.
+bool joinsPrevious(uint32_t cp) {
+  return (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF) || cp == 0x20E3 ||
+         (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// An ARGB surface scaled to w x h: each target pixel averages the source pixels it covers (with
+// alpha weighting, so transparent pixels do not darken the edges).
+SDL_Surface* scaled(SDL_Surface* src, int w, int h) {
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!dst) return nullptr;
+  SDL_LockSurface(src);
+  SDL_LockSurface(dst);
+  const int sw = src->w, sh = src->h;
+  for (int y = 0; y < h; ++y) {
+    int y0 = y * sh / h, y1 = std::max(y0 + 1, (y + 1) * sh / h);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < w; ++x) {
+      int x0 = x * sw / w, x1 = std::max(x0 + 1, (x + 1) * sw / w);
+      uint64_t a = 0, r = 0, g = 0, b = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+        for (int sx = x0; sx < x1; ++sx) {
+          Uint32 p = row[sx];
+          uint32_t pa = p >> 24;
+          a += pa;
+          r += ((p >> 16) & 0xFF) * pa;
+          g += ((p >> 8) & 0xFF) * pa;
+          b += (p & 0xFF) * pa;
+        }
+      }
+      uint64_t n = static_cast<uint64_t>(y1 - y0) * (x1 - x0);
+      out[x] = a == 0 ? 0
+                      : (static_cast<Uint32>(a / n) << 24) | (static_cast<Uint32>(r / a) << 16) |
+                            (static_cast<Uint32>(g / a) << 8) | static_cast<Uint32>(b / a);
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(src);
+  return dst;
+}
+
+// The surface in ARGB8888 (the scaler's format); the original is freed.
+SDL_Surface* asArgb(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return c;
+}
+
 }  // namespace
 
-SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file) : renderer_(renderer), path_(std::move(file)) {
+SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file, std::filesystem::path emojiFont)
+    : renderer_(renderer), path_(std::move(file)) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error_ = std::string("the text library could not start: ") + TTF_GetError();
     return;
@@ -55,11 +120,19 @@ SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file) : renderer_
     return;
   }
   if (!font(16, 0)) error_ = "the interface font " + path_.string() + " cannot be opened: " + TTF_GetError();
+  // A missing emoji font is told once by the look table, which then draws shapes instead.
+  if (!emojiFont.empty() && std::filesystem::is_regular_file(emojiFont, ec))
+    emoji_ = TTF_OpenFontIndex(emojiFont.c_str(), kEmojiNativePx, 0);
 }
 
 SdlText::~SdlText() {
   for (auto& [key, e] : entries_)
     if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+  for (auto& [key, i] : icons_)
+    if (i.block.texture) SDL_DestroyTexture(i.block.texture);
+  for (auto& [key, g] : glyphs_)
+    if (g) SDL_FreeSurface(g);
+  if (emoji_) TTF_CloseFont(emoji_);
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -116,6 +189,124 @@ std::vector<std::string> SdlText::wrap(TTF_Font* f, std::string_view text, int w
   return lines;
 }
 
+SDL_Surface* SdlText::renderLine(TTF_Font* f, TTF_Font* of, int outlinePx, const std::string& line, Color fill,
+                                 Color outline, SDL_Surface** outlineOut) {
+  // Runs: [begin, end) byte ranges, each from the interface font or the emoji font.
+  struct Run {
+    size_t begin, end;
+    bool emoji;
+  };
+  Run runs[32];
+  int count = 0;
+  bool anyEmoji = false;
+  if (emoji_) {
+    for (size_t i = 0; i < line.size();) {
+      size_t at = i;
+      uint32_t cp = nextCodePoint(line, i);
+      bool e = cp >= 0x80 && !TTF_GlyphIsProvided32(f, cp) && TTF_GlyphIsProvided32(emoji_, cp);
+      if (count > 0 && joinsPrevious(cp)) e = runs[count - 1].emoji;
+      if (count > 0 && runs[count - 1].emoji == e) {
+        runs[count - 1].end = i;
+      } else if (count < 32) {
+        runs[count++] = {at, i, e};
+      } else {
+        runs[count - 1].end = i;
+      }
+      anyEmoji = anyEmoji || e;
+    }
+  }
+  if (!anyEmoji) {
+    *outlineOut = of ? TTF_RenderUTF8_Blended(of, line.c_str(), sdlColor(outline)) : nullptr;
+    return TTF_RenderUTF8_Blended(f, line.c_str(), sdlColor(fill));
+  }
+  const int lineH = TTF_FontHeight(f);
+  SDL_Surface* parts[32] = {};
+  SDL_Surface* outlineParts[32] = {};
+  int width = 0;
+  for (int r = 0; r < count; ++r) {
+    std::string text = line.substr(runs[r].begin, runs[r].end - runs[r].begin);
+    if (runs[r].emoji) {
+      SDL_Surface* big = asArgb(TTF_RenderUTF8_Blended(emoji_, text.c_str(), SDL_Color{255, 255, 255, 255}));
+      if (big && big->h > 0) {
+        int h = std::max(1, lineH * 9 / 10);
+        parts[r] = scaled(big, std::max(1, big->w * h / big->h), h);
+      }
+      if (big) SDL_FreeSurface(big);
+    } else {
+      parts[r] = TTF_RenderUTF8_Blended(f, text.c_str(), sdlColor(fill));
+      if (of) outlineParts[r] = TTF_RenderUTF8_Blended(of, text.c_str(), sdlColor(outline));
+    }
+    if (parts[r]) width += parts[r]->w;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), lineH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* outOutline =
+      of ? SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width) + 2 * outlinePx, lineH + 2 * outlinePx, 32, SDL_PIXELFORMAT_ARGB8888)
+         : nullptr;
+  int x = 0;
+  for (int r = 0; r < count; ++r) {
+    SDL_Surface* p = parts[r];
+    if (!p) continue;
+    if (out) {
+      SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, (lineH - p->h) / 2, p->w, p->h};
+      if (!runs[r].emoji) at.y = 0;
+      SDL_BlitSurface(p, nullptr, out, &at);
+    }
+    if (outOutline && outlineParts[r]) {
+      SDL_SetSurfaceBlendMode(outlineParts[r], SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, 0, outlineParts[r]->w, outlineParts[r]->h};
+      SDL_BlitSurface(outlineParts[r], nullptr, outOutline, &at);
+    }
+    x += p->w;
+  }
+  for (int r = 0; r < count; ++r) {
+    if (parts[r]) SDL_FreeSurface(parts[r]);
+    if (outlineParts[r]) SDL_FreeSurface(outlineParts[r]);
+  }
+  *outlineOut = outOutline;
+  return out;
+}
+
+SDL_Surface* SdlText::glyph(std::string_view emoji) {
+  auto it = glyphs_.find(std::string(emoji));
+  if (it != glyphs_.end()) return it->second;
+  SDL_Surface* s = nullptr;
+  if (emoji_) {
+    // Only an emoji the font holds: its missing glyph would draw as a box.
+    std::string text(emoji);
+    size_t i = 0;
+    uint32_t first = nextCodePoint(text, i);
+    if (TTF_GlyphIsProvided32(emoji_, first)) s = asArgb(TTF_RenderUTF8_Blended(emoji_, text.c_str(), SDL_Color{255, 255, 255, 255}));
+  }
+  glyphs_.emplace(std::string(emoji), s);
+  return s;
+}
+
+const SdlText::Block& SdlText::icon(std::string_view emoji, int w, int h) {
+  SDL_Surface* g = glyph(emoji);
+  if (!g || w < 1 || h < 1) return empty_;
+  // Fitted with its shape kept, in whole pixels.
+  float k = std::min(static_cast<float>(w) / g->w, static_cast<float>(h) / g->h);
+  int tw = std::max(1, static_cast<int>(std::lround(g->w * k))), th = std::max(1, static_cast<int>(std::lround(g->h * k)));
+  uint64_t key = hashOf(emoji, tw, 0, 0, th, 0);
+  auto range = icons_.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.w == tw && it->second.h == th && it->second.emoji == emoji) {
+      it->second.lastUsed = frame_;
+      return it->second.block;
+    }
+  Block b;
+  if (SDL_Surface* s = scaled(g, tw, th)) {
+    b.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    b.w = tw;
+    b.h = th;
+    SDL_FreeSurface(s);
+  }
+  ++rasterised_;
+  return icons_.emplace(key, Icon{std::string(emoji), tw, th, b, frame_})->second.block;
+}
+
 SdlText::Block SdlText::make(std::string_view text, int px, Color fill, Color outline, int outlinePx, int wrapWidth, int hAlign) {
   Block b;
   TTF_Font* f = font(px, 0);
@@ -126,10 +317,10 @@ SdlText::Block SdlText::make(std::string_view text, int px, Color fill, Color ou
   std::vector<SDL_Surface*> fills, outlines;
   int w = 1;
   for (const std::string& l : lines) {
-    SDL_Surface* s = l.empty() ? nullptr : TTF_RenderUTF8_Blended(f, l.c_str(), sdlColor(fill));
+    SDL_Surface* o = nullptr;
+    SDL_Surface* s = l.empty() ? nullptr : renderLine(f, of, outlinePx, l, fill, outline, &o);
     fills.push_back(s);
     if (s) w = std::max(w, s->w);
-    SDL_Surface* o = (of && !l.empty()) ? TTF_RenderUTF8_Blended(of, l.c_str(), sdlColor(outline)) : nullptr;
     outlines.push_back(o);
   }
   int pad = of ? outlinePx : 0;
@@ -189,14 +380,18 @@ const SdlText::Block& SdlText::get(std::string_view text, int px, Color fill, Co
 void SdlText::endFrame(int frames) {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > static_cast<uint64_t>(frames)) {
-      if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+  auto evict = [&](auto& cache) {
+    for (auto it = cache.begin(); it != cache.end();) {
+      if (frame_ - it->second.lastUsed > static_cast<uint64_t>(frames)) {
+        if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+        it = cache.erase(it);
+      } else {
+        ++it;
+      }
     }
-  }
+  };
+  evict(entries_);
+  evict(icons_);
 }
 
 }  // namespace engine::render

@@ -3,6 +3,11 @@
 // any character, Latin at spaces where it can) and cached as textures by string, pixel size,
 // colour, outline and width. Alpha is applied when drawing, so a fading text stays one entry.
 // Entries unused for a while are dropped.
+//
+// The colour emoji font, when given, draws icons (one emoji fitted to a rectangle) and the
+// characters of a text that the interface font lacks (the pointing hand). Its glyphs are bitmaps
+// of one size: each is rendered once at that size and scaled down, with an area filter, to every
+// size it is drawn at; the scaled textures are cached like texts.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -26,7 +31,7 @@ class SdlText {
     int pad = 0;  // the outline's width around the text
   };
 
-  SdlText(SDL_Renderer* renderer, std::filesystem::path font);
+  SdlText(SDL_Renderer* renderer, std::filesystem::path font, std::filesystem::path emojiFont = {});
   ~SdlText();
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
@@ -36,11 +41,16 @@ class SdlText {
   // The laid-out text, from the cache or made now (null texture when it cannot be rendered).
   // hAlign: 0 left, 1 centre, 2 right (how lines of different widths line up).
   const Block& get(std::string_view text, int px, Color fill, Color outline, int outlinePx, int wrapWidth, int hAlign);
+  // The emoji scaled to fit w x h with its shape kept (null texture when there is no emoji font or
+  // it lacks the emoji).
+  const Block& icon(std::string_view emoji, int w, int h);
+  bool hasEmojiFont() const { return emoji_ != nullptr; }
   // Drops entries unused for `frames` frames; call once per frame.
   void endFrame(int frames = 600);
 
   uint64_t rasterised() const { return rasterised_; }
   size_t size() const { return entries_.size(); }
+  size_t iconCount() const { return icons_.size(); }
 
  private:
   struct Entry {
@@ -50,7 +60,19 @@ class SdlText {
     Block block;
     uint64_t lastUsed;
   };
+  struct Icon {
+    std::string emoji;
+    int w, h;
+    Block block;
+    uint64_t lastUsed;
+  };
   TTF_Font* font(int px, int outlinePx);
+  // The emoji at the font's own size, rendered once (null when the font lacks it).
+  SDL_Surface* glyph(std::string_view emoji);
+  // One line: runs of the interface font, with the characters it lacks drawn from the emoji font
+  // at the line's height. The outline (when of is given) is laid out beside it.
+  SDL_Surface* renderLine(TTF_Font* f, TTF_Font* of, int outlinePx, const std::string& line, Color fill, Color outline,
+                          SDL_Surface** outlineOut);
   Block make(std::string_view text, int px, Color fill, Color outline, int outlinePx, int wrapWidth, int hAlign);
   std::vector<std::string> wrap(TTF_Font* f, std::string_view text, int width);
 
@@ -59,6 +81,9 @@ class SdlText {
   std::string error_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::unordered_multimap<uint64_t, Entry> entries_;
+  TTF_Font* emoji_ = nullptr;
+  std::unordered_map<std::string, SDL_Surface*> glyphs_;
+  std::unordered_multimap<uint64_t, Icon> icons_;
   Block empty_;
   uint64_t frame_ = 0;
   uint64_t rasterised_ = 0;

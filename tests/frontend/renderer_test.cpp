@@ -1,0 +1,206 @@
+// The SDL driver drawing small hand-made draw lists into an off-screen picture; the tests read
+// its pixels back. No window and no game: each case is a few commands on a plain background.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/front_end.h"
+#include "engine/render/sdl/sdl_renderer.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::Color;
+using engine::render::CmdKind;
+using engine::render::DrawCmd;
+using engine::render::DrawList;
+using engine::render::PixelRect;
+using engine::render::Rgba;
+using engine::render::SdlRenderer;
+
+constexpr int kSize = 200;
+const PixelRect kScreen{0, 0, kSize, kSize};
+
+struct Picture {
+  engine::World world;
+  engine::Assets assets{engine::Assets::defaultRoot()};
+  std::unique_ptr<SdlRenderer> r;
+  DrawList list;
+
+  explicit Picture(bool emojiFont = true) {
+    world.setAssets(&assets);
+    std::string error;
+    r = SdlRenderer::offscreen(kSize, kSize, engine::render::interfaceFont(world), &error,
+                               emojiFont ? engine::render::emojiFont(world) : std::filesystem::path());
+    EXPECT_TRUE(r) << error;
+    list.width = list.height = kSize;
+    list.background = {0, 0, 0, 1};
+  }
+  DrawCmd& box(PixelRect at, Color fill) {
+    DrawCmd c;
+    c.rect = at;
+    c.clip = kScreen;
+    c.fill = fill;
+    list.cmds.push_back(c);
+    return list.cmds.back();
+  }
+  DrawCmd& text(PixelRect at, std::string_view s, float px, Color fill) {
+    DrawCmd c;
+    c.kind = CmdKind::Text;
+    c.rect = at;
+    c.clip = kScreen;
+    c.text = s;
+    c.textPx = px;
+    c.fill = fill;
+    list.cmds.push_back(c);
+    return list.cmds.back();
+  }
+  void draw() { r->draw(list); }
+  Rgba at(int x, int y) const { return r->pixel(x, y).value_or(Rgba{}); }
+  // How many pixels in the rectangle satisfy the test.
+  int count(PixelRect in, const std::function<bool(Rgba)>& test) const {
+    int n = 0;
+    for (int y = static_cast<int>(in.y); y < in.y + in.h; ++y)
+      for (int x = static_cast<int>(in.x); x < in.x + in.w; ++x) n += test(at(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+// The colour emoji's gold (the coin, the pointing hand) is far from the blue the shapes use.
+bool golden(Rgba p) { return p.r > 180 && p.g > 120 && p.b < 110; }
+bool blue(Rgba p) { return p.b > 200 && p.r < 40 && p.g < 40; }
+
+TEST(Renderer, AnEmojiIsDrawnFittedInColourAndCachedAtEachSize) {
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& c = p.box({40, 40, 80, 40}, {0, 0, 1, 1});  // wider than tall: fitted to the height
+  c.shape = engine::render::Shape::Coin;
+  c.emoji = "🪙";
+  p.draw();
+  EXPECT_EQ(p.r->stats().icons, 1u);
+  EXPECT_GT(p.count({40, 40, 80, 40}, golden), 300) << "the coin in its own colours";
+  EXPECT_EQ(p.count({40, 40, 80, 40}, blue), 0) << "not the fallback shape";
+  // Its shape is kept: nothing left or right of the centred 40 x 40.
+  EXPECT_EQ(p.count({40, 40, 18, 40}, golden) + p.count({102, 40, 18, 40}, golden), 0);
+
+  uint64_t made = p.r->stats().textsRasterised;
+  p.draw();
+  EXPECT_EQ(p.r->stats().textsRasterised, made) << "the same size comes from the cache";
+  c.rect = {40, 40, 100, 100};
+  p.draw();
+  EXPECT_EQ(p.r->stats().textsRasterised, made + 1) << "a new size is scaled once";
+  EXPECT_GT(p.count({40, 40, 100, 100}, golden), 2500);
+
+  // A half-transparent tint fades it.
+  c.tint = {1, 1, 1, 0.3f};
+  p.draw();
+  EXPECT_EQ(p.count({40, 40, 100, 100}, golden), 0);
+}
+
+TEST(Renderer, WithoutTheEmojiOrItsFontTheShapeIsDrawn) {
+  struct Case {
+    const char* what;
+    bool font;
+    const char* emoji;
+  };
+  const Case cases[] = {
+      {"no emoji font", false, "🪙"},
+      {"an emoji the font lacks", true, "\xEE\x80\x80"},  // a private-use character
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Picture p(k.font);
+    ASSERT_TRUE(p.r);
+    DrawCmd& c = p.box({40, 40, 60, 60}, {0, 0, 1, 1});
+    c.shape = engine::render::Shape::Circle;
+    c.emoji = k.emoji;
+    p.draw();
+    EXPECT_EQ(p.r->stats().icons, 0u);
+    EXPECT_TRUE(blue(p.at(70, 70)));
+  }
+}
+
+TEST(Renderer, ACharacterTheInterfaceFontLacksComesFromTheEmojiFont) {
+  for (bool font : {true, false}) {
+    SCOPED_TRACE(font ? "with the emoji font" : "without it");
+    Picture p(font);
+    ASSERT_TRUE(p.r);
+    p.box({0, 0, kSize, kSize}, {1, 1, 1, 1});
+    p.text({0, 50, kSize, 80}, "点这里☝", 40, {0, 0, 0, 1});
+    p.draw();
+    int hand = p.count({0, 50, kSize, 80}, golden);
+    int ink = p.count({0, 50, kSize, 80}, [](Rgba q) { return q.r < 60 && q.g < 60 && q.b < 60; });
+    EXPECT_GT(ink, 100) << "the Chinese characters are drawn by the interface font";
+    if (font)
+      EXPECT_GT(hand, 150) << "the hand in its colours, beside the text";
+    else
+      EXPECT_EQ(hand, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels inside the turned shape are drawn, those of its bounding box outside it are not.
+TEST(Renderer, TurnedShapesAndTextsAreDrawnTurned) {
+  for (engine::render::Shape shape : {engine::render::Shape::Box, engine::render::Shape::RoundedBox}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    Picture p;
+    ASSERT_TRUE(p.r);
+    // A bar 160 x 20 about (100, 100), turned a quarter: it stands upright.
+    DrawCmd& c = p.box({20, 90, 160, 20}, {0, 0, 1, 1});
+    c.shape = shape;
+    c.angle = 90;
+    p.draw();
+    EXPECT_TRUE(blue(p.at(100, 40)));
+    EXPECT_TRUE(blue(p.at(100, 160)));
+    EXPECT_FALSE(blue(p.at(40, 100))) << "where the unturned bar would lie";
+    EXPECT_FALSE(blue(p.at(160, 100)));
+  }
+  // A line of text turned upright: its ink runs down the middle, not across.
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 80, 160, 40}, "一二三四五六", 24, {1, 1, 1, 1});
+  t.wrap = false;
+  t.angle = 90;
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({85, 20, 30, 160}, ink), 100);
+  EXPECT_EQ(p.count({0, 85, 60, 30}, ink) + p.count({140, 85, 60, 30}, ink), 0);
+}
+
+TEST(Renderer, ATextIsCutAtItsClip) {
+  Picture p;
+  ASSERT_TRUE(p.r);
+  DrawCmd& t = p.text({20, 20, 160, 160}, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十", 30, {1, 1, 1, 1});
+  t.clip = {20, 20, 160, 50};
+  p.draw();
+  auto ink = [](Rgba q) { return q.r > 128; };
+  EXPECT_GT(p.count({20, 20, 160, 50}, ink), 100);
+  EXPECT_EQ(p.count({0, 72, kSize, kSize - 72}, ink), 0);
+}
+
+TEST(Renderer, ASoftwareOpenGlIsToldFromAGpu) {
+  struct Case {
+    const char* glRenderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 Software Rasterizer", true},
+      {"Gallium 0.4 on SWR", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::render::softwareOpenGl(c.glRenderer), c.software) << c.glRenderer;
+}
+
+}  // namespace
