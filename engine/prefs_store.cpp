@@ -1,6 +1,8 @@
 #include "engine/prefs_store.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -94,11 +96,25 @@ std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s, bool* clamped = null
 std::string describe(sqlite3* db, int rc) {
   std::string message = db ? sqlite3_errmsg(db) : "no connection";
   std::string code = sqlite3_errstr(rc);
-  std::string text = message == code ? message : message + " (" + code + ")";
-  // A write the system refused for want of room reads as a plain I/O error; say what it was.
-  if (const int err = db ? sqlite3_system_errno(db) : 0; err == ENOSPC || err == EDQUOT || err == EFBIG)
-    text += fmt::format(": the disk is full ({})", std::strerror(err));
-  return text;
+  return message == code ? message : message + " (" + code + ")";
+}
+
+// A write the system refused for want of room reads as a plain I/O error: when the folder has no
+// room left (or this process may not grow a file), say so.
+std::string noRoom(sqlite3* db, int rc, const fs::path& folder) {
+  if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_FULL) return {};
+  constexpr uint64_t kLittle = 64u << 10;
+  if (const int err = db ? sqlite3_system_errno(db) : 0; err == ENOSPC || err == EDQUOT)
+    return fmt::format("; the disk is full ({})", std::strerror(err));
+  struct statvfs room {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0 && uint64_t{room.f_bavail} * room.f_frsize < kLittle)
+    return fmt::format("; the disk is full ({} bytes free in {})", uint64_t{room.f_bavail} * room.f_frsize,
+                       folder.string());
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < (1u << 20))
+    return fmt::format("; the disk is full for this process: its files may grow to {} bytes only",
+                       static_cast<uint64_t>(limit.rlim_cur));
+  return {};
 }
 
 // Codes that say the file itself is bad, as opposed to being busy, full, out of memory or out of
@@ -431,7 +447,8 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
   damaged = false;
   auto fail = [&](int rc, const char* what) {
     damaged = !inMemory && isDamage(rc);
-    return fmt::format("{}: {}", what, describe(db_, rc));
+    return fmt::format("{}: {}{}", what, describe(db_, rc),
+                       inMemory ? "" : noRoom(db_, sqlite3_extended_errcode(db_), folderOf(file_)));
   };
   const std::string name = inMemory ? ":memory:" : file_.string();
   int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

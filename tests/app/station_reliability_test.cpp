@@ -280,7 +280,8 @@ TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) 
 
 TEST(StationReliability, ADiskWithNoRoomAtStartIsNamedAsSuch) {
   test_support::TempDir dir;
-  Outcome r = station(dir, headless(dir.path() / "data", 5), "trap '' XFSZ; ulimit -f 0;");
+  // Files may grow to 2 KiB: room for the messages, none for the save's first page.
+  Outcome r = station(dir, headless(dir.path() / "data", 5), "trap '' XFSZ; ulimit -f 2;");
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("tickets gained"), std::string::npos) << r.out;
