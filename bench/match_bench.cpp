@@ -15,7 +15,7 @@
 namespace {
 
 struct Match {
-  GameWorld game;
+  RaceSceneWorld game;
   explicit Match(int level) {
     engine::log::setConsole(false);
     game.launch();

@@ -1,9 +1,13 @@
-// One rendered frame of the shipped game: the hall at its passenger cap with the interface on top,
-// drawn by the software renderer into a 540 x 960 picture.
+// One rendered frame of the shipped game: the hall at its passenger cap with the interface on top
+// (its icons drawn from the emoji font, its texts cut to their boxes), drawn by the software
+// renderer into a 540 x 960 and a 1080 x 1920 picture.
 //   scripts/run-bench render_bench
-// Target: at most 4 ms a frame (60 frames a second with room to spare); texts come from the cache.
+// Targets: at most 2 ms a frame at 540 x 960 and 4 ms at 1080 x 1920; texts and icons come from
+// their caches, and a frame draws again only where the picture changed (the people walk between
+// frames, as in play). The whole-frame rows draw every pixel each time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -31,17 +35,19 @@ struct BusyGame {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::render::SdlRenderer> renderer;
 
+  int width, height;
+
   std::unique_ptr<engine::World> launch() {
     auto w = std::make_unique<engine::World>();
     w->setPrefs(prefs.get());
     w->setAssets(&assets);
-    w->screen() = {540, 960};
+    w->screen() = {width, height};
     engine::SceneRegistry::get()->build(*w);
     w->step();
     return w;
   }
 
-  BusyGame() {
+  BusyGame(int w = 540, int h = 960) : width(w), height(h) {
     engine::log::setConsole(false);
     auto data = std::filesystem::temp_directory_path() / "station-render-bench";
     engine::desktop_sdk::setup({.dataFolder = data});
@@ -64,7 +70,7 @@ struct BusyGame {
     }
     world->runSeconds(5);  // a few coins on the floor, as a player sees it
     std::string error;
-    renderer = engine::render::SdlRenderer::offscreen(540, 960, engine::render::interfaceFont(*world), &error,
+    renderer = engine::render::SdlRenderer::offscreen(width, height, engine::render::interfaceFont(*world), &error,
                                                      engine::render::emojiFont(*world));
     if (!renderer) engine::log::error(error);
   }
@@ -77,13 +83,16 @@ struct BusyGame {
 };
 
 void BM_HallFrameAtCap(benchmark::State& state) {
-  BusyGame game;
+  BusyGame game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!game.renderer) {
     state.SkipWithError("no renderer");
     return;
   }
+  // The third argument 1 draws every frame whole (what a frame costs with nothing to keep).
+  game.renderer->setPartialRedraw(state.range(2) == 0);
   engine::render::DrawListBuilder builder;
   engine::render::DrawList list;
+  double drawn = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game.world->step();  // the people move between frames, as in play
@@ -91,15 +100,24 @@ void BM_HallFrameAtCap(benchmark::State& state) {
     builder.build(*game.world, list);
     game.renderer->draw(list);
     game.renderer->present();
+    drawn += game.renderer->lastDrawnShare();
   }
+  state.counters["drawn_share"] = drawn / std::max<double>(1, static_cast<double>(state.iterations()));
   NpcGetOutToShow& m = *AllRoomMain::ins->tmpMeShowNPC.get();
   state.counters["people"] = static_cast<double>(m.AllNpc.size());
   state.counters["cap"] = m.cap();
   state.counters["commands"] = static_cast<double>(list.cmds.size());
   state.counters["texts_made"] = static_cast<double>(game.renderer->stats().textsRasterised);
   state.counters["hud"] = NewUI_Start::Ins ? 1 : 0;
+  state.counters["icons"] = static_cast<double>(game.renderer->stats().icons);
 }
-BENCHMARK(BM_HallFrameAtCap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HallFrameAtCap)
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({540, 960, 1})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Building the draw list alone (no pixels): what the headless renderer pays.
 void BM_HallDrawListAtCap(benchmark::State& state) {

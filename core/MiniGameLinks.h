@@ -18,6 +18,7 @@ struct MiniGameLinks {
   // Builds the match from the level's scene template; false when the level could not be built
   // (the player is then back in the hall).
   std::function<bool(const std::string& sceneTemplate)> buildLevel;
+  // Set by the scene's lights (the mini-game's LightCanToMeClose) when they wake, and by nothing else.
   std::function<void(int preset)> lightingPreset;
   std::function<void()> startCountdown;
 };

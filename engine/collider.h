@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/collision_shapes.h"
+#include "engine/internal/collision_shapes.h"
 #include "engine/component.h"
 
 namespace engine {

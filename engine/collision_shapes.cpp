@@ -1,4 +1,4 @@
-#include "engine/collision_shapes.h"
+#include "engine/internal/collision_shapes.h"
 
 #include <algorithm>
 #include <cmath>

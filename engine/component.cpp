@@ -6,7 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/object.h"
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/world.h"
 
 namespace engine {

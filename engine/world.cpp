@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 
 namespace engine {

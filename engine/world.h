@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/main_thread_queue.h"
+#include "engine/internal/main_thread_queue.h"
 #include "engine/object.h"
 #include "engine/random.h"
-#include "engine/step_list.h"
+#include "engine/internal/step_list.h"
 #include "engine/time_sources.h"
 
 namespace engine {

@@ -17,7 +17,6 @@
 #include "minigame/Backpacks.h"
 #include "minigame/Cameras.h"
 #include "minigame/EndScreens.h"
-#include "minigame/LightCanToMeClose.h"
 #include "core/config/level_check.h"
 #include "minigame/MatchCommon.h"
 #include "minigame/MatchLinks.h"
@@ -92,8 +91,7 @@ void LoadAllGameJevt::connectLinks() {
   links.startCountdown = [] {
     if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
   };
-  engine::World* w = &world();
-  links.lightingPreset = [w](int preset) { applyLightingPreset(*w, preset); };
+  // The lighting preset's link belongs to the lights themselves (LightCanToMeClose).
 }
 
 void LoadAllGameJevt::logEvent(const std::string& what) {

@@ -91,7 +91,7 @@ void FacilityPage::StartMeData() {
       shortageOf(need, {HuoAllData::ShowGard(), HuoAllData::ShowWood(), HuoAllData::ShowChePiao()});
   costs.show(need, s);
   ButtonShow = s.buttonShow;
-  if (savedLevel() >= 30) CanBuy->gameObject().setActive(false);
+  if (savedLevel() >= hall::config().tmpALLDataTOConfig.GameLevel) CanBuy->gameObject().setActive(false);
 }
 
 void FacilityPage::AddLeve() {

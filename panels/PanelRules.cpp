@@ -3,6 +3,10 @@
 #include <cstdio>
 
 namespace panels {
+namespace {
+// The top of the third (last) band of levels; the level cap is the table's (`GameLevel`).
+constexpr int kThirdBandTop = 30;
+}  // namespace
 
 BandView levelBand(int L, Bands bands, int cap, const std::string& noun, bool capFillOfThirty) {
   // The first two bands end at 10 and 20 on the shop pages, at 9 and 19 on the facility panels.
@@ -21,11 +25,11 @@ BandView levelBand(int L, Bands bands, int cap, const std::string& noun, bool ca
   } else {
     v.fill = static_cast<float>(L - 20) / 10.0f;
     if (L == cap) {
-      if (capFillOfThirty) v.fill = static_cast<float>(L) / 30.0f;
+      if (capFillOfThirty) v.fill = static_cast<float>(L) / kThirdBandTop;
       v.big.clear();
       v.hint = kTopLevel;
     } else {
-      v.big = big(30);
+      v.big = big(kThirdBandTop);
       v.hint = "30级解锁新的" + noun;
     }
   }
@@ -35,7 +39,7 @@ BandView levelBand(int L, Bands bands, int cap, const std::string& noun, bool ca
 int tierOf(int level, int firstTop, int secondTop) {
   if (level <= firstTop) return 0;
   if (level <= secondTop) return 1;
-  if (level <= 30) return 2;
+  if (level <= kThirdBandTop) return 2;
   return -1;
 }
 

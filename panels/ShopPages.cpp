@@ -294,7 +294,7 @@ void ShopFitOutPage::ShowME() {
   band.show(levelBand(row.Level, Bands::Shop, levelCap(), traits_.noun));
   markCosts(costsOf(row), balance());
   showJobState();
-  if (saved >= 30) CanBuy->gameObject().setActive(false);
+  if (saved >= levelCap()) CanBuy->gameObject().setActive(false);
 }
 
 void ShopFitOutPage::AddLeve() {
@@ -392,7 +392,7 @@ void ShopStaffPage::ShowME() {
     if (engine::Text* hint = tmpSHow.get()) hint->gameObject().setActive(!affordable);
     setText(tmpMoney2, std::to_string(row.Gold));
   }
-  if (staff >= 30) CanBuy->gameObject().setActive(false);
+  if (staff >= levelCap()) CanBuy->gameObject().setActive(false);
 }
 
 void ShopStaffPage::AddLeve() {

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "app/assembly/GameScene.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "hall/AllRoomMain.h"
@@ -16,10 +17,6 @@
 #include "engine/template.h"
 #include "engine/world.h"
 
-namespace {
-
-// A scene that cannot be built throws, so the program stops with the reason instead of running an
-// empty hall.
 void buildGameScene(engine::World& world) {
   if (!engine::instantiate("Scenes/Game"))
     throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
@@ -39,6 +36,8 @@ void buildGameScene(engine::World& world) {
     throw std::runtime_error(std::string("the hall could not be built: ") + e.what());
   }
 }
+
+namespace {
 
 std::string summary(engine::World& world) {
   if (!GameMain::Ins) return "no game";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/animator.h"
 #include "engine/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/sprite_manifest.h"
 #include "engine/ui/text.h"
 
 namespace engine::render {
@@ -435,12 +437,43 @@ void DrawListBuilder::emitGraphic(const GameObject& o, float alpha, const PixelR
     }
     const LookStyle& s = looks.sprite(image->sprite());
     cmd.shape = s.shape;
+    // The sprite's own size in pixels on screen, for the image types that keep it.
+    const ImageType type = image->type();
+    std::optional<Vec2> native;
+    if (type == ImageType::Sliced || type == ImageType::Tiled || image->preserveAspect())
+      native = world.service<SpriteManifest>().size(image->sprite());
+    const float perUnit = rt->rect().height > 0 ? r.h / rt->rect().height : 1.0f;
+    if (native && native->x > 0 && native->y > 0) {
+      if (type == ImageType::Sliced) {
+        cmd.corner = std::max(1.0f, std::min(native->x, native->y) * 0.22f * perUnit);
+      } else if (image->preserveAspect() && (type == ImageType::Simple || type == ImageType::Filled)) {
+        float k = std::min(r.w / native->x, r.h / native->y);
+        float w = native->x * k, h = native->y * k;
+        r = {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+        cmd.rect = r;
+      }
+    }
     cmd.fill = times(s.fill, colour);
     cmd.outline = withAlpha(s.outline, a);
     const bool emoji = !s.emoji.empty() && looks.emojiOn();
     if (emoji) {
       cmd.emoji = s.emoji;
       cmd.tint = colour;
+    }
+    if (type == ImageType::Tiled && native && native->x > 0 && native->y > 0 && cmd.emoji.empty()) {
+      // Tiles of the sprite's own size from the bottom-left, cut to the rectangle; very small
+      // tiles (more than 64) are drawn as one.
+      const float tw = native->x * perUnit, th = native->y * perUnit;
+      const int across = static_cast<int>(std::ceil(r.w / tw)), down = static_cast<int>(std::ceil(r.h / th));
+      if (across * down <= 64 && across * down > 1) {
+        cmd.clip = intersect(clip, r);
+        for (int y = 0; y < down; ++y)
+          for (int x = 0; x < across; ++x) {
+            cmd.rect = {r.x + x * tw, r.y + r.h - (y + 1) * th, tw, th};
+            scratch_.push_back(cmd);
+          }
+        continue;
+      }
     }
     if (image->type() == ImageType::Filled) {
       float f = image->fillAmount();

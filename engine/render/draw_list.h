@@ -9,7 +9,8 @@
 // below them (the clip rectangle travels with each command); canvas groups multiply their alpha
 // down; a hole mask is drawn around its hole; filled images are cut by their fill amount. A
 // turned widget keeps its own rectangle and carries its angle; a text is cut to its rectangle as
-// its overflow settings ask. A RawImage shows what the cameras with its texture as their target see,
+// its overflow settings ask. Images keep their sprite's shape when they preserve its aspect, keep
+// its corners when sliced, and repeat it at its own size when tiled (sizes from the sprite manifest). A RawImage shows what the cameras with its texture as their target see,
 // fitted to its rectangle. Other cameras that fill the screen (the interface's own) add nothing.
 //
 // Texts are handed over as views of the components' own strings, valid until the next step.
@@ -61,6 +62,9 @@ struct DrawCmd {
   float textPx = 0;
   Vec2 outlineOffset;
   bool wrap = true;
+  // Rounded shapes: the corner's radius in pixels (a sliced image keeps its sprite's corners at
+  // any size); 0 takes the shape's own, which grows with the rectangle.
+  float corner = 0;
   // Shapes and texts: turned by this many degrees clockwise on screen about the rectangle's centre
   // (the rectangle is the unturned one).
   float angle = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/input.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/widget_raycast.h"
+#include "engine/internal/widget_raycast.h"
 #include "engine/world.h"
 
 namespace engine::render {

@@ -22,7 +22,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/ui/pointer_event.h"
-#include "engine/ui/widget_raycast.h"
+#include "engine/internal/widget_raycast.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/widget_raycast.h"
+#include "engine/internal/widget_raycast.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/widget_raycast.h"
+#include "engine/internal/widget_raycast.h"
 
 #include <algorithm>
 

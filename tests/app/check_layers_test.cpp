@@ -1,5 +1,5 @@
-// The layer check: it passes on this checkout, and fails on a planted upward include, naming the
-// file and the line.
+// The layer check: it passes on this checkout, and fails on a planted upward include or a game
+// layer's include of an internal engine header, naming the file and the line.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,6 +48,14 @@ TEST(CheckLayers, AnUpwardIncludeFailsWithItsFileAndLine) {
       {"app/assembly/GameScene.cpp", "#include \"hud/NewUI_Start.h\"", true},
       {"app/main.cpp", "#include \"app/assembly/GameLinks.h\"", true},
       {"engine/log.cpp", "#include <fmt/format.h>", true},
+      // The engine's internal headers are the engine's alone.
+      {"hall/Room.cpp", "#include \"engine/internal/scheduler.h\"", false},
+      {"framework/bus.h", "#include <engine/internal/step_list.h>", false},
+      {"app/main.cpp", "#include \"engine/internal/main_thread_queue.h\"", false},
+      {"hud/Start.cpp", "#if __has_include(\"engine/internal/widget_raycast.h\")", false},
+      {"engine/world.h", "#include \"engine/internal/step_list.h\"", true},
+      {"engine/ui/event_system.h", "#include \"engine/internal/widget_raycast.h\"", true},
+      {"core/Save.cpp", "#include \"engine/world.h\"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.include);

@@ -484,6 +484,51 @@ TEST(DrawList, TextsAreCutToTheirRectangleAsTheirOverflowSettingsAsk) {
   EXPECT_EQ(cmdFor(u.build(), "Below", CmdKind::Text), nullptr);
 }
 
+// The shipped sprite manifest gives the prompt backing 768 x 207 pixels.
+TEST(DrawList, ImagesKeepTheirSpritesAspectCornersOrTileSizeAsTheirTypeAsks) {
+  constexpr const char* kSprite = "UI/TanChuang/TiShiDi";
+  struct Case {
+    const char* what;
+    ImageType type;
+    bool preserve;
+    Vec2 size;
+    int commands;
+    PixelRect first;  // the first command's rectangle
+    bool corner;      // a fixed corner
+  };
+  const Case cases[] = {
+      {"simple: stretched", ImageType::Simple, false, {400, 400}, 1, {200, 100, 400, 400}, false},
+      {"aspect kept, centred", ImageType::Simple, true, {400, 400}, 1, {200, 300 - 200 * 207.0f / 768, 400, 400 * 207.0f / 768}, false},
+      {"sliced: the sprite's corners", ImageType::Sliced, false, {400, 400}, 1, {200, 100, 400, 400}, true},
+      {"tiled from the bottom-left", ImageType::Tiled, false, {1536, 300}, 4, {-368, 450 - 207, 768, 207}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    UiWorld u;
+    Assets assets(Assets::defaultRoot());
+    u.w.setAssets(&assets);
+    GameObject& c = u.canvas("Canvas");
+    GameObject& o = u.box(c, "Back", {0, 0}, k.size);
+    auto* img = o.getComponent<Image>();
+    img->setSprite(kSprite);
+    img->setType(k.type);
+    img->setPreserveAspect(k.preserve);
+    DrawList l = u.build();
+    std::vector<const DrawCmd*> shapes;
+    for (const DrawCmd& cmd : l.cmds)
+      if (cmd.source == &o && cmd.kind == CmdKind::Shape) shapes.push_back(&cmd);
+    ASSERT_EQ(shapes.size(), static_cast<size_t>(k.commands));
+    EXPECT_NEAR(shapes[0]->rect.x, k.first.x, 0.01f);
+    EXPECT_NEAR(shapes[0]->rect.y, k.first.y, 0.01f);
+    EXPECT_NEAR(shapes[0]->rect.w, k.first.w, 0.01f);
+    EXPECT_NEAR(shapes[0]->rect.h, k.first.h, 0.01f);
+    EXPECT_EQ(shapes[0]->corner > 0, k.corner);
+    if (k.corner) EXPECT_NEAR(shapes[0]->corner, 207 * 0.22f, 0.01f) << "as at the sprite's own size";
+    if (k.type == ImageType::Tiled)
+      for (const DrawCmd* t : shapes) EXPECT_EQ(t->clip, (PixelRect{0, 150, 800, 300})) << "cut to the image (and the screen)";
+  }
+}
+
 TEST(DrawList, EmojiLooksDrawTheirEmojiAndKeepTheirShapeAndLabelForWithoutTheFont) {
   for (bool font : {true, false}) {
     SCOPED_TRACE(font ? "with the emoji font" : "without it");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/method_registry.h"
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 

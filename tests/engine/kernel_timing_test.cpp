@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/method_registry.h"
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 

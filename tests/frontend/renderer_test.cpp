@@ -185,6 +185,59 @@ TEST(Renderer, ATextIsCutAtItsClip) {
   EXPECT_EQ(p.count({0, 72, kSize, kSize - 72}, ink), 0);
 }
 
+// After the first frame only what changed is drawn again; each picture must equal the same frame
+// drawn whole by a fresh renderer, pixel for pixel.
+TEST(Renderer, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  Picture part;
+  ASSERT_TRUE(part.r);
+  auto scene = [](Picture& p) {
+    p.list.cmds.clear();
+    // A room too large for the shape cache, drawn from its corner masks.
+    DrawCmd& room = p.box({-300, 0, 480, 120}, {0.2f, 0.5f, 0.2f, 1});
+    room.shape = engine::render::Shape::RoundedBox;
+    room.outline = {0, 0, 0, 1};
+    DrawCmd& person = p.box({30, 60, 20, 40}, {1, 0.5f, 0, 1});
+    person.shape = engine::render::Shape::Person;
+    person.outline = {0, 0, 0, 1};
+    p.box({120, 20, 50, 50}, {0, 0, 1, 0.5f}).shape = engine::render::Shape::RoundedBox;
+    p.text({0, 130, kSize, 40}, "金币 500", 24, {1, 1, 1, 1});
+    DrawCmd& coin = p.box({150, 150, 30, 30}, {1, 0.8f, 0, 1});
+    coin.shape = engine::render::Shape::Coin;
+    coin.emoji = "🪙";
+  };
+  struct Step {
+    const char* what;
+    std::function<void(Picture&)> change;
+  };
+  const Step steps[] = {
+      {"nothing changes", [](Picture&) {}},
+      {"a person walks", [](Picture& p) { p.list.cmds[1].rect.x += 7; }},
+      {"and on, past the room's corner", [](Picture& p) { p.list.cmds[1].rect = {168, 95, 20, 40}; }},
+      {"the counter counts", [](Picture& p) { p.list.cmds[3].text = "金币 1500"; }},
+      {"a coin is picked up", [](Picture& p) { p.list.cmds.pop_back(); }},
+      {"a pop-up opens", [](Picture& p) { p.box({40, 40, 120, 120}, {0.9f, 0.9f, 0.9f, 1}).shape = engine::render::Shape::RoundedBox; }},
+      {"a bar turns", [](Picture& p) { p.box({60, 90, 80, 10}, {1, 0, 0, 1}).angle = 30; }},
+      {"the background changes", [](Picture& p) { p.list.background = {0.3f, 0, 0, 1}; }},
+  };
+  scene(part);
+  part.draw();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change(part);
+    part.draw();
+    Picture whole;
+    ASSERT_TRUE(whole.r);
+    whole.list = part.list;
+    whole.r->setPartialRedraw(false);
+    whole.draw();
+    int differ = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) differ += part.at(x, y) == whole.at(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    if (std::string(s.what) == "a person walks") EXPECT_LT(part.r->lastDrawnShare(), 0.2f) << "only around the person";
+  }
+}
+
 TEST(Renderer, ASoftwareOpenGlIsToldFromAGpu) {
   struct Case {
     const char* glRenderer;

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(StartUp, MakesTheConfigurationManagerEmpty) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   ASSERT_NE(GameMain::Ins, nullptr);
   ASSERT_NE(GameMain::Ins->ConfigMgr, nullptr);

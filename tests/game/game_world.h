@@ -1,7 +1,8 @@
 #pragma once
-// The whole game in a test: the shipped scene and assets, a preferences store that outlives each
-// launch (so a second launch finds the first one's save), the scripted publisher SDK, and a
-// hand-driven clock. Network time is never read.
+// The shipped scene template in a test ("Scenes/Game": the composition root, the interface root,
+// the cameras and the SDK bridge, without the hall): the shipped assets, a preferences store that
+// outlives each launch (so a second launch finds the first one's save), the scripted publisher
+// SDK, and a hand-driven clock. Network time is never read.
 #include <memory>
 
 #include "core/GameMain.h"
@@ -13,7 +14,7 @@
 #include "engine/time_sources.h"
 #include "engine/world.h"
 
-struct GameWorld {
+struct ShippedSceneWorld {
   std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
   engine::Assets assets{engine::Assets::defaultRoot()};
   engine::FakePublisherSdk sdk;
@@ -43,5 +44,5 @@ struct GameWorld {
     }
   }
   void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
-  ~GameWorld() { quit(); }
+  ~ShippedSceneWorld() { quit(); }
 };

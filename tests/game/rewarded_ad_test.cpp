@@ -38,7 +38,7 @@ TEST(RewardedAdGate, ScriptsOfCallbacks) {
        with({"gt_exad_show_end:double=0"})},
   };
   for (const Script& s : scripts) {
-    GameWorld game;
+    ShippedSceneWorld game;
     game.launch();
     GameMain::Ins->GuangGaoKaiGuan = s.switchOn;
     size_t mark = game.sdk.calls().size();
@@ -67,7 +67,7 @@ TEST(RewardedAdGate, ScriptsOfCallbacks) {
 }
 
 TEST(RewardedAdGate, TheGrantPaysTheAdThatClosedNotALaterRequest) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   GameMain::Ins->GuangGaoKaiGuan = true;
   std::vector<std::string> paid;

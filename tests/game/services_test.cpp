@@ -33,7 +33,7 @@ std::vector<nlohmann::json> analyticsLines(const std::filesystem::path& folder) 
 
 struct ServicesGame : ::testing::Test {
   test_support::TempDir data;
-  GameWorld game;
+  ShippedSceneWorld game;
   void SetUp() override {
     engine::DesktopSdkSettings quick;
     quick.loadSeconds = 0;

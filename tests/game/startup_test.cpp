@@ -13,7 +13,7 @@
 namespace {
 
 TEST(StartUp, FirstLaunchOpensTheComicWithTheHallCameraLockedAndLoadsEverything) {
-  GameWorld game;
+  ShippedSceneWorld game;
   std::vector<bool> cameraFree;
   VURovev::Common::Callback<bool> onCamera = [&](bool free) { cameraFree.push_back(free); };
   EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, onCamera);
@@ -45,7 +45,7 @@ TEST(StartUp, FirstLaunchOpensTheComicWithTheHallCameraLockedAndLoadsEverything)
 }
 
 TEST(StartUp, TheSdksStartArrivesFromItsThreadAndIsHandledOnTheMainThread) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   ASSERT_TRUE(game.sdk.deliverFromThread("onSDKInitSuccess"));
   EXPECT_FALSE(GameMain::Ins->ADInitReady);  // nothing touched game state off the main thread
@@ -58,7 +58,7 @@ TEST(StartUp, TheSdksStartArrivesFromItsThreadAndIsHandledOnTheMainThread) {
 }
 
 TEST(StartUp, LaterLaunchesOpenTheHallHudAndCountLaunches) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   HuoAllData::ChangeManHua();  // the comic has been seen
   game.step();
@@ -71,7 +71,7 @@ TEST(StartUp, LaterLaunchesOpenTheHallHudAndCountLaunches) {
 }
 
 TEST(StartUp, LevelAssetIndexFollowsTheSavedLevel) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   struct Case {
     int saved;
@@ -85,7 +85,7 @@ TEST(StartUp, LevelAssetIndexFollowsTheSavedLevel) {
 }
 
 TEST(StartUp, CameraChangeSwitchesBetweenHallAndMiniGame) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   auto* hall = GameMain::Ins->One.get();
   auto* mini = GameMain::Ins->tWO.get();
@@ -109,7 +109,7 @@ namespace {
 
 TEST(StartUp, TheThirtySecondCountdownWarnsOnlyWhileTheSdkHasNotStarted) {
   for (bool sdkReady : {false, true}) {
-    GameWorld game;
+    ShippedSceneWorld game;
     game.launch();
     game.step();
     GameMain::Ins->ADInitReady = sdkReady;

@@ -16,7 +16,7 @@ struct Toast {
 };
 
 TEST(Toast, IsOpenedAtStartUpAndHiddenBetweenMessages) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   ASSERT_NE(UICanGoShowGuangGao::ins, nullptr);
   game.step();
@@ -35,7 +35,7 @@ TEST(Toast, IsOpenedAtStartUpAndHiddenBetweenMessages) {
 }
 
 TEST(Toast, ANewMessageTakesOverTheSlideFromWhereTheBannerStands) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   game.step();
   Toast toast{*UICanGoShowGuangGao::ins};
@@ -58,7 +58,7 @@ TEST(Toast, ANewMessageTakesOverTheSlideFromWhereTheBannerStands) {
 }
 
 TEST(Toast, TheNoNetworkToastFollowsAnAdRequestWhileTheSdkHasNotStarted) {
-  GameWorld game;
+  ShippedSceneWorld game;
   game.launch();
   game.step();
   GameMain::Ins->ShowGuangGaoTime();

@@ -2,7 +2,7 @@
 // simulated minute. A "player" answers the wealthy visitor, catches the thief and collects coins.
 #include <gtest/gtest.h>
 
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 #include "framework/delay.h"
 #include "hall_world.h"

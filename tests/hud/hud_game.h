@@ -1,14 +1,17 @@
 #pragma once
-// The game as a player meets the hall HUD: the shipped scene, hall and HUD template on a
-// portrait phone screen, the links connected as the game's assembly connects them, a save that
-// outlives each launch, the scripted publisher SDK and a hand-driven clock. `launch` runs the
-// first frame; the save is prepared by a function run in a first launch (so the first-run
-// defaults are written), and the comic and tutorial are marked seen unless a test asks otherwise.
+// The game as a player meets the hall HUD and its panels: the shipped scene, hall and HUD template
+// on a portrait phone screen, built by the game's assembly itself (`buildGameScene`), so the test
+// game is wired exactly as the program is; a save that outlives each launch, the scripted
+// publisher SDK and a hand-driven clock. `launch` runs the first frame; the save is prepared by a
+// function run in a first launch (so the first-run defaults are written), and the comic and
+// tutorial are marked seen unless a test asks otherwise. The panels' tests build on it
+// (`tests/panels/panel_game.h`).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/assembly/GameScene.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "engine/assets.h"
@@ -27,10 +30,8 @@
 #include "hall/CameraCanGo.h"
 #include "hall/DianJIMain.h"
 #include "hall/HallHud.h"
-#include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/NewUI_Start.h"
-#include "hud/RenWuMain.h"
 #include "support/sdk_events.h"
 
 namespace hud_test {
@@ -57,6 +58,10 @@ struct HudGame {
     }
     if (prepare) prepare();
     step();
+    relaunch();
+  }
+  // Quits and starts the game again on the same save, and runs its first frame.
+  virtual void relaunch() {
     build();
     step();
   }
@@ -69,9 +74,7 @@ struct HudGame {
     world->setPrefs(prefs.get());
     world->setAssets(&assets);
     GameMain::timeSite = "none";
-    engine::instantiate("Scenes/Game");
-    buildHallScene(*world);
-    addTaskGoals(*world);
+    buildGameScene(*world);
     cameraEvents.clear();
     EventDispatchSync::EventDispatch::RegisterReceiver<bool>(7, [this](const bool& free) { cameraEvents.push_back(free); });
   }
@@ -86,7 +89,7 @@ struct HudGame {
     }
   }
   void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
-  ~HudGame() { quit(); }
+  virtual ~HudGame() { quit(); }
 
   NewUI_Start& hud() const { return *NewUI_Start::Ins; }
   NpcGetOutToShow& passengers() const { return *AllRoomMain::ins->tmpMeShowNPC.get(); }
@@ -100,9 +103,7 @@ struct HudGame {
   // Taps the hall object with that tap id as the player does: a short still click where the hall
   // camera shows it (the camera's ray finds it). The reason when it cannot.
   std::string tapHall(AllDFianji id) {
-    engine::GameObject* target = nullptr;
-    for (DianJIMain* d : AllRoomMain::ins->gameObject().getComponentsInChildren<DianJIMain>())
-      if (d->tmpMetTag == id && d->gameObject().activeInHierarchy()) target = &d->gameObject();
+    engine::GameObject* target = tappable(id);
     if (!target) return "no tappable hall object with that id";
     engine::Camera* cam = engine::Camera::main(*world);
     if (!cam) return "no hall camera";
@@ -111,6 +112,13 @@ struct HudGame {
       return "the object is off screen";
     engine::clickAt(*world, {p.x, p.y});
     return "";
+  }
+  // The shown hall object with that tap id (the last one), or null.
+  engine::GameObject* tappable(AllDFianji id) const {
+    engine::GameObject* target = nullptr;
+    for (DianJIMain* d : AllRoomMain::ins->gameObject().getComponentsInChildren<DianJIMain>())
+      if (d->tmpMetTag == id && d->gameObject().activeInHierarchy()) target = &d->gameObject();
+    return target;
   }
   std::string text(const std::string& p) const { return engine::textAt(*world, path(p)).value_or("<none>"); }
   bool shown(const std::string& p) const {

@@ -7,7 +7,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "engine/log.h"
-#include "engine/scheduler.h"
+#include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 #include "engine/assets.h"
 #include "engine/platform/fake_sdk.h"
@@ -31,7 +31,7 @@
 // The shipped scene (interface root, cameras, composition root, the race's scene objects) on an
 // in-memory save, with the scripted publisher SDK and a hand-driven clock; the layers above the
 // race (the hall's interface) are not part of it.
-struct GameWorld {
+struct RaceSceneWorld {
   std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
   engine::Assets assets{engine::Assets::defaultRoot()};
   engine::FakePublisherSdk sdk;
@@ -56,13 +56,13 @@ struct GameWorld {
     }
   }
   void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
-  ~GameWorld() {
+  ~RaceSceneWorld() {
     world.reset();
     GameMain::timeSite.clear();
   }
 };
 
-struct MatchWorld : GameWorld {
+struct MatchWorld : RaceSceneWorld {
   explicit MatchWorld(int level = 1, bool planned = false) {
     launch();
     world->screen() = {1080, 1920};  // a phone held upright

@@ -1,10 +1,8 @@
 #pragma once
-// The game as a player meets the facility panels: the HUD's game (the shipped scene, hall and HUD
-// on a portrait phone screen, a save that outlives each launch, the scripted publisher SDK and a
-// hand-driven clock) with paths below the HUD's facility router ("KFC/Panel/Close"). `launch` runs
-// a first launch (which writes the first-run defaults), lets `prepare` change the save, then
-// launches again on that save. The comic and the tutorial are marked seen unless a test asks
-// otherwise. Hall taps reach the panels through the HUD's tap router.
+// The game as a player meets the facility panels: the HUD's game (`hud_test::HudGame`, built by
+// the game's assembly) with paths below the HUD's facility router ("KFC/Panel/Close") and two
+// frames run at each launch. Hall taps reach the panels through the HUD's tap router; an object
+// outside the view is tapped through the hall camera's tap handler.
 #include <functional>
 #include <string>
 
@@ -24,18 +22,8 @@ namespace panels_test {
 struct PanelGame : hud_test::HudGame {
   PanelGame() { root = std::string(hud_test::kHud) + "DianPuAll/"; }
 
-  void launch(const std::function<void()>& prepare = {}, bool tutorialDone = true) {
-    build();
-    if (tutorialDone) {
-      HuoAllData::ChangeManHua();
-      for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
-    }
-    if (prepare) prepare();
-    step();
-    relaunch();
-  }
-  // Quits and starts the game again on the same save.
-  void relaunch() {
+  // Quits and starts the game again on the same save, and runs two frames.
+  void relaunch() override {
     build();
     step(2);
     cameraEvents.clear();  // the HUD frees the camera at its first frame
@@ -50,9 +38,7 @@ struct PanelGame : hud_test::HudGame {
   // through the hall camera's tap handler, the step after the ray has found it. The reason when
   // it cannot.
   std::string tapHall(AllDFianji id, double settle = 1.0) {
-    engine::GameObject* target = nullptr;
-    for (DianJIMain* d : hall().gameObject().getComponentsInChildren<DianJIMain>())
-      if (d->tmpMetTag == id && d->gameObject().activeInHierarchy()) target = &d->gameObject();
+    engine::GameObject* target = tappable(id);
     if (!target) return "no tappable hall object with that id";
     engine::Camera* cam = engine::Camera::main(*world);
     if (!cam || !CameraCanGo::ins) return "no hall camera";

@@ -36,6 +36,27 @@ std::string glRendererName(SDL_Renderer* renderer) {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
+// A white disc of n pixels across, its edge smoothed, as a texture.
+SDL_Texture* makeCircle(SDL_Renderer* renderer, int n) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_LockSurface(s);
+  float c = n / 2.0f;
+  for (int y = 0; y < n; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < n; ++x) {
+      float dx = x + 0.5f - c, dy = y + 0.5f - c;
+      float cover = std::clamp(c - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+      row[x] = SDL_MapRGBA(s->format, 255, 255, 255, byte(cover));
+    }
+  }
+  SDL_UnlockSurface(s);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_FreeSurface(s);
+  return t;
+}
+
 }  // namespace
 
 bool softwareOpenGl(std::string_view glRenderer) {
@@ -98,25 +119,7 @@ bool SdlRenderer::init(const std::filesystem::path& font, const std::filesystem:
   emojiFont_ = emojiFont;
   text_ = std::make_unique<SdlText>(renderer_, font, emojiFont);
   if (!text_->ok(error)) return false;
-  for (int i = 0; i < kMasks; ++i) {
-    int n = 8 << i;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) continue;
-    SDL_LockSurface(s);
-    float c = n / 2.0f;
-    for (int y = 0; y < n; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-      for (int x = 0; x < n; ++x) {
-        float dx = x + 0.5f - c, dy = y + 0.5f - c;
-        float cover = std::clamp(c - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-        row[x] = SDL_MapRGBA(s->format, 255, 255, 255, byte(cover));
-      }
-    }
-    SDL_UnlockSurface(s);
-    circles_[i] = SDL_CreateTextureFromSurface(renderer_, s);
-    if (circles_[i]) SDL_SetTextureBlendMode(circles_[i], SDL_BLENDMODE_BLEND);
-    SDL_FreeSurface(s);
-  }
+  for (int i = 0; i < kMasks; ++i) circles_[i] = makeCircle(renderer_, 8 << i);
   if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     white_ = SDL_CreateTextureFromSurface(renderer_, s);
@@ -132,6 +135,8 @@ SdlRenderer::~SdlRenderer() {
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
   if (white_) SDL_DestroyTexture(white_);
+  for (auto& [n, t] : exactCircles_)
+    if (t) SDL_DestroyTexture(t);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -144,6 +149,7 @@ const char* SdlRenderer::driverName() const {
 void SdlRenderer::resize(int width, int height) {
   if (window_) {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    whole_ = true;  // a new window surface
     return;
   }
   if (width == width_ && height == height_) return;
@@ -153,12 +159,16 @@ void SdlRenderer::resize(int width, int height) {
   for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
   shapes_.clear();
   text_.reset();
+  whole_ = true;
   for (SDL_Texture*& t : circles_) {
     if (t) SDL_DestroyTexture(t);
     t = nullptr;
   }
   if (white_) SDL_DestroyTexture(white_);
   white_ = nullptr;
+  for (auto& [n, t] : exactCircles_)
+    if (t) SDL_DestroyTexture(t);
+  exactCircles_.clear();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   surface_ = s;
@@ -193,6 +203,17 @@ void SdlRenderer::fill(SDL_FRect r, Color c) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
+SDL_Texture* SdlRenderer::exactCircle(int diameter) {
+  auto it = exactCircles_.find(diameter);
+  if (it != exactCircles_.end()) return it->second;
+  if (exactCircles_.size() >= 64) {
+    for (auto& [n, t] : exactCircles_)
+      if (t) SDL_DestroyTexture(t);
+    exactCircles_.clear();
+  }
+  return exactCircles_[diameter] = makeCircle(renderer_, diameter);
+}
+
 SDL_Texture* SdlRenderer::circleMask(float diameter) {
   for (int i = 0; i < kMasks; ++i)
     if ((8 << i) >= diameter && circles_[i]) return circles_[i];
@@ -216,10 +237,9 @@ void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c) {
   radius = std::min({radius, std::floor(r.w / 2), std::floor(r.h / 2)});
   if (radius < 1.5f) return fill(r, c);
   radius = std::round(radius);
-  SDL_Texture* t = circleMask(radius * 2);
-  int n = 0;
-  SDL_QueryTexture(t, nullptr, nullptr, &n, nullptr);
-  int q = n / 2;
+  int q = static_cast<int>(radius);
+  SDL_Texture* t = exactCircle(2 * q);
+  if (!t) return fill(r, c);
   SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
   SDL_SetTextureAlphaMod(t, byte(c.a));
   SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
@@ -233,10 +253,10 @@ void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c) {
   fill({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, c);
 }
 
-void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o) {
+void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o, float corner) {
   const bool outlined = o.a > 0;
   const float line = std::clamp(std::round(std::min(r.w, r.h) * 0.06f), 1.0f, 3.0f);
-  auto round = [](SDL_FRect b) { return std::min(b.w, b.h) * 0.22f; };
+  auto round = [&](SDL_FRect b) { return corner > 0 ? corner + (b.w - r.w) / 2 : std::min(b.w, b.h) * 0.22f; };
   switch (s) {
     case Shape::Box:
     case Shape::Plank:
@@ -319,13 +339,14 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   int w = static_cast<int>(std::lround(c.rect.w)), h = static_cast<int>(std::lround(c.rect.h));
   if (w < 1 || h < 1 || w > kMaxSpriteSide || h > kMaxSpriteSide) return false;
   uint32_t f = pack(c.fill), o = pack(c.outline);
+  const int corner = static_cast<int>(std::lround(c.corner));
   uint64_t key = (uint64_t(f) * 1000003u) ^ (uint64_t(o) << 21) ^ (uint64_t(w) << 40) ^ (uint64_t(h) << 52) ^
-                 static_cast<uint64_t>(c.shape);
+                 static_cast<uint64_t>(c.shape) ^ (uint64_t(corner) << 8);
   SDL_Texture* t = nullptr;
   auto range = shapes_.equal_range(key);
   for (auto it = range.first; it != range.second && !t; ++it) {
     ShapeSprite& s = it->second;
-    if (s.shape == c.shape && s.w == w && s.h == h && s.fill == f && s.outline == o) {
+    if (s.shape == c.shape && s.w == w && s.h == h && s.corner == corner && s.fill == f && s.outline == o) {
       s.lastUsed = frame_;
       t = s.texture;
     }
@@ -340,10 +361,10 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline);
+    shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline, static_cast<float>(corner));
     SDL_SetRenderTarget(renderer_, nullptr);
-    shapes_.emplace(key, ShapeSprite{c.shape, w, h, f, o, t, frame_});
-    setClip(c.clip);
+    shapes_.emplace(key, ShapeSprite{c.shape, w, h, corner, f, o, t, frame_});
+    setClip(curClip_);
   }
   SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
                 float(h + 2 * kSpritePad)};
@@ -364,18 +385,26 @@ void SdlRenderer::evictShapes() {
   }
 }
 
-void SdlRenderer::text(const DrawCmd& c) {
+SDL_FRect SdlRenderer::textPlace(const DrawCmd& c, const SdlText::Block** block) {
   int h = static_cast<int>(c.align) % 3, v = static_cast<int>(c.align) / 3;
   int px = static_cast<int>(std::lround(c.textPx));
   int outlinePx = c.outline.a > 0 ? static_cast<int>(std::lround(std::max(c.outlineOffset.x, c.outlineOffset.y))) : 0;
   // Scene labels stay on one line, so an object that changes size keeps its cached label.
   int wrap = c.fromScene || !c.wrap ? 0 : std::max(static_cast<int>(std::lround(c.rect.w)), px);
   const SdlText::Block& b = text_->get(c.text, px, c.fill, c.outline, outlinePx, wrap, h);
-  if (!b.texture) return;
+  *block = &b;
   const PixelRect& r = c.rect;
   float x = h == 0 ? r.x - b.pad : h == 1 ? r.x + (r.w - b.w) / 2 : r.x + r.w - b.w + b.pad;
   float y = v == 0 ? r.y - b.pad : v == 1 ? r.y + (r.h - b.h) / 2 : r.y + r.h - b.h + b.pad;
-  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(b.w), static_cast<float>(b.h)};
+  return {std::round(x), std::round(y), static_cast<float>(b.w), static_cast<float>(b.h)};
+}
+
+void SdlRenderer::text(const DrawCmd& c) {
+  const SdlText::Block* block = nullptr;
+  SDL_FRect dst = textPlace(c, &block);
+  const SdlText::Block& b = *block;
+  if (!b.texture) return;
+  const PixelRect& r = c.rect;
   SDL_SetTextureAlphaMod(b.texture, byte(c.fill.a));
   if (c.angle != 0) {
     // Turned about the rectangle's centre, wherever the text sits in it.
@@ -417,22 +446,87 @@ void SdlRenderer::pie(const DrawCmd& c) {
   ++stats_.pies;
 }
 
-void SdlRenderer::draw(const DrawList& list) {
-  if (!renderer_) return;
-  ++stats_.frames;
-  stats_.shapes = stats_.texts = stats_.pies = stats_.icons = 0;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipOn_ = false;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, byte(list.background.r), byte(list.background.g), byte(list.background.b), 255);
-  SDL_RenderClear(renderer_);
-  for (const DrawCmd& c : list.cmds) {
-    if (c.clip.empty()) continue;
-    setClip(c.clip);
-    switch (c.kind) {
+namespace {
+
+uint64_t mixKey(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
+uint64_t mixKey(uint64_t h, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return mixKey(h, static_cast<uint64_t>(bits));
+}
+uint64_t mixKey(uint64_t h, const PixelRect& r) { return mixKey(mixKey(mixKey(mixKey(h, r.x), r.y), r.w), r.h); }
+uint64_t mixKey(uint64_t h, const Color& c) { return mixKey(mixKey(mixKey(mixKey(h, c.r), c.g), c.b), c.a); }
+uint64_t mixKey(uint64_t h, std::string_view s) {
+  h = mixKey(h, static_cast<uint64_t>(s.size()));
+  for (unsigned char ch : s) h = mixKey(h, static_cast<uint64_t>(ch));
+  return h;
+}
+
+// Everything a command shows.
+uint64_t keyOf(const DrawCmd& c) {
+  uint64_t h = 1469598103934665603ull;
+  h = mixKey(h, static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.shape) << 8 | static_cast<uint64_t>(c.align) << 16 |
+                    static_cast<uint64_t>(c.fromScene) << 24 | static_cast<uint64_t>(c.wrap) << 25);
+  h = mixKey(mixKey(mixKey(mixKey(h, c.rect), c.clip), c.fill), c.outline);
+  h = mixKey(mixKey(mixKey(h, c.emoji), c.tint), c.text);
+  h = mixKey(mixKey(mixKey(mixKey(mixKey(h, c.textPx), c.outlineOffset.x), c.outlineOffset.y), c.angle), c.corner);
+  if (c.kind == CmdKind::Pie)
+    h = mixKey(mixKey(mixKey(mixKey(mixKey(h, c.centre.x), c.centre.y), c.radius), c.startDeg), c.sweepDeg);
+  return h;
+}
+
+// The bounding box of a rectangle turned about its centre, grown by `by`.
+PixelRect turnedBounds(const PixelRect& r, float angle, float by) {
+  if (angle == 0) return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+  float half = std::sqrt(r.w * r.w + r.h * r.h) / 2 + by;
+  return {r.x + r.w / 2 - half, r.y + r.h / 2 - half, 2 * half, 2 * half};
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool meets(const PixelRect& a, const PixelRect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+}  // namespace
+
+PixelRect SdlRenderer::extentOf(const DrawCmd& c) {
+  PixelRect e;
+  switch (c.kind) {
+    case CmdKind::Shape:
+      // The outline, the cached sprite's margin and the rounding of its place.
+      e = turnedBounds(c.rect, c.angle, kSpritePad + 4);
+      break;
+    case CmdKind::Text: {
+      const SdlText::Block* b = nullptr;
+      SDL_FRect d = textPlace(c, &b);
+      if (!b->texture) return {};
+      PixelRect at{d.x, d.y, d.w, d.h};
+      e = c.angle == 0 ? PixelRect{at.x - 2, at.y - 2, at.w + 4, at.h + 4}
+                       : turnedBounds(c.rect, c.angle, std::max(at.w, at.h) + 2);
+      break;
+    }
+    case CmdKind::Pie:
+      e = {c.centre.x - c.radius - 2, c.centre.y - c.radius - 2, 2 * c.radius + 4, 2 * c.radius + 4};
+      break;
+  }
+  e = intersect(e, c.clip);
+  // Whole pixels: the clip is set in them.
+  float x0 = std::floor(e.x), y0 = std::floor(e.y);
+  return e.empty() ? PixelRect{} : intersect({x0, y0, std::ceil(e.x + e.w) - x0, std::ceil(e.y + e.h) - y0},
+                                              {0, 0, static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+void SdlRenderer::drawCommand(const DrawCmd& c, const PixelRect& clip) {
+  curClip_ = clip;
+  setClip(clip);
+  switch (c.kind) {
       case CmdKind::Shape:
         if (!c.emoji.empty() && emoji(c)) ++stats_.icons;
-        else if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline);
+        else if (!drawCachedShape(c)) shape(c.shape, frect(c.rect), c.fill, c.outline, c.corner);
         ++stats_.shapes;
         break;
       case CmdKind::Text:
@@ -441,8 +535,82 @@ void SdlRenderer::draw(const DrawList& list) {
       case CmdKind::Pie:
         pie(c);
         break;
+  }
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+  if (!renderer_) return;
+  ++stats_.frames;
+  stats_.shapes = stats_.texts = stats_.pies = stats_.icons = 0;
+  drawing_.clear();
+  for (const DrawCmd& c : list.cmds) drawing_.push_back({keyOf(c), c.clip.empty() ? PixelRect{} : extentOf(c)});
+  const PixelRect screen{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+  bool whole = whole_ || !partial_ || !software_ || !(list.background == lastBackground_);
+  if (!whole) {
+    // What came, went or changed: the keys of one frame without a match in the other.
+    sortedNow_ = drawing_;
+    auto byKey = [](const Drawn& a, const Drawn& b) { return a.key < b.key; };
+    std::sort(sortedNow_.begin(), sortedNow_.end(), byKey);
+    damage_.clear();
+    size_t i = 0, j = 0;
+    while (i < sortedLast_.size() || j < sortedNow_.size()) {
+      if (j == sortedNow_.size() || (i < sortedLast_.size() && sortedLast_[i].key < sortedNow_[j].key)) {
+        if (!sortedLast_[i].extent.empty()) damage_.push_back(sortedLast_[i].extent);
+        ++i;
+      } else if (i == sortedLast_.size() || sortedNow_[j].key < sortedLast_[i].key) {
+        if (!sortedNow_[j].extent.empty()) damage_.push_back(sortedNow_[j].extent);
+        ++j;
+      } else {
+        ++i, ++j;
+      }
+    }
+    // Places that meet become one; too many of them, or too much, and the frame is drawn whole.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t a = 0; a < damage_.size() && !merged; ++a)
+        for (size_t b = a + 1; b < damage_.size(); ++b)
+          if (meets(damage_[a], damage_[b])) {
+            damage_[a] = unite(damage_[a], damage_[b]);
+            damage_[b] = damage_.back();
+            damage_.pop_back();
+            merged = true;
+            break;
+          }
+    }
+    float area = 0;
+    for (const PixelRect& d : damage_) area += d.w * d.h;
+    drawnShare_ = area / std::max(1.0f, screen.w * screen.h);
+    whole = drawnShare_ > 0.6f || damage_.size() > 64;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, byte(list.background.r), byte(list.background.g), byte(list.background.b), 255);
+  if (whole) {
+    drawnShare_ = 1;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_RenderClear(renderer_);
+    for (size_t k = 0; k < list.cmds.size(); ++k)
+      if (!list.cmds[k].clip.empty()) drawCommand(list.cmds[k], list.cmds[k].clip);
+    sortedNow_ = drawing_;
+    std::sort(sortedNow_.begin(), sortedNow_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
+  } else {
+    for (const PixelRect& d : damage_) {
+      setClip(d);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, byte(list.background.r), byte(list.background.g), byte(list.background.b), 255);
+      SDL_FRect all = frect(d);
+      SDL_RenderFillRectF(renderer_, &all);
+      for (size_t k = 0; k < list.cmds.size(); ++k) {
+        const PixelRect& e = drawing_[k].extent;
+        if (e.empty() || !meets(e, d)) continue;
+        PixelRect clip = intersect(list.cmds[k].clip, d);
+        if (!clip.empty()) drawCommand(list.cmds[k], clip);
+      }
     }
   }
+  std::swap(sortedLast_, sortedNow_);
+  lastBackground_ = list.background;
+  whole_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
   text_->endFrame();

@@ -3,6 +3,12 @@
 // a GPU, else software) or into an off-screen picture (software, no display needed: screenshots,
 // tests, benchmarks). Shapes are drawn from a few white masks tinted per command; texts and emoji
 // icons come from SdlText's cache.
+//
+// A software picture keeps its pixels from frame to frame, so after the first frame only what
+// changed is drawn again: the commands of this frame and the last are compared, and the places
+// where one came, went or changed (where its pixels lie) are cleared and drawn again with every
+// command that reaches them. Too much change, a new background or size, and a GPU's renderer
+// (whose picture is gone after each present) draw the whole frame.
 #include <SDL.h>
 
 #include <array>
@@ -40,6 +46,10 @@ class SdlRenderer final : public Renderer {
   bool savePng(const std::filesystem::path& file, std::string* error) override;
   // After a window resize: takes the output's new size; an off-screen picture is made anew.
   void resize(int width, int height);
+  // Off: every frame is drawn whole (on by default for software pictures).
+  void setPartialRedraw(bool on) { partial_ = on; }
+  // The share of the picture drawn in the last frame (1 for a whole frame).
+  float lastDrawnShare() const { return drawnShare_; }
 
   SDL_Renderer* sdl() const { return renderer_; }
   bool software() const { return software_; }
@@ -53,10 +63,18 @@ class SdlRenderer final : public Renderer {
   void fill(SDL_FRect r, Color c);
   void circle(SDL_FRect r, Color c);
   void roundedBox(SDL_FRect r, float radius, Color c);
-  void shape(Shape s, SDL_FRect r, Color fill, Color outline);
+  void shape(Shape s, SDL_FRect r, Color fill, Color outline, float corner = 0);
   void text(const DrawCmd& c);
+  // Where the text's laid-out block goes (the block from the cache).
+  SDL_FRect textPlace(const DrawCmd& c, const SdlText::Block** block);
+  // The pixels a command may touch, inside its clip; empty when none.
+  PixelRect extentOf(const DrawCmd& c);
+  void drawCommand(const DrawCmd& c, const PixelRect& clip);
   void pie(const DrawCmd& c);
   SDL_Texture* circleMask(float diameter);
+  // A circle mask of exactly this diameter: copied unscaled, it gives the same pixels however a
+  // clip cuts it (a part drawn again matches the whole).
+  SDL_Texture* exactCircle(int diameter);
   // Small shapes other than boxes are drawn once into a texture of their own and then copied,
   // which the software renderer does far faster than the pieces they are made of.
   bool drawCachedShape(const DrawCmd& c);
@@ -73,13 +91,25 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<SdlText> text_;
   static constexpr int kMasks = 6;  // circles of 8 .. 256 pixels
   std::array<SDL_Texture*, kMasks> circles_{};
+  std::unordered_map<int, SDL_Texture*> exactCircles_;
   SDL_Texture* white_ = nullptr;
   PixelRect clip_;
   bool clipOn_ = false;
+  PixelRect curClip_;  // the clip of the command being drawn
+  // What the last frame drew: a key per command (all it shows) and where its pixels lie.
+  struct Drawn {
+    uint64_t key;
+    PixelRect extent;
+  };
+  std::vector<Drawn> drawing_, sortedLast_, sortedNow_;
+  std::vector<PixelRect> damage_;
+  bool partial_ = true, whole_ = true;
+  Color lastBackground_;
+  float drawnShare_ = 1;
   std::vector<SDL_Vertex> vertices_;
   struct ShapeSprite {
     Shape shape;
-    int w, h;
+    int w, h, corner;
     uint32_t fill, outline;
     SDL_Texture* texture;
     uint64_t lastUsed;
