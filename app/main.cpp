@@ -17,6 +17,7 @@
 #include "engine/prefs_store.h"
 #include "engine/render/front_end.h"
 #include "engine/scene_registry.h"
+#include "app/assembly/Screens.h"
 #include "core/GameMain.h"
 #include "framework/common_tool.h"
 #include "hall/CoinCollector.h"
@@ -36,11 +37,17 @@ Options:
   --screenshot FILE  run N seconds (--seconds, default 1) headless with the renderer, then write
                      the last frame to FILE as a PNG
   --size WxH         the window's or the screenshot's size in pixels (default: 540x960)
+  --screen NAME      open one screen of the game as a player reaches it (a pop-up, a panel, a
+                     moment of a race), on a save made for it and kept in memory: the save in the
+                     data folder is neither read nor changed, and network time is not asked. The
+                     screen's own taps and waits run first; --seconds then counts on from there
+  --list-screens     print the screens --screen knows, one a line with what each shows, and exit
   --software         draw with the software renderer even where there is a GPU
   --data-dir DIR     keep the save data in DIR (default: $XDG_DATA_HOME/station or
                      ~/.local/share/station)
   --seed S           seed of the random source, for a reproducible run (default: taken from the
-                     clock, so that each launch draws afresh; --verbose logs it)
+                     clock, so that each launch draws afresh; --verbose logs it; 12345 with
+                     --screen, so that a screen looks the same each time)
   --assets DIR       the asset folder that holds Resources/ (default: the source tree's assets/)
   --time-site URL    the site whose Date header gives network time, or "none" to use the local
                      clock (default: the one in assets/Resources/Settings/Time.json)
@@ -68,7 +75,10 @@ struct Options {
   std::optional<std::string> screenshot;
   int width = 540, height = 960;
   bool software = false;
+  std::optional<std::string> screen;
 };
+
+constexpr uint32_t kScreenSeed = 12345;  // the random source of --screen without --seed
 
 [[noreturn]] void usageError(const std::string& message) {
   std::fprintf(stderr, "station: %s\nTry 'station --help'.\n", message.c_str());
@@ -141,6 +151,12 @@ Options parse(int argc, char** argv) {
       parseSize(value(), o);
     } else if (a == "--software") {
       o.software = true;
+    } else if (a == "--screen") {
+      o.screen = value();
+      if (!screens::find(*o.screen)) usageError("no screen '" + *o.screen + "' (see --list-screens)");
+    } else if (a == "--list-screens") {
+      for (const screens::Screen& s : screens::all()) std::printf("%-22s %s\n", s.name.c_str(), s.what.c_str());
+      std::exit(0);
     } else {
       usageError("unknown option '" + a + "'");
     }
@@ -198,7 +214,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  auto prefs = engine::PrefsStore::open(data / "prefs.sqlite");
+  // A screen is shown on a save of its own, in memory.
+  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(data / "prefs.sqlite");
   if (!prefs) {
     std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
                  (data / "prefs.sqlite").string().c_str());
@@ -208,23 +225,41 @@ int main(int argc, char** argv) {
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.
   engine::desktop_sdk::setup({.dataFolder = data});
   if (opt.timeSite) GameMain::timeSite = *opt.timeSite;
+  if (opt.screen) GameMain::timeSite = "none";
   VURovev::Common::CommonTool::SetDeviceIdFolder(data);
 
   auto started = std::chrono::steady_clock::now();
   engine::WorldOptions wo;
   // Without --seed each launch draws its own (the daily tasks drawn afresh each day among them);
   // the seed is logged so that a run can be played again.
-  wo.seed = opt.seed ? *opt.seed : clockSeed();
+  // A screen is the same picture each time.
+  wo.seed = opt.seed ? *opt.seed : opt.screen ? kScreenSeed : clockSeed();
   engine::log::info(fmt::format("station: random seed {}", wo.seed));
-  engine::World world(wo);
-  world.setPrefs(prefs.get());
-  world.setAssets(&assets);
-  if (!opt.headless || opt.screenshot) world.screen() = {opt.width, opt.height};
   const engine::SceneEntry* scene = engine::SceneRegistry::get();
   if (!scene || !scene->build) {
     std::fprintf(stderr, "station: no game scene is registered\n");
     return 1;
   }
+  const screens::Screen* screen = opt.screen ? screens::find(*opt.screen) : nullptr;
+  if (screen) {
+    // The first launch writes the first-run defaults and the screen's save.
+    try {
+      engine::World first(wo);
+      first.setPrefs(prefs.get());
+      first.setAssets(&assets);
+      first.screen() = {opt.width, opt.height};
+      scene->build(first);
+      screens::prepareSave(*screen);
+      first.step();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "station: the game scene could not be built: %s\n", e.what());
+      return 1;
+    }
+  }
+  engine::World world(wo);
+  world.setPrefs(prefs.get());
+  world.setAssets(&assets);
+  if (!opt.headless || opt.screenshot || screen) world.screen() = {opt.width, opt.height};
   try {
     scene->build(world);
   } catch (const std::exception& e) {
@@ -234,6 +269,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (opt.collectCoins && !hall::collectCoinsAsTheyLand(world)) usageError("--collect-coins needs the station hall");
+  if (screen) {
+    world.step();
+    screens::Player player(world, [&world] { world.step(); });
+    if (std::string why = screen->open(player); !why.empty()) {
+      std::fprintf(stderr, "station: the screen '%s' could not be opened: %s\n", screen->name.c_str(), why.c_str());
+      return 1;
+    }
+  }
 
   // The window (or, for a screenshot, the off-screen picture) runs the world itself.
   const bool frontEnd = !opt.headless || opt.screenshot;

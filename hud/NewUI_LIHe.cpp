@@ -48,7 +48,7 @@ void NewUI_LIHe::CanGetOut(NPCgo_2D* passenger, bool) {
     RolledPrize prize = rollPrize(kTuningRow, "gift box");
     tmpIDToWuPin = prize.itemId;
     toNumber = prize.amount;
-    if (engine::Image* icon = TMpQ.get()) icon->setSprite(itemIcon(tmpIDToWuPin, true));
+    if (engine::Image* icon = TMpQ.get()) icon->setSprite(itemIcon(tmpIDToWuPin));
     if (engine::Text* t = tmpShowNumber.get()) t->setText(std::to_string(toNumber));
   }
   ++phase_;

@@ -64,12 +64,11 @@ void NewUI_QianDaoSen::ShowME() {
   show(TocLOSE, true);
   show(toShow, false);
   std::string amount = tmpMeData ? std::to_string(tmpMeData->Number) : "";
+  // Every cell, signed or not, shows its day's reward.
+  if (engine::Image* icon = TmpHand.get(); icon && tmpMeData) icon->setSprite(itemIcon(tmpMeData->items));
   if (ID >= L + 1) {
     show(TeXiao, ID == L + 1 && ID != kCells);
-    if (engine::Image* icon = TmpHand.get(); icon && tmpMeData) {
-      icon->gameObject().setActive(true);
-      icon->setSprite(itemIcon(tmpMeData->items));
-    }
+    if (engine::Image* icon = TmpHand.get(); icon && tmpMeData) icon->gameObject().setActive(true);
     if (engine::Text* t = MeNumber.get()) t->setText(amount);
     return;
   }

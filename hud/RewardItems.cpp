@@ -2,6 +2,7 @@
 
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
+#include "core/ItemIcons.h"
 #include "engine/log.h"
 #include "framework/tools_all.h"
 #include "hud/NewUI_Start.h"
@@ -65,9 +66,4 @@ RolledPrize rollPrize(int tuningRow, const char* who) {
   return out;
 }
 
-std::string itemIcon(int itemId, bool giftBoxIcon) {
-  if (!GameMain::Ins) return {};
-  for (const auto& row : GameMain::Ins->tmpShowWP.dataArray)
-    if (row.WPID == itemId) return giftBoxIcon ? row.ImagHand2 : row.ImagHand;
-  return {};
-}
+std::string itemIcon(int itemId) { return std::string(itemIconSprite(itemId)); }

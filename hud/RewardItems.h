@@ -33,6 +33,5 @@ struct RolledPrize {
   int amount = 0;
 };
 RolledPrize rollPrize(int tuningRow, const char* who);
-// The icon of an item (`ImagHand`, or the gift box's `ImagHand2`); empty when the item table
-// has no such row.
-std::string itemIcon(int itemId, bool giftBoxIcon = false);
+// The icon sprite of an item id (`itemIconSprite`, core/ItemIcons.h); empty for an id that is no item.
+std::string itemIcon(int itemId);

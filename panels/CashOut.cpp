@@ -22,6 +22,8 @@ ENGINE_COMPONENT(Newui_ATM2);
 namespace {
 constexpr int kCoins = 10;
 constexpr float kCoinStep = 0.15f;
+// The cash slot above the ATM's base, where the coins come out.
+constexpr float kSlotHeight = 0.9f;
 
 engine::GameObject* atmObject() {
   AllRoomMain* h = AllRoomMain::ins;
@@ -85,8 +87,8 @@ void Newui_ATM2::collect(int times) {
       // A coin for show only: it cannot be tapped.
       if (auto* pickup = copy->getComponent<::OutMoney>()) world().destroy(pickup);
       if (auto* box = copy->getComponent<engine::BoxCollider>()) world().destroy(box);
-      copy->transform().setLocalPosition(
-          {random.range(at.x - 0.35f, at.x - 0.25f), random.range(at.y - 5.0f, at.y - 4.5f), -0.3f});
+      copy->transform().setLocalPosition({random.range(at.x - 0.35f, at.x - 0.25f),
+                                          random.range(at.y + kSlotHeight - 0.25f, at.y + kSlotHeight), -0.3f});
       flight->money.push_back(copy);
     }
     flight->Number = static_cast<int>(flight->money.size());
@@ -103,7 +105,7 @@ void Newui_ATM2::OutMoney(const std::shared_ptr<Flight>& flight) {
     VURovev::Common::Delay::Timer(kCoinStep).OnComplete([flight] {
       if (engine::GameObject* atm = atmObject()) {
         engine::Vec3 p = atm->transform().position();
-        hall::hud::flyGold({p.x, p.y - 5, p.z}, 0, false);
+        hall::hud::flyGold({p.x, p.y + kSlotHeight, p.z}, 0, false);
       }
       if (engine::GameObject* c = flight->money[static_cast<size_t>(flight->Number - 1)].get())
         c->world().destroy(c);

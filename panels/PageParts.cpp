@@ -46,22 +46,30 @@ void CostWidgets::read(const engine::TemplateFields& f, const engine::Component&
   chepiao = need<engine::Text>(f, self, "chepiao", at + "Cost/Ticket/Text");
   WuPinBuZu = need<engine::Text>(f, self, "WuPinBuZu", at + "Short");
   ChePiaoSHOW = optObject(f, self, "ChePiaoSHOW", at + "Cost/Ticket");
-  f.read("tmpWood", tmpWood);
+  if (f.has("tmpWood")) {
+    engine::Color c;
+    f.read("tmpWood", c);
+    tmpWood = c;
+  }
   f.read("tmpWoodNo", tmpWoodNo);
 }
 
 void CostWidgets::show(const Costs& costs, const Shortage& s) const {
+  // Until a shortage colours them, the figures show the template's colour.
+  if (!tmpWood)
+    if (engine::Text* t = ShowGord.get()) tmpWood = t->color();
+  const engine::Color normal = tmpWood.value_or(engine::Color::white());
   if (engine::Text* t = ShowGord.get()) {
     t->setText(std::to_string(costs.gold));
-    t->setColor(s.gold ? tmpWoodNo : tmpWood);
+    t->setColor(s.gold ? tmpWoodNo : normal);
   }
   if (engine::Text* t = ShowWood.get()) {
     t->setText(std::to_string(costs.wood));
-    t->setColor(s.wood ? tmpWoodNo : tmpWood);
+    t->setColor(s.wood ? tmpWoodNo : normal);
   }
   if (engine::Text* t = chepiao.get()) {
     t->setText(std::to_string(costs.tickets));
-    t->setColor(s.tickets ? tmpWoodNo : engine::Color::white());
+    t->setColor(s.tickets ? tmpWoodNo : normal);
   }
   if (engine::Text* t = WuPinBuZu.get()) {
     t->setText(s.label);

@@ -3,6 +3,7 @@
 // panels): the level band with its bar, hint and tier picture; the costs with their shortage
 // colours and the one shortage label; the two level-up effects with the rising art; and the guard
 // that keeps one rewarded-ad request per page at a time.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,11 +49,11 @@ struct TierPicture {
 
 // The costs, the ticket minimum and the shortage marks: "ShowGord", "ShowWood" (optional),
 // "chepiao", "WuPinBuZu" (texts), "ChePiaoSHOW" (the ticket icon), "tmpWood" and "tmpWoodNo"
-// (colours).
+// (colours; a figure that is not short keeps the template's colour unless "tmpWood" names one).
 struct CostWidgets {
   engine::Ref<engine::Text> ShowGord, ShowWood, chepiao, WuPinBuZu;
   engine::ObjectRef ChePiaoSHOW;
-  engine::Color tmpWood = engine::Color::white();
+  mutable std::optional<engine::Color> tmpWood;
   engine::Color tmpWoodNo{1, 0.2f, 0.2f, 1};
 
   void read(const engine::TemplateFields& f, const engine::Component& self, const std::string& at);

@@ -333,6 +333,7 @@ void ShopStaffPage::readFields(const engine::TemplateFields& f) {
   tmpMEAddPeoButton = need<engine::Button>(f, *this, "tmpMEAddPeoButton", "Hire/Button");
   tmpSHow = opt<engine::Text>(f, *this, "tmpSHow", "Hire/Short");
   tmpMoney2 = need<engine::Text>(f, *this, "tmpMoney2", "Hire/Gold");
+  hireWood = opt<engine::Text>(f, *this, "hireWood", "Hire/Wood");
   tmpSpeed = need<engine::Text>(f, *this, "tmpSpeed", "Speed");
   UIHandUp.read(f, *this, "UIHandUp", "Medal", {"Tong", "Yin", "Jin"},
                 {"UI/Staff/Bronze", "UI/Staff/Silver", "UI/Staff/Gold"});
@@ -381,7 +382,9 @@ void ShopStaffPage::ShowME() {
     closePreview();
   } else {
     if (!running) {
+      // The hire takes the training's place until the first clerk is hired.
       setShown(tmpMEAddPeo, true);
+      setShown(tmpshengji, false);
       if (GameMain::Ins && GameMain::Ins->tmpNPCConfig) showPreview((*GameMain::Ins->tmpNPCConfig).*traits_.preview);
     } else {
       setShown(tmpMEAddPeo, false);
@@ -391,6 +394,7 @@ void ShopStaffPage::ShowME() {
     tmpMEAddPeoButton->setInteractable(affordable);
     if (engine::Text* hint = tmpSHow.get()) hint->gameObject().setActive(!affordable);
     setText(tmpMoney2, std::to_string(row.Gold));
+    setText(hireWood, std::to_string(row.Wood));
   }
   if (staff >= levelCap()) CanBuy->gameObject().setActive(false);
 }

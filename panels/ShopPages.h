@@ -138,6 +138,7 @@ class ShopStaffPage : public ShopPageBase {
   engine::ObjectRef tmpMEAddPeo;  // the hire group
   engine::Ref<engine::Button> tmpMEAddPeoButton;
   engine::Ref<engine::Text> tmpSHow, tmpMoney2, tmpSpeed;
+  engine::Ref<engine::Text> hireWood;  // the hire's wood beside its gold ("Hire/Wood", optional)
   panels::TierPicture UIHandUp;  // the medal
 
   void StartHand(int L);

@@ -52,6 +52,17 @@ float labelLadder(float px) {
   return 96;
 }
 
+// About how wide a label runs: Chinese characters a full em, the rest a little over half.
+float labelWidth(std::string_view label, float px) {
+  float em = 0;
+  for (size_t i = 0; i < label.size(); ++i) {
+    auto c = static_cast<unsigned char>(label[i]);
+    if ((c & 0xC0) == 0x80) continue;  // inside a character
+    em += c >= 0xE0 ? 1.0f : 0.6f;
+  }
+  return em * px;
+}
+
 }  // namespace
 
 Camera* DrawListBuilder::sceneCamera(World& world) {
@@ -183,7 +194,7 @@ void DrawListBuilder::sceneView(World& world, Camera& camera, const PixelRect& v
     text.source = it.object;
     bool inside = (s.shape == Shape::Box || s.shape == Shape::RoundedBox || s.shape == Shape::Plank ||
                    s.shape == Shape::TrainCar) &&
-                  r.h >= px * 1.4f && r.w >= px * 2;
+                  r.h >= px * 1.2f && r.w >= labelWidth(label, px) + px * 0.2f;
     if (inside) {
       // Rooms carry their sign at the top, clear of the people standing in them.
       bool tall = r.h >= px * 4;

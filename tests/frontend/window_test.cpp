@@ -150,8 +150,10 @@ class Window : public ::testing::Test {
   // Steps until the condition holds (the SDK calls back from its own thread), at most 3 s.
   template <class F>
   bool stepUntil(F done) {
+    // Three seconds of real time (the ad dialog runs on it) and at least twenty simulated ones
+    // (a race's loading and countdown), however slowly a loaded machine steps.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!done() && std::chrono::steady_clock::now() < until) {
+    for (int frames = 0; !done() && (std::chrono::steady_clock::now() < until || frames < 1200); ++frames) {
       steps(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -216,6 +216,29 @@ TEST(HallCamera, WheelAndPinchZoomWithinTheLimitsAndTheBoundsFollow) {
   EXPECT_TRUE(h.until([&] { return c.transform().position() == target; }, 10));
 }
 
+TEST(HallCamera, AtTheWidestZoomATallPhoneSeesEveryShopWhole) {
+  // 432 x 936, the narrowest portrait window the game is laid out for.
+  CameraHall h;
+  h.world->screen() = {432, 936};
+  h.world->input().scroll({0, -100});
+  CameraCanGo& c = *h.cam;
+  ASSERT_TRUE(h.until([&] { return c.distance == c.maxDistance && c.transform().position().x == c.origin.x; }, 20));
+  engine::Camera& view = *c.m_Camera;
+  int shops = 0;
+  for (DianJIMain* d : h.world->findObjectsOfType<DianJIMain>()) {
+    const int id = static_cast<int>(d->tmpMetTag);
+    if (id != 0 && id != 1 && id != 2 && id != 4 && id != 7) continue;  // the five shops
+    ++shops;
+    const engine::Vec3 at = d->transform().position();
+    for (float dx : {-2.5f, 2.5f}) {  // the room's two sides
+      const engine::Vec3 p = view.worldToScreenPoint({at.x + dx, at.y, at.z});
+      EXPECT_GE(p.x, 0) << "shop " << id;
+      EXPECT_LE(p.x, 432) << "shop " << id;
+    }
+  }
+  EXPECT_EQ(shops, 5);
+}
+
 TEST(HallCamera, EqualClosestAndWidestZoomsNeverDivideByNothing) {
   CameraHall h;
   CameraCanGo& c = *h.cam;

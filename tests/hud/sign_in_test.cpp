@@ -104,6 +104,17 @@ TEST(SignIn, ANewPlayerSignsCellOneForItsGoldAndTheSecondPressIsRefused) {
   EXPECT_EQ(g.eventsSince(from), (std::vector<std::string>{"gt_SignIn:lev=0", "gt_SignIn:lev=1"}));
 }
 
+TEST(SignIn, EveryCellShowsItsDaysItemSignedOrNot) {
+  // Days 1 to 3 signed (gold, wood, diamonds), the rest to come; the template's default icon is gold.
+  HudGame g;
+  g.launch([&] { prepare(g, 3, hours(30)); });
+  openSignIn(g);
+  const char* const icons[] = {"NewUI/Icon/Gold", "NewUI/Icon/Wood", "NewUI/Icon/Diamond", "NewUI/Icon/FragmentRole",
+                               "NewUI/Icon/Gold", "NewUI/Icon/FragmentBasic", "NewUI/Icon/Diamond"};
+  for (int day = 1; day <= 7; ++day)
+    EXPECT_EQ(g.sprite(std::string(kPopup) + "/MEShow/Days/Day" + std::to_string(day) + "/Icon"), icons[day - 1]) << "day " << day;
+}
+
 TEST(SignIn, AfterTheSeventhCellTheNextCycleOpensTheNextDayNotTheSameDay) {
   HudGame g;
   g.launch([&] { prepare(g, 6, hours(25)); });

@@ -4,6 +4,7 @@
 
 #include "hall/ATMData.h"
 #include "hall/JInZhanRoom.h"
+#include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "panel_game.h"
 #include "panels/CashOut.h"
@@ -29,7 +30,7 @@ TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
   EXPECT_EQ(g.cameraEvents, std::vector<bool>{false});
   EXPECT_EQ(g.text("AnJian/Panel/Level"), "10");
-  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.91S");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "4.45S");
   EXPECT_EQ(g.text("AnJian/Panel/Band/Big"), "10 / 20");
   EXPECT_EQ(g.text("AnJian/Panel/Band/Hint"), "20级解锁新的安检站");
   const size_t m = g.mark();
@@ -37,7 +38,7 @@ TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   EXPECT_EQ(HuoAllData::ShowAnJianLevel(), 11);
   EXPECT_LT(data.tmpAnJianData.Speed, before) << "the scanner works faster";
   EXPECT_EQ(data.tmpAnJianData.figure, 2) << "the hall shows the next security tier";
-  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.84S");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "4.22S");
   EXPECT_EQ(g.eventsSince(m), std::vector<std::string>{"gt_Lobby_inspect:lev=10"});
   EXPECT_TRUE(g.shown("AnJian/Panel/Effect1"));
 }
@@ -211,6 +212,16 @@ TEST(CashOut, CollectingTakesTheAtmsGoldCountsItAndFliesTenCoins) {
   auto* popup = g.component<Newui_ATM2>("ATM2");
   EXPECT_EQ(popup->coinsWaiting(), 10);
   EXPECT_FALSE(popup->IsOpen());
+  // They come out of the ATM's slot, above its floor, not from under the hall.
+  const engine::Vec3 atm = g.hall().tmpATM->gameObject().transform().position();
+  int shown = 0;
+  for (const engine::GameObject* c : g.hall().gameObject().children())
+    if (const auto* pickup = c->getComponent<OutMoney>(); c->name() == "Money" && (!pickup || pickup->destroyed())) {
+      ++shown;
+      EXPECT_GT(c->transform().position().y, atm.y + 0.3f);
+      EXPECT_LT(c->transform().position().y, atm.y + 1.6f);
+    }
+  EXPECT_EQ(shown, 10);
   // One coin every 0.15 s (a timer ends on the frame after its time).
   g.runSeconds(0.8);
   EXPECT_GE(popup->coinsWaiting(), 4);
