@@ -190,6 +190,7 @@ void GouPaoDian::CanShowGouPiao(NPCgo_2D& Npc) {
       p->GouPiaoEnd(room->tmpMeGetOutDian.get());
       int price = room->tmpMeData ? room->tmpMeData->tmpShouPiaoData.Price : 0;
       p->CanShowMoney(price);
+      ++room->ticketsSold;
     }
     self->service_ = {};
     self->DisGouPiaoNixt();

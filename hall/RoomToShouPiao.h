@@ -23,6 +23,7 @@ class RoomToShouPiao : public engine::Component {
 
   int MyID = 0;
   int MyLouID = 2;
+  long long ticketsSold = 0;  // the office's own tally
   engine::ObjectRef CanFlowXinShow;
   engine::ObjectRef tmpMeGetOutDian;
   bool CanGoBuy = false;

@@ -1,4 +1,5 @@
 #include "hall/ShopRoom.h"
+#include "hall/Shops.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void ShopCounter::InGoBuy(NPCgo_2D& person) {
     // still has a unit.
     int id = stock[c->world().random().range(0, static_cast<int>(stock.size()))];
     const ItemToTCWP* good = config::goodsById(hall::config().tmpShowTeChanWuPian, id);
-    c->finish(who, tip + (good ? good->Price : 0), id);
+    c->finish(who, tip + hall::specialtyPrice(good ? good->Price : 0), id);
   });
 }
 
@@ -182,7 +183,11 @@ void ShopCounter::finish(engine::Ref<NPCgo_2D> who, int pay, int goodsId) {
   // but the counter still moves on.
   if (NPCgo_2D* person = who.get()) {
     // The specialty counter takes payment only for a good it sold.
-    if (!room->traits().specialty || goodsId != 0) person->CanShowMoney(pay);
+    if (!room->traits().specialty || goodsId != 0) {
+      person->CanShowMoney(pay);
+      ++room->sales;
+      room->takings += pay;
+    }
     if (goodsId != 0) HuoAllData::ChangeTeChanNumber(goodsId, -1);
     person->CanPlayer(room->Chuzhan.get(), room->traits().exitCode);
   }

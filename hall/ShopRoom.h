@@ -141,6 +141,8 @@ class ShopRoom : public ShopRoomBase {
   std::vector<engine::ObjectRef> AllDian;  // spots, front first; the overflow spot is appended
   bool CanShowDianPu = true;
   bool CanShowDPeople = true;
+  // The shop's own tallies: customers who paid, and the gold they paid (before double income).
+  long long sales = 0, takings = 0;
 
   // Display and upgrades.
   engine::ObjectRef level0, Level1, Level2, Level3;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 #include "core/HuoAllData.h"
@@ -148,6 +149,12 @@ int specialtyStock() {
   const int kinds = static_cast<int>(config().tmpShowTeChanWuPian.dataArray.size());
   for (int id = 1; id <= kinds; ++id) total += std::max(0, HuoAllData::ShowTeChanNumber(id));
   return static_cast<int>(std::min<long long>(total, INT32_MAX));
+}
+
+int specialtyPrice(int price) {
+  const ItemToTC* row = config::facilityRow(config().tmpShowTeChanDian.dataArray, HuoAllData::ShowTeChanDianLevel());
+  const float share = row ? std::max(0.0f, row->PricePercentage) : 0.0f;
+  return price + static_cast<int>(std::lround(price * static_cast<double>(share)));
 }
 
 int storeSpecialty(int id, int n) {

@@ -17,6 +17,9 @@ int specialtyCapacity();
 int specialtyStock();  // goods in stock, of every kind
 // Stores up to `n` units of good `id` as far as the warehouse has room; returns how many.
 int storeSpecialty(int id, int n);
+// What a good of list price `price` sells for: raised by the price share the specialty shop's
+// page shows for its fit-out level (a share of 0.25 sells a good of 40 for 50).
+int specialtyPrice(int price);
 }  // namespace hall
 
 #define HALL_SHOP_CLASSES(Room, Data, Spot, Counter, Traits) \

@@ -98,7 +98,9 @@ TEST(ShippedConfig, ANewPlayersFirstStepsAreWithinReach) {
   EXPECT_LE(office.Gold, startGold - build.Gold - hire.Gold + c.tmpShowGKDiaoLUo.dataArray[0].WinGold);
 }
 
-TEST(ShippedConfig, CostsRiseLevelByLevelAndTheLastStepsAreLongJobs) {
+// A timed job closes its shop, so the jobs stay short enough for the step to pay back (see
+// tools/README.md, "The balance"); the last steps are the longest.
+TEST(ShippedConfig, CostsRiseLevelByLevelAndTheLastStepsAreTheLongestJobs) {
   engine::Assets assets(kRoot);
   const config::ConfigSet c = config::loadConfigSet(assets);
   auto rising = [](std::string_view name, const auto& rows) {
@@ -112,8 +114,14 @@ TEST(ShippedConfig, CostsRiseLevelByLevelAndTheLastStepsAreLongJobs) {
   });
   auto lastStep = [](const auto& rows) { return *config::facilityRow(rows, config::kFacilityLevelCap - 1); };
   EXPECT_EQ(lastStep(c.tmpShowKFC.dataArray).figure, 1);
-  EXPECT_GE(lastStep(c.tmpShowKFC.dataArray).DecorateTime, 4 * 3600);
-  EXPECT_GE(lastStep(c.tmpShowCPPeo.dataArray).TrainingTime, 4 * 3600);
+  EXPECT_EQ(lastStep(c.tmpShowCPPeo.dataArray).figure, 1);
+  for (const auto& row : c.tmpShowKFC.dataArray)
+    EXPECT_LE(row.DecorateTime, lastStep(c.tmpShowKFC.dataArray).DecorateTime) << "fit-out level " << row.Level;
+  for (const auto& row : c.tmpShowCPPeo.dataArray)
+    EXPECT_LE(row.TrainingTime, lastStep(c.tmpShowCPPeo.dataArray).TrainingTime) << "training level " << row.Level;
+  EXPECT_GE(lastStep(c.tmpShowKFC.dataArray).DecorateTime, 10 * 60);
+  EXPECT_LE(lastStep(c.tmpShowKFC.dataArray).DecorateTime, 15 * 60);
+  EXPECT_LE(lastStep(c.tmpShowCPPeo.dataArray).TrainingTime, 15 * 60);
 }
 
 }  // namespace

@@ -146,6 +146,32 @@ TEST(Shops, TheSpecialtyCounterSellsOneRandomGoodInStockAndLetsACustomerGoWithNo
   EXPECT_EQ(hall_test::coinsLying(h), before) << "and without paying";
 }
 
+// The specialty shop's page shows a price share for its fit-out level; the goods sell at their
+// price raised by it (good 3 lists at 13, the clerk's tip is 5).
+TEST(Shops, TheSpecialtyGoodsSellAtThePriceShareTheirShopsPageShows) {
+  struct Case {
+    float share;
+    int paid;
+  };
+  for (const Case& c : {Case{0.0f, 18}, Case{0.25f, 21}, Case{1.0f, 31}}) {
+    HallWorld h([&](config::ConfigSet& s) {
+      hall_test::addShopTables(s);
+      for (auto& row : s.tmpShowTeChanDian.dataArray) row.PricePercentage = row.Level == 1 ? c.share : 0.5f;
+      HuoAllData::ChangeTeChanDianLevel();
+      HuoAllData::ChangeTeChanDianPeoLevel();
+      HuoAllData::ChangeTeChanNumber(3, 1);
+    });
+    h.step();
+    ShopRoom& shop = roomOf(h, AllRoomToBuy::RoomToTeChanDian);
+    NPCgo_2D& p = standing(h, shop);
+    shop.tmpGouMai->InGoBuy(p);
+    h.seconds(4.05);
+    ASSERT_FALSE(h.manager().tmpAllMoney.empty());
+    EXPECT_EQ(h.manager().tmpAllMoney.back()->MeNumber, c.paid) << "share " << c.share;
+    EXPECT_EQ(shop.takings, c.paid);
+  }
+}
+
 TEST(Shops, ACustomerWhoLeftTheGameDuringTheServiceIsNotServedAndTheCounterMovesOn) {
   HallWorld h([](config::ConfigSet& s) {
     hall_test::addShopTables(s);

@@ -30,7 +30,7 @@ TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   ASSERT_EQ(g.tapHall(AllDFianji::安检), "");
   EXPECT_EQ(g.cameraEvents, std::vector<bool>{false});
   EXPECT_EQ(g.text("AnJian/Panel/Level"), "10");
-  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.91S");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "4.45S");
   EXPECT_EQ(g.text("AnJian/Panel/Band/Big"), "10 / 20");
   EXPECT_EQ(g.text("AnJian/Panel/Band/Hint"), "20级解锁新的安检站");
   const size_t m = g.mark();
@@ -38,7 +38,7 @@ TEST(FacilityPanels, TheSecurityCheckIsUpgradedAndScansFaster) {
   EXPECT_EQ(HuoAllData::ShowAnJianLevel(), 11);
   EXPECT_LT(data.tmpAnJianData.Speed, before) << "the scanner works faster";
   EXPECT_EQ(data.tmpAnJianData.figure, 2) << "the hall shows the next security tier";
-  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "1.84S");
+  EXPECT_EQ(g.text("AnJian/Panel/Speed"), "4.22S");
   EXPECT_EQ(g.eventsSince(m), std::vector<std::string>{"gt_Lobby_inspect:lev=10"});
   EXPECT_TRUE(g.shown("AnJian/Panel/Effect1"));
 }

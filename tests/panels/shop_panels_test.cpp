@@ -125,23 +125,23 @@ TEST(ShopPanels, ATimedStepPaysAtOnceEmptiesTheQueueAndCountsDownAcrossARestart)
   ASSERT_EQ(g.press(fit("Buy/Button")), "");
   EXPECT_EQ(HuoAllData::ShowGard(), gold - 330) << "the row's gold, paid at once";
   EXPECT_EQ(HuoAllData::ShowKFCLevel(), 5) << "the level waits for the job";
-  EXPECT_EQ(HuoAllData::ShowKFCADDLevel(), 120);
+  EXPECT_EQ(HuoAllData::ShowKFCADDLevel(), 60);
   EXPECT_TRUE(kfc.AllCanShows.empty()) << "the queue was sent away";
   EXPECT_TRUE(kfc.ShowIng->activeInHierarchy()) << "the fitting-out sign";
   EXPECT_FALSE(g.shown(fit("Buy")));
   EXPECT_TRUE(g.shown(fit("Skip")));
-  EXPECT_EQ(g.text(fit("Skip/Diamond/Price")), "14");
+  EXPECT_EQ(g.text(fit("Skip/Diamond/Price")), "10");
   g.runSeconds(10.05);
-  EXPECT_EQ(g.text(fit("Skip/Time")), "110");
+  EXPECT_EQ(g.text(fit("Skip/Time")), "50");
 
-  // Quit for a minute: the job goes on less the time away.
+  // Quit for half a minute: the job goes on less the time away.
   g.quit();
-  g.clock.advance(60);
+  g.clock.advance(30);
   g.relaunch();
   g.runSeconds(1);
   const int left = HuoAllData::ShowKFCADDLevel();
-  EXPECT_GE(left, 47);
-  EXPECT_LE(left, 50);
+  EXPECT_GE(left, 17);
+  EXPECT_LE(left, 20);
   ASSERT_EQ(g.tapHall(AllDFianji::KFC), "");
   EXPECT_TRUE(g.shown(fit("Skip")));
   EXPECT_EQ(g.text(fit("Skip/Time")), std::to_string(HuoAllData::ShowKFCADDLevel()));
@@ -164,8 +164,8 @@ TEST(ShopPanels, ARunningJobIsFinishedByDiamondsOrByAnAdOnce) {
     bool finished;
   };
   const Case cases[] = {
-      {"exactly the diamond price", false, 14, true},
-      {"one diamond short", false, 13, false},
+      {"exactly the diamond price", false, 10, true},
+      {"one diamond short", false, 9, false},
       {"ads off: the ad button finishes at once", false, 0, true},
   };
   for (const Case& c : cases) {
@@ -178,12 +178,12 @@ TEST(ShopPanels, ARunningJobIsFinishedByDiamondsOrByAnAdOnce) {
     GameMain::Ins->GuangGaoKaiGuan = c.ads;
     ASSERT_EQ(g.tapHall(AllDFianji::KFC), "");
     ASSERT_EQ(g.press(fit("Buy/Button")), "");
-    ASSERT_EQ(HuoAllData::ShowKFCADDLevel(), 120);
+    ASSERT_EQ(HuoAllData::ShowKFCADDLevel(), 60);
     const size_t m = g.mark();
     const bool byAd = std::string(c.what).find("ad button") != std::string::npos;
     ASSERT_EQ(g.press(fit(byAd ? "Skip/Ad" : "Skip/Diamond")), "");
     EXPECT_EQ(HuoAllData::ShowKFCLevel(), c.finished ? 6 : 5);
-    EXPECT_EQ(HuoAllData::ShowKFCADDLevel(), c.finished ? 0 : 120);
+    EXPECT_EQ(HuoAllData::ShowKFCADDLevel(), c.finished ? 0 : 60);
     EXPECT_EQ(HuoAllData::ShowZuanShi(), byAd || !c.finished ? c.diamonds : 0);
     EXPECT_EQ(g.shown(fit("Effect2")), c.finished);
     if (byAd) EXPECT_TRUE(g.eventsSince(m).empty()) << "no analytics with ads off";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <fmt/core.h>
 
@@ -25,11 +26,13 @@ float hundredths(double v) { return static_cast<float>(std::round(v * 100) / 100
 int tier(int level) { return level == 0 ? 0 : level <= 10 ? 1 : level <= 20 ? 2 : 3; }
 double rise(double base, double rate, int level) { return base * std::pow(rate, level - 1); }
 
-// Steps from these levels are timed jobs (seconds); the others take effect at once.
-const std::map<int, int> kFitOutJobs = {{5, 120},    {10, 600},    {15, 1800},   {20, 3600},  {25, 7200},
-                                        {26, 10800}, {27, 14400}, {28, 21600}, {29, 28800}};
-const std::map<int, int> kTrainingJobs = {{10, 900},   {20, 3600},   {25, 7200}, {26, 10800},
-                                          {27, 14400}, {28, 21600}, {29, 28800}};
+// Steps from these levels are timed jobs (seconds); the others take effect at once. A job
+// closes the shop while it runs, so it stays short: the takings lost while closed must not
+// outweigh what the step adds (see tools/README.md, "The balance").
+const std::map<int, int> kFitOutJobs = {{5, 60},   {10, 180}, {15, 300}, {20, 420}, {25, 540},
+                                        {26, 570}, {27, 600}, {28, 660}, {29, 720}};
+const std::map<int, int> kTrainingJobs = {{10, 120}, {20, 420}, {25, 540}, {26, 570},
+                                          {27, 600}, {28, 660}, {29, 720}};
 // Diamonds that skip a job: about ten for the first minute, growing with the square root.
 int skipPrice(int seconds) { return std::max(5, static_cast<int>(std::round(10 * std::sqrt(seconds / 60.0)))); }
 
@@ -62,12 +65,15 @@ struct ShopPlan {
 };
 
 // Opened one after another: the snack kiosk first (the tutorial hires its clerk), the
-// specialty shop last (its goods come from cleared cities).
+// specialty shop last (its goods come from cleared cities). Each later shop opens dearer than
+// the ones before it stand by then, so opening it raises what the average customer pays.
 const ShopPlan kSnack{"XiaoMaiDian", "XiaoMaiDian", 200, 0, 0, 100, 6, 3, 10, 2, 100, 0, 10, 80};
 const ShopPlan kFastFood{"KFC", "KFC", 600, 20, 10, 160, 8, 2, 14, 3, 300, 10, 30, 130};
-const ShopPlan kCoffee{"CoffeeShop", "Coffee", 1500, 60, 25, 250, 12, 1, 18, 4, 800, 30, 60, 200};
-const ShopPlan kTea{"CSB", "ChaPu", 3000, 120, 40, 400, 18, 1, 24, 5, 1500, 60, 120, 320};
-const ShopPlan kSpecialty{"TeChanDian", "TeChan", 6000, 200, 60, 500, 24, 1, 0, 5, 3000, 100, 180, 400};
+const ShopPlan kCoffee{"CoffeeShop", "Coffee", 1500, 60, 25, 250, 12, 1, 26, 4, 800, 30, 60, 200};
+const ShopPlan kTea{"CSB", "ChaPu", 3000, 120, 40, 400, 18, 1, 36, 5, 1500, 60, 120, 320};
+// The specialty shop's fit-out raises a share of the goods' prices rather than a price of its
+// own, a smaller step: its steps cost less.
+const ShopPlan kSpecialty{"TeChanDian", "TeChan", 6000, 200, 60, 100, 24, 1, 0, 5, 3000, 100, 180, 400};
 
 int shopTicket(const ShopPlan& p, int level) { return level == 0 ? p.buildTicket : p.buildTicket + nice(6.0 * level * level); }
 
@@ -82,7 +88,11 @@ Step fitOutStep(const ShopPlan& p, int level) {
   s.gold = nice(rise(p.stepGold, 1.2, level));
   s.wood = level >= p.woodFrom ? nice(rise(p.stepWood, 1.15, level)) : 0;
   s.ticket = shopTicket(p, level);
-  if (auto it = kFitOutJobs.find(level); it != kFitOutJobs.end()) s = {s.gold, s.wood, s.ticket, 1, it->second, skipPrice(it->second)};
+  if (auto it = kFitOutJobs.find(level); it != kFitOutJobs.end()) {
+    // The specialty shop's takings are large beside what a fit-out step adds: its jobs are short.
+    const int seconds = p.key == std::string_view("TeChan") ? it->second / 4 : it->second;
+    s = {s.gold, s.wood, s.ticket, 1, seconds, skipPrice(seconds)};
+  }
   return s;
 }
 
@@ -92,14 +102,18 @@ Step trainingStep(const ShopPlan& p, int level) {
   // Hiring the first clerk is always a timed job; training asks for gold only, as the staff
   // page tests no wood for it.
   if (level == 0) return {p.hireGold, p.hireWood, 0, 1, p.hireSeconds, skipPrice(p.hireSeconds)};
-  s.gold = nice(rise(p.trainingGold, 1.2, level));
+  s.gold = nice(rise(p.trainingGold, 1.16, level));
   s.ticket = p.buildTicket + nice(5.0 * level * level);
   if (auto it = kTrainingJobs.find(level); it != kTrainingJobs.end()) s = {s.gold, 0, s.ticket, 1, it->second, skipPrice(it->second)};
   return s;
 }
 
 int shopPrice(const ShopPlan& p, int level) { return level == 0 ? 0 : static_cast<int>(std::round(rise(p.price, 1.12, level))); }
-int tipOf(const ShopPlan& p, int level) { return level == 0 ? 0 : static_cast<int>(std::round(rise(p.tip, 1.12, level))); }
+// A clerk's tip grows faster than the shop's price, and by at least one gold a level, so every
+// training adds to each sale and pays back like a fit-out.
+int tipOf(const ShopPlan& p, int level) {
+  return level == 0 ? 0 : static_cast<int>(std::round(rise(p.tip, 1.15, level))) + (level - 1);
+}
 
 SheetContent fitOutSheet(const ShopPlan& p, bool teaLayout) {
   // The tea shop's sheet keeps its tier before the diamond price.
@@ -125,7 +139,8 @@ SheetContent specialtyFitOutSheet(const ShopPlan& p) {
                          {"Level", "Decorate", "DecorateTime", "Gold", "Wood", "PricePercentage", "Inventory", "Ticket", "path", "figure", "output", "Diamond", "tmpAllNumber"});
   for (int level = 0; level <= kCap; ++level) {
     Step st = fitOutStep(p, level);
-    float share = level == 0 ? 0.0f : hundredths(0.10 + 0.40 * (level - 1) / (kCap - 1));
+    // The share added to every good's price: the fit-out's gain, as a price is the other shops'.
+    float share = level == 0 ? 0.0f : hundredths(0.10 + 0.90 * (level - 1) / (kCap - 1));
     int inventory = level == 0 ? 0 : 20 + 6 * level;
     int output = level == 0 ? 0 : static_cast<int>(std::round(rise(16, 1.12, level)));
     s.rows.push_back({level, level, st.seconds, st.gold, st.wood, share, inventory, st.ticket,
@@ -170,7 +185,9 @@ WorkbookContent securityWorkbook() {
     int gold = cap ? 0 : nice(rise(120, 1.2, level));
     int wood = cap || level < 3 ? 0 : nice(rise(5, 1.16, level));
     int ticket = cap ? 0 : nice(5.0 * level * level);
-    float speed = hundredths(2.5 - 1.9 * (level - 1) / (kCap - 1));
+    // The check is the hall's gate: it lets fewer passengers through than the hall could hold
+    // (the spawn clock outpaces it), so each level lets visibly more in, up to the cap's limit.
+    float speed = hundredths(2.2 + 5.8 * std::pow(0.9, level - 1));
     return {level, gold, wood, speed, ticket, fmt::format("AnJian/Level{}", tier(level)), tier(level)};
   });
   return {"AnJian", {s}};
@@ -231,7 +248,9 @@ const City kCities[7] = {
     {"广州", {"广式月饼", "虾饺", "凉茶"}, {"皮薄馅靓的中秋月饼", "晶莹剔透的早茶点心", "清热解暑的草本饮品"}},
 };
 
-int goodsPrice(int city, int k) { return nice(15 * std::pow(1.35, city) * (1 + 0.25 * k)); }
+// Dearer than what the other shops ask by the time each city is cleared, so the specialty shop
+// adds to the takings rather than drawing customers from dearer counters.
+int goodsPrice(int city, int k) { return nice(40 * std::pow(1.35, city) * (1 + 0.25 * k)); }
 
 WorkbookContent levelsWorkbook() {
   // Tickets to own before each level: the second level comes with the first promotion burst.
