@@ -146,6 +146,7 @@ Options parse(int argc, char** argv) {
       if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
+      if (o.timeSite->empty()) usageError("--time-site wants a site's address or \"none\", not an empty text");
     } else if (a == "--collect-coins") {
       o.collectCoins = true;
     } else if (a == "--save-every") {
@@ -221,12 +222,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  // A screen is shown on a save of its own, in memory.
-  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(data / "prefs.sqlite");
+  // The folder lock does not see a save another folder reaches through a link: the save file
+  // itself is locked too. A screen is shown on a save of its own, in memory.
+  const std::filesystem::path saveFile = data / "prefs.sqlite";
+  bool saveHeld = false;
+  std::unique_ptr<engine::DataDirLock> saveLock;
+  if (!opt.screen) saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+  if (saveHeld) {
+    std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
+    return 1;
+  }
+  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile);
   if (!prefs) {
     std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
-                 (data / "prefs.sqlite").string().c_str());
+                 saveFile.string().c_str());
     return 1;
+  }
+  // A recovered save is a new file in the old one's place: the lock moves to it.
+  if (prefs->recovery()) {
+    saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+    if (saveHeld) {
+      std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
+      return 1;
+    }
   }
 
   // Eight seconds keep an hour in the window near 3 MB of writes while a kill loses little income.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -30,13 +32,28 @@ engine::PrefsStore* store() {
   return world ? world->prefs() : nullptr;
 }
 
+void warnOnce(const std::string& what, const std::string& text);
+
+// A number where text was saved reads as that number when the text is one (clamped to the
+// number's type), else as missing; either way with one warning.
 std::optional<int32_t> storedInt(const std::string& key) {
   engine::PrefsStore* s = store();
   if (!s) return std::nullopt;
   auto value = s->get(key);
   if (!value) return std::nullopt;
   if (const int32_t* i = std::get_if<int32_t>(&*value)) return *i;
-  return std::nullopt;
+  const std::string& text = std::get<std::string>(*value);
+  int64_t number = 0;
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, number);
+  if (ec == std::errc::result_out_of_range) number = text.starts_with('-') ? INT64_MIN : INT64_MAX;
+  const bool isNumber = !text.empty() && at == end && ec != std::errc::invalid_argument;
+  std::optional<int32_t> read;
+  if (isNumber)
+    read = static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+  warnOnce(key + " (text)", fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
+                            text.substr(0, 40), read ? std::to_string(*read) : "missing"));
+  return read;
 }
 
 std::optional<std::string> storedString(const std::string& key) {
@@ -66,11 +83,15 @@ struct OutOfRangeWarnings {
   std::set<std::string, std::less<>> warned;
 };
 
-void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+// `what` names the key and the kind of trouble: one warning for each.
+void warnOnce(const std::string& what, const std::string& text) {
   engine::World* world = engine::World::current();
-  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second)
-    engine::log::warning(fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}",
-                                     key, value, r.lo, r.hi, readAs));
+  if (!world || world->service<OutOfRangeWarnings>().warned.insert(what).second) engine::log::warning(text);
+}
+
+void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+  warnOnce(key, fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}", key,
+                            value, r.lo, r.hi, readAs));
 }
 
 int32_t inRange(const std::string& key, int32_t value, Range r) {
@@ -246,6 +267,7 @@ constexpr Range kHallStages{1, kTopHallStage};
 constexpr Range kAbilityLevels{0, config::kAbilityLevelCap};
 constexpr Range kOwned{0, 1};
 constexpr Range kSignInDaysRange{0, kSignInCycle};
+constexpr Range kSpinsToday{0, kSpinsPerDay};
 constexpr Range kHours{0, 24};
 constexpr Range kSixty{0, 59};
 
@@ -409,6 +431,16 @@ int HuoAllData::GoCanSeeOne() {
     GetCanShowXinShow();
     return addTo(key(kLaunch), 1, kAmount);
   }
+  // A store just carried over from a damaged file lost the counter with the page that held it;
+  // the rows that were saved are this player's progress, never a reason to start again.
+  if (const auto& recovered = s->recovery(); recovered && s->size() > 0) {
+    engine::log::warning(fmt::format("save data: the launch counter was lost with the damaged part of {}; "
+                                     "keeping the {} keys that were saved and counting this as a later launch",
+                                     recovered->damagedCopy.string(), s->size()));
+    GetCanShowXinShow();
+    writeInt(key(kLaunch), 1);
+    return 1;
+  }
   // Everything below lands in the frame's one commit with the counter, so a launch that dies
   // before that commit leaves the store as it was and the next launch runs the first run again.
   if (size_t left = s->size(); left > 0)
@@ -423,7 +455,12 @@ int HuoAllData::GoCanSeeOne() {
 int HuoAllData::ShowGard() { return readInt(key(kGold), -1, kAmount); }
 int HuoAllData::ShowWood() { return readInt(key(kWood), -1, kAmount); }
 int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
-int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1, kAmount); }
+int HuoAllData::ShowChePiao() {
+  // Gains count a missing total as 0, so the total does too (not -1, one short of every gain).
+  if (!storedInt(key(kTickets)) && store() && !store()->hasKey(key(kTickets)))
+    warnOnce(key(kTickets) + " (missing)", fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
+  return readInt(key(kTickets), 0, kAmount);
+}
 int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
 
 void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
@@ -717,7 +754,7 @@ int HuoAllData::ShowQDData(int ID) { return readInt(indexed(kSignInDay, ID), -1)
 void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, ID), tmpQ); }
 std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
 void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
-int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0); }
+int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0, kSpinsToday); }
 void HuoAllData::ChangeChouJiangNumber() { addTo(key(kSpins), -1); }
 void HuoAllData::StartChouJiangNumber() { writeInt(key(kSpins), kSpinsPerDay); }
 

@@ -38,7 +38,9 @@ class PrefsStore {
   // Opens (or creates) the store file. A file whose contents are damaged (not a database, a
   // failed integrity check, not a prefs table) is renamed to "<file>.damaged-<timestamp>"; every
   // row that still reads from it is carried into a fresh store made in its place, and one log
-  // line names both paths and what was kept. A file that cannot be opened for any other reason
+  // line names both paths and what was kept. The recovery is safe to interrupt: until the first
+  // commit after it, a launch that opens the store finishes it again from the damaged copy. A
+  // file that cannot be opened for any other reason
   // (no permission, busy, a folder it cannot write in) is left exactly as it is: null, with a log
   // line naming the file and why.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, const OpenOptions& options = {});
@@ -113,6 +115,9 @@ class PrefsStore {
   std::unordered_map<std::string, Value> values_;
   std::unordered_map<std::string, Value> saved_;  // what the file holds
   std::optional<Recovery> recovery_;
+  // The marker of a recovery not yet followed by a commit; empty otherwise.
+  std::filesystem::path recoveryMarker_;
+  void finishRecovery();
   // Pending changes: a value to write, or nullopt to delete. A pending deleteAll clears first.
   using Pending = std::map<std::string, std::optional<Value>>;
   Pending pending_;
