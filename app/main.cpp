@@ -62,6 +62,9 @@ Options:
   --hold KEY[:S]     with --screenshot: hold KEY (w, a, s, d or an arrow: up, down, left, right)
                      down once every --press is made, for S seconds or to the end of the run;
                      may be repeated
+  --save-every S     write routine progress (coin income, the last-seen time) to the save at most
+                     every S seconds of wall time; purchases, rewards and results are written at
+                     once (default: 8; 0 writes every change at the end of its frame)
   --verbose          print every line of the game's log (warnings and errors are always shown)
   --help             show this help and exit
 
@@ -84,6 +87,7 @@ struct Options {
   bool collectCoins = false;
   std::vector<std::string> presses;
   std::vector<PressScript::Hold> keys;
+  std::optional<double> saveEvery;
   std::optional<std::string> screenshot;
   int width = 540, height = 960;
   bool software = false;
@@ -97,10 +101,11 @@ constexpr uint32_t kScreenSeed = 12345;  // the random source of --screen withou
   std::exit(2);
 }
 
-double parseSeconds(const std::string& v) {
+double parseSeconds(const std::string& v, const char* option = "--seconds") {
   char* end = nullptr;
   double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9) usageError("--seconds wants a number of seconds, not '" + v + "'");
+  if (v.empty() || *end != '\0' || !(d >= 0) || d > 1e9)
+    usageError(std::string(option) + " wants a number of seconds, not '" + v + "'");
   return d;
 }
 
@@ -153,6 +158,7 @@ Options parse(int argc, char** argv) {
       if (o.assets->empty()) usageError("--assets wants a folder, not an empty text");
     } else if (a == "--time-site") {
       o.timeSite = value();
+      if (o.timeSite->empty()) usageError("--time-site wants a site's address or \"none\", not an empty text");
     } else if (a == "--press") {
       o.presses.push_back(value());
       if (o.presses.back().empty()) usageError("--press wants the path of a button, not an empty text");
@@ -163,10 +169,12 @@ Options parse(int argc, char** argv) {
       if (std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end())
         usageError("--hold wants w, a, s, d, up, down, left or right (and :SECONDS), not '" + v + "'");
       PressScript::Hold h{k};
-      if (k.size() < v.size()) h.seconds = parseSeconds(v.substr(k.size() + 1));
+      if (k.size() < v.size()) h.seconds = parseSeconds(v.substr(k.size() + 1), "--hold");
       o.keys.push_back(h);
     } else if (a == "--collect-coins") {
       o.collectCoins = true;
+    } else if (a == "--save-every") {
+      o.saveEvery = parseSeconds(value(), "--save-every");
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--screenshot") {
@@ -239,13 +247,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  // A screen is shown on a save of its own, in memory.
-  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(data / "prefs.sqlite");
-  if (!prefs) {
-    std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
-                 (data / "prefs.sqlite").string().c_str());
+  // The folder lock does not see a save another folder reaches through a link: the save file
+  // itself is locked too. A screen is shown on a save of its own, in memory.
+  const std::filesystem::path saveFile = data / "prefs.sqlite";
+  bool saveHeld = false;
+  std::unique_ptr<engine::DataDirLock> saveLock;
+  if (!opt.screen) saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+  if (saveHeld) {
+    std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
+  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile);
+  if (!prefs) {
+    std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
+                 saveFile.string().c_str());
+    return 1;
+  }
+  // A recovered save is a new file in the old one's place: the lock moves to it.
+  if (prefs->recovery()) {
+    saveLock = engine::DataDirLock::acquireFile(saveFile, lockProblem, saveHeld);
+    if (saveHeld) {
+      std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
+      return 1;
+    }
+  }
+
+  // Eight seconds keep an hour in the window near 3 MB of writes while a kill loses little income.
+  prefs->setRoutineInterval(opt.saveEvery.value_or(8));
 
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.
   engine::desktop_sdk::setup({.dataFolder = data});

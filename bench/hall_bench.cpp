@@ -2,16 +2,27 @@
 //   scripts/run-bench hall_bench
 // Targets:
 // - the whole game scene (composition root, interface and hall, as the station program builds
-//   it) at its passenger cap: one simulated hour in at most 0.6 s on one core (6,000 times real
-//   time), aiming at 0.36 s;
+//   it) on a save in a file at the last mini-game level, the HUD up, at its passenger cap: one
+//   simulated hour in at most 0.36 s on one core (10,000 times real time), aiming at 0.2 s; at
+//   most 100 commits of the save per simulated hour and 1 MB written per 24 simulated hours.
+//   BM_Floor beside it runs the same number of calls, walkers and lerps a frame of that scene
+//   makes in a tight loop over plain arrays: the ratio of the two is what the engine and the
+//   game cost above the floor;
 // - the hall alone at a cap of 30: one simulated minute (3,600 frames) in at most 60 ms;
 // - a pile of 5,000 coins lying where passengers pay adds at most 20% to a hall frame.
 // A day of the hall left alone is unattended_bench.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
@@ -24,10 +35,13 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
+#include "hall/CoinCollector.h"
 #include "hall/HallConfig.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
+#include "hall/NPCgo_2D.h"
 #include "hall/OutMoney.h"
+#include "hud/NewUI_Start.h"
 
 namespace {
 
@@ -145,26 +159,48 @@ void BM_HallFrameWithCoinPile(benchmark::State& state) {
 }
 BENCHMARK(BM_HallFrameWithCoinPile)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The whole game as the station program builds it, on the launch after the first (the shipped
-// tables, so the first level's passenger cap) of a player past the intro comic and the tutorial
-// (a new save's hall stays empty until the tutorial brings passengers), filled to its cap first.
+// The whole game as the station program builds it, on a save in a file as a player late in the
+// game has it: past the intro comic and the tutorial, at the last mini-game level (the largest
+// passenger cap), every facility and shop raised a few levels; the HUD up and the player taking
+// every coin as it lands (as `station --collect-coins` does). The hall is filled to its cap first.
 struct WholeGame {
-  std::unique_ptr<engine::PrefsStore> store = engine::PrefsStore::openInMemory();
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / fmt::format("station-hall-bench-{}", ::getpid());
+  std::unique_ptr<engine::PrefsStore> store;
   engine::Assets assets{engine::Assets::defaultRoot()};
   engine::FakePublisherSdk sdk;
   std::unique_ptr<engine::World> world;
 
   WholeGame() {
     engine::log::setConsole(false);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    store = engine::PrefsStore::open(folder / "prefs.sqlite");
     GameMain::timeSite = "none";
     launch();  // the first launch writes every default
     world->step();
+    HuoAllData::ChangeManHua();
+    for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
+    HuoAllData::ChangeLeve(20);
+    for (auto raise : {&HuoAllData::ChangeATMLevel, &HuoAllData::ChangeAnJianLevel, &HuoAllData::ChangeShouPiaoLevel,
+                       &HuoAllData::ChangeJianPiaoLevel, &HuoAllData::ChangeKFCLevel, &HuoAllData::ChangeKFCPeoLevel,
+                       &HuoAllData::ChangeCoffeeLevel, &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ChangeChaPuLevel,
+                       &HuoAllData::ChangeChaPuPeoLevel, &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel,
+                       &HuoAllData::ChangeTeChanDianLevel, &HuoAllData::ChangeTeChanDianPeoLevel})
+      for (int level = 0; level < 5; ++level) raise();
+    for (int id = 1; id <= 21; ++id) HuoAllData::ChangeTeChanNumber(id, 200);
+    HuoAllData::ChangeGard(50000, true);
+    HuoAllData::ChangeWood(3000, true);
+    HuoAllData::ChangeChePiao(600, true);
+    world->step();
     world.reset();
-    store->setInt("X_StartManHua", 1);
-    for (int step = 1; step <= 7; ++step) store->setInt("X_StartXinShou1" + std::to_string(step), 1);
     store->commit();
     launch();
-    for (int minute = 0; minute < 5; ++minute) minute_();
+    hall::collectCoinsAsTheyLand(*world);
+    NpcGetOutToShow* m = people();
+    for (int minute = 0; minute < 30 && m && m->AllNpc.size() < static_cast<size_t>(m->cap()); ++minute)
+      world->runSeconds(60);
+    world->runSeconds(60);
   }
   void launch() {
     world = std::make_unique<engine::World>();
@@ -174,32 +210,136 @@ struct WholeGame {
   }
   ~WholeGame() {
     world.reset();
+    store.reset();
     GameMain::timeSite.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
   }
-  // A simulated minute, then the player collects the coins.
-  void minute_() {
-    world->runSeconds(60);
-    if (NpcGetOutToShow* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr) {
-      for (auto& c : m->tmpAllMoney)
-        if (c) world->destroy(&c->gameObject());
-      m->tmpAllMoney.clear();
-    }
-  }
+  static NpcGetOutToShow* people() { return AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr; }
 };
+
+// Bytes this process has handed to write() so far (the save's file and its log; nothing else
+// writes while a benchmark runs).
+double bytesWritten() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  double value = 0;
+  while (io >> name >> value)
+    if (name == "wchar:") return value;
+  return 0;
+}
 
 void BM_GameSceneSimulatedHour(benchmark::State& state) {
   WholeGame game;
-  for (auto _ : state)
-    for (int minute = 0; minute < 60; ++minute) game.minute_();
-  if (NpcGetOutToShow* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr) {
+  const int64_t commits0 = game.store->commits();
+  const double bytes0 = bytesWritten();
+  for (auto _ : state) game.world->runSeconds(3600);
+  const double hours = static_cast<double>(state.iterations());
+  if (NpcGetOutToShow* m = WholeGame::people()) {
     state.counters["people"] = static_cast<double>(m->AllNpc.size());
     state.counters["cap"] = static_cast<double>(m->cap());
     state.counters["served"] = static_cast<double>(m->peopleOut);
   }
+  state.counters["hud"] = NewUI_Start::Ins ? 1 : 0;
   state.counters["objects"] = static_cast<double>(game.world->objectCount());
-  state.counters["x_realtime"] = benchmark::Counter(3600.0 * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["commits_per_hour"] = static_cast<double>(game.store->commits() - commits0) / hours;
+  state.counters["MB_per_24h"] = (bytesWritten() - bytes0) / hours * 24 / 1e6;
+  state.counters["x_realtime"] = benchmark::Counter(3600.0 * hours, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameSceneSimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor under the hour above: the same number of calls, walkers and lerps a frame of the
+// scene makes (measured on it), in a tight loop over plain arrays, for the same 216,000 frames.
+struct FloorCall {
+  virtual ~FloorCall() = default;
+  virtual void update(float dt) = 0;
+};
+struct FloorTimer final : FloorCall {
+  float left = 1;
+  int fired = 0;
+  void update(float dt) override {
+    left -= dt;
+    if (left <= 0) left += 1, ++fired;
+  }
+};
+struct FloorWalker {
+  engine::Vec3 at, to;
+  float speed = 1.5f;
+};
+struct FloorLerp {
+  engine::Vec3 from, to, now;
+  float t = 0, seconds = 0.6f;
+};
+
+struct FloorSizes {
+  size_t calls = 0, walkers = 0, lerps = 0;
+};
+
+// What a frame of the whole scene does, averaged over a simulated minute.
+FloorSizes measureScene() {
+  WholeGame game;
+  engine::World& w = *game.world;
+  double calls = 0, walkers = 0, lerps = 0;
+  std::vector<std::pair<engine::Ref<NPCgo_2D>, engine::Vec3>> last;
+  constexpr int kFrames = 3600;
+  for (int f = 0; f < kFrames; ++f) {
+    last.clear();
+    if (NpcGetOutToShow* m = WholeGame::people())
+      for (auto& p : m->AllNpc)
+        if (p) last.emplace_back(p, p->transform().position());
+    w.step();
+    calls += static_cast<double>(w.steppingCount());
+    lerps += static_cast<double>(w.tweens().activeCount());
+    for (auto& [p, was] : last)
+      if (p && p->transform().position() != was) walkers += 1;
+  }
+  return {static_cast<size_t>(calls / kFrames + 0.5), static_cast<size_t>(walkers / kFrames + 0.5),
+          static_cast<size_t>(lerps / kFrames + 0.5)};
+}
+
+void BM_Floor(benchmark::State& state) {
+  const FloorSizes n = measureScene();
+  std::vector<std::unique_ptr<FloorCall>> calls;
+  for (size_t i = 0; i < n.calls; ++i) {
+    auto timer = std::make_unique<FloorTimer>();
+    timer->left = 0.1f * static_cast<float>(i % 10 + 1);
+    calls.push_back(std::move(timer));
+  }
+  std::vector<FloorWalker> walkers(n.walkers);
+  for (size_t i = 0; i < walkers.size(); ++i) walkers[i].to = {static_cast<float>(i), 5, 0};
+  std::vector<FloorLerp> lerps(n.lerps);
+  for (size_t i = 0; i < lerps.size(); ++i) lerps[i].to = {1, static_cast<float>(i), 0};
+  constexpr float dt = 1.0f / 60.0f;
+  for (auto _ : state) {
+    for (int frame = 0; frame < 216'000; ++frame) {
+      for (auto& c : calls) c->update(dt);
+      for (FloorWalker& wk : walkers) {
+        engine::Vec3 d = wk.to - wk.at;
+        const float left = d.length();
+        const float stepLength = wk.speed * dt;
+        if (left <= stepLength) {
+          wk.at = wk.to;
+          wk.to = {-wk.to.x, wk.to.y + 1, 0};  // on to the next point of the route
+        } else {
+          wk.at = wk.at + d * (stepLength / left);
+        }
+      }
+      for (FloorLerp& l : lerps) {
+        l.t += dt / l.seconds;
+        if (l.t >= 1) l.t = 0, std::swap(l.from, l.to);
+        const float e = l.t * l.t * (3 - 2 * l.t);
+        l.now = l.from + (l.to - l.from) * e;
+      }
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(walkers.data());
+    benchmark::DoNotOptimize(lerps.data());
+  }
+  state.counters["calls"] = static_cast<double>(n.calls);
+  state.counters["walkers"] = static_cast<double>(n.walkers);
+  state.counters["lerps"] = static_cast<double>(n.lerps);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
 }  // namespace

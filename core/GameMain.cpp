@@ -80,12 +80,12 @@ void GameMain::awake() {
   LoadUIConfig();
   LoadJueSeConfig();
 
-  if (HuoAllData::ShowManHua() != 0) {
-    UIMgr->CreateUIByPath(kHallHud, true);
-  } else {
+  const char* first = kHallHud;
+  if (HuoAllData::ShowManHua() == 0) {
     EventDispatchSync::EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, false);
-    UIMgr->CreateUIByPath(kComic, true);
+    first = kComic;
   }
+  if (!UIMgr->CreateUIByPath(first, true)) firstInterfaceMissing = first;
   UIMgr->CreateUIByPath(kTextToPlaye, true);
   CameraChange(1);
   // The station hall's lighting (the mini-game's lighting component links itself in).

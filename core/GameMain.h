@@ -68,6 +68,9 @@ class GameMain : public engine::Component, public config::ConfigSet {
   bool CanShowJili = false;
   float TotalTime = 0;
   bool configLoaded = false;  // the configuration was read (some assets may have failed)
+  // The template of the first interface (the hall HUD, or the intro comic on a first run) when it
+  // could not be made; empty once it was.
+  std::string firstInterfaceMissing;
   // Configuration assets that failed to load (resource path -> why); they read as empty, and
   // what needs them stays off.
   std::map<std::string, std::string, std::less<>> configFailures;

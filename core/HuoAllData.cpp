@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -28,13 +32,28 @@ engine::PrefsStore* store() {
   return world ? world->prefs() : nullptr;
 }
 
+void warnOnce(const std::string& what, const std::string& text);
+
+// A number where text was saved reads as that number when the text is one (clamped to the
+// number's type), else as missing; either way with one warning.
 std::optional<int32_t> storedInt(const std::string& key) {
   engine::PrefsStore* s = store();
   if (!s) return std::nullopt;
   auto value = s->get(key);
   if (!value) return std::nullopt;
   if (const int32_t* i = std::get_if<int32_t>(&*value)) return *i;
-  return std::nullopt;
+  const std::string& text = std::get<std::string>(*value);
+  int64_t number = 0;
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, number);
+  if (ec == std::errc::result_out_of_range) number = text.starts_with('-') ? INT64_MIN : INT64_MAX;
+  const bool isNumber = !text.empty() && at == end && ec != std::errc::invalid_argument;
+  std::optional<int32_t> read;
+  if (isNumber)
+    read = static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+  warnOnce(key + " (text)", fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
+                            text.substr(0, 40), read ? std::to_string(*read) : "missing"));
+  return read;
 }
 
 std::optional<std::string> storedString(const std::string& key) {
@@ -64,11 +83,15 @@ struct OutOfRangeWarnings {
   std::set<std::string, std::less<>> warned;
 };
 
-void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+// `what` names the key and the kind of trouble: one warning for each.
+void warnOnce(const std::string& what, const std::string& text) {
   engine::World* world = engine::World::current();
-  if (!world || world->service<OutOfRangeWarnings>().warned.insert(key).second)
-    engine::log::warning(fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}",
-                                     key, value, r.lo, r.hi, readAs));
+  if (!world || world->service<OutOfRangeWarnings>().warned.insert(what).second) engine::log::warning(text);
+}
+
+void warnOutOfRange(const std::string& key, int32_t value, Range r, int32_t readAs) {
+  warnOnce(key, fmt::format("save data: '{}' holds {}, outside what play can produce ({} to {}); read as {}", key,
+                            value, r.lo, r.hi, readAs));
 }
 
 int32_t inRange(const std::string& key, int32_t value, Range r) {
@@ -115,7 +138,31 @@ int32_t addTo(const std::string& key, int64_t amount, Range r = kAnyValue) {
   return sum;
 }
 
-std::string indexed(std::string_view prefix, int index) { return fmt::format("{}{}", prefix, index); }
+// The key of an indexed family ("L_StartRenWU_ID_" and 12 make "L_StartRenWU_ID_12"), made once
+// per prefix and index and kept: the task dots and the shops read these every few seconds. The
+// prefixes are the constants below, told apart by their address.
+const std::string& indexed(std::string_view prefix, int index) {
+  constexpr int kKept = 64;  // indexes beyond any family's size are made each time
+  struct Family {
+    std::string_view prefix;
+    std::vector<std::string> keys;
+  };
+  static std::vector<Family> families;
+  if (index < 0 || index >= kKept) {
+    static std::string made;
+    made = fmt::format("{}{}", prefix, index);
+    return made;
+  }
+  auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
+    return f.prefix.data() == prefix.data() && f.prefix.size() == prefix.size();
+  });
+  // Every slot is made with the family, so a key handed out never moves.
+  if (family == families.end()) family = families.insert(families.end(), Family{prefix, std::vector<std::string>(kKept)});
+  std::string& k = family->keys[static_cast<size_t>(index)];
+  if (k.empty()) k = fmt::format("{}{}", prefix, index);
+  return k;
+}
+
 
 // --- Calls out to the HUD, the hall and the panel manager, through the world's links ---
 
@@ -197,7 +244,14 @@ constexpr std::string_view kCountdownHours = "T_TimeOne";
 constexpr std::string_view kCountdownMinutes = "T_TimeOne2";
 constexpr std::string_view kCountdownSeconds = "T_TimeOne3";
 
-std::string key(std::string_view k) { return std::string(k); }
+// A key's text, made once per constant and kept (a key longer than a short string would
+// otherwise be allocated on every read).
+const std::string& key(std::string_view k) {
+  static std::unordered_map<const char*, std::string> made;
+  auto it = made.find(k.data());
+  if (it == made.end() || it->second != k) it = made.insert_or_assign(k.data(), std::string(k)).first;
+  return it->second;
+}
 
 // The game's sizes are the configuration's.
 constexpr int kLevelCap = config::kFacilityLevelCap;
@@ -213,6 +267,7 @@ constexpr Range kHallStages{1, kTopHallStage};
 constexpr Range kAbilityLevels{0, config::kAbilityLevelCap};
 constexpr Range kOwned{0, 1};
 constexpr Range kSignInDaysRange{0, kSignInCycle};
+constexpr Range kSpinsToday{0, kSpinsPerDay};
 constexpr Range kHours{0, 24};
 constexpr Range kSixty{0, 59};
 
@@ -355,6 +410,14 @@ void writeFirstRunDefaults() {
 
 }  // namespace
 
+HuoAllData::RoutineChanges::RoutineChanges() : store_(store()) {
+  if (store_) store_->beginRoutine();
+}
+
+HuoAllData::RoutineChanges::~RoutineChanges() {
+  if (store_) store_->endRoutine();
+}
+
 // --- Launch and currencies ---
 
 int HuoAllData::GoCanSeeOne() {
@@ -367,6 +430,16 @@ int HuoAllData::GoCanSeeOne() {
   if (s->hasKey(key(kLaunch))) {
     GetCanShowXinShow();
     return addTo(key(kLaunch), 1, kAmount);
+  }
+  // A store just carried over from a damaged file lost the counter with the page that held it;
+  // the rows that were saved are this player's progress, never a reason to start again.
+  if (const auto& recovered = s->recovery(); recovered && s->size() > 0) {
+    engine::log::warning(fmt::format("save data: the launch counter was lost with the damaged part of {}; "
+                                     "keeping the {} keys that were saved and counting this as a later launch",
+                                     recovered->damagedCopy.string(), s->size()));
+    GetCanShowXinShow();
+    writeInt(key(kLaunch), 1);
+    return 1;
   }
   // Everything below lands in the frame's one commit with the counter, so a launch that dies
   // before that commit leaves the store as it was and the next launch runs the first run again.
@@ -382,7 +455,12 @@ int HuoAllData::GoCanSeeOne() {
 int HuoAllData::ShowGard() { return readInt(key(kGold), -1, kAmount); }
 int HuoAllData::ShowWood() { return readInt(key(kWood), -1, kAmount); }
 int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
-int HuoAllData::ShowChePiao() { return readInt(key(kTickets), -1, kAmount); }
+int HuoAllData::ShowChePiao() {
+  // Gains count a missing total as 0, so the total does too (not -1, one short of every gain).
+  if (!storedInt(key(kTickets)) && store() && !store()->hasKey(key(kTickets)))
+    warnOnce(key(kTickets) + " (missing)", fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
+  return readInt(key(kTickets), 0, kAmount);
+}
 int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
 
 void HuoAllData::ChangeGard(int tmpAdd, bool CanShow) {
@@ -676,7 +754,7 @@ int HuoAllData::ShowQDData(int ID) { return readInt(indexed(kSignInDay, ID), -1)
 void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, ID), tmpQ); }
 std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
 void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
-int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0); }
+int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0, kSpinsToday); }
 void HuoAllData::ChangeChouJiangNumber() { addTo(key(kSpins), -1); }
 void HuoAllData::StartChouJiangNumber() { writeInt(key(kSpins), kSpinsPerDay); }
 

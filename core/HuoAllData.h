@@ -12,10 +12,29 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class PrefsStore;
+}
+
 class HuoAllData {
  public:
   HuoAllData() = delete;
   using TimePoint = std::chrono::system_clock::time_point;
+
+  // While one lives, the changes made are routine (coin and ticket income, the passengers' task
+  // counters, the last-seen heartbeat): the store commits them together every few seconds instead
+  // of at the end of their frame, so a kill loses at most those seconds of them. Any other change
+  // (a purchase, a reward, a claim, a level's result) is committed at the end of its frame.
+  class RoutineChanges {
+   public:
+    RoutineChanges();
+    ~RoutineChanges();
+    RoutineChanges(const RoutineChanges&) = delete;
+    RoutineChanges& operator=(const RoutineChanges&) = delete;
+
+   private:
+    engine::PrefsStore* store_;
+  };
 
   // --- Launch and currencies ---
 

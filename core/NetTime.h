@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/StoredTime.h"
 #include "engine/http_client.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ class NetTime {
   State state();
   // Network time now, or the local clock while no answer is known.
   TimePoint now();
+  // Both clocks now, network time only when it is known: what every saved stamp records, so a
+  // later launch measures against the clock that wrote it.
+  StoredTime::Stamp stamp();
 
   // An HTTP date in the IMF-fixdate form ("Sun, 06 Nov 1994 08:49:37 GMT"); nullopt otherwise.
   static std::optional<TimePoint> parseHttpDate(std::string_view value);

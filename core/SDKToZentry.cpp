@@ -50,7 +50,7 @@ void SDKToZentry::awake() {
   tmpOne = std::make_shared<NewSDKToZentry>(std::string(engine::publisher_sdk::kCallbackInterface), inbox_);
   jo = engine::JavaObject(engine::publisher_sdk::kUtilsClass);
   engine::JavaObject activity = engine::JavaClass(engine::kJavaPlayerClass).getStatic<engine::JavaObject>("currentActivity");
-  engine::log::error("Plexa____SDKToZentry");
+  engine::log::info("Plexa____SDKToZentry");  // the start-up marker of every launch: routine
   jo.call("ZtrInit", activity, settings_.configBlob, settings_.channel, settings_.title, settings_.companyName,
           settings_.companyAddress, tmpOne);
   jo.call("putUserHeard", settings_.headerKey, settings_.headerValue);

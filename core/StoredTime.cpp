@@ -15,6 +15,10 @@ bool digits(std::string_view s, size_t at, size_t n, int& out) {
   return true;
 }
 
+// Far enough for any real save, and near enough that every time point and span between two
+// stamps fits the clock's type.
+constexpr int kLastYear = 2199;
+
 bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int daysInMonth(int y, int m) {
@@ -40,7 +44,7 @@ std::optional<StoredTime::TimePoint> StoredTime::parse(std::string_view s) {
   if (!digits(s, 0, 4, year) || !digits(s, 5, 2, month) || !digits(s, 8, 2, day) ||
       !digits(s, 11, 2, hour) || !digits(s, 14, 2, minute) || !digits(s, 17, 2, second))
     return std::nullopt;
-  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+  if (year < 1970 || year > kLastYear || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
       minute > 59 || second > 59)
     return std::nullopt;
   std::tm local{};
@@ -54,4 +58,31 @@ std::optional<StoredTime::TimePoint> StoredTime::parse(std::string_view s) {
   std::time_t t = std::mktime(&local);
   if (t == static_cast<std::time_t>(-1)) return std::nullopt;
   return std::chrono::system_clock::from_time_t(t);
+}
+
+namespace {
+constexpr std::string_view kNetworkPart = " network ";
+}  // namespace
+
+std::string StoredTime::format(const Stamp& stamp) {
+  std::string text = format(stamp.local);
+  if (stamp.network) text += std::string(kNetworkPart) + format(*stamp.network);
+  return text;
+}
+
+std::optional<StoredTime::Stamp> StoredTime::parseStamp(std::string_view text) {
+  constexpr size_t kPlain = 19;
+  auto local = parse(text.substr(0, kPlain));
+  if (!local) return std::nullopt;
+  if (text.size() == kPlain) return Stamp{*local, std::nullopt};
+  if (text.substr(kPlain, kNetworkPart.size()) != kNetworkPart) return std::nullopt;
+  auto network = parse(text.substr(kPlain + kNetworkPart.size()));
+  if (!network) return std::nullopt;
+  return Stamp{*local, network};
+}
+
+std::chrono::seconds StoredTime::between(const Stamp& from, const Stamp& to) {
+  using std::chrono::seconds;
+  if (from.network && to.network) return std::chrono::duration_cast<seconds>(*to.network - *from.network);
+  return std::chrono::duration_cast<seconds>(to.local - from.local);
 }

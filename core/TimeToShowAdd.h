@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/StoredTime.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 
@@ -29,10 +30,15 @@ class TimeToShowAdd : public engine::Component {
   // Seconds since the last heartbeat write.
   float time = 0;
 
-  // Seconds since the last heartbeat of the previous run (read when this component is created,
-  // before its own heartbeat rewrites it), measured against network time; 100000000 for a day
-  // or more. Never negative: no heartbeat, an unreadable one or one ahead of now all give 0.
+  // Seconds since the last heartbeat of the previous run (read when this component is created),
+  // measured on a clock that stamp and now both carry; 100000000 for a day or more. Never
+  // negative: no heartbeat, an unreadable one or one ahead of now all give 0. Fixed once the
+  // launch's network read has settled.
   int OutTime();
+  // The launch's network read has answered, failed or was never asked for. Until then the
+  // heartbeat leaves the last-seen time alone, so the time away is taken exactly once: by this
+  // launch once it settles, or by the next when this one ends first.
+  bool awaySettled() const;
   // Starts the countdown again from 24 hours.
   void againstaTime();
 
@@ -44,8 +50,10 @@ class TimeToShowAdd : public engine::Component {
 
  private:
   engine::Routine countdown();
-  // The clock of the heartbeat and of the seconds away alike: network time once the launch's
-  // read has answered, else the local clock.
-  std::chrono::system_clock::time_point clockNow() const;
-  std::optional<std::chrono::system_clock::time_point> seenAtLaunch_;
+  // The clocks of the heartbeat and of the seconds away alike: the local clock, and network time
+  // once the launch's read has answered.
+  StoredTime::Stamp clocksNow() const;
+  std::optional<StoredTime::Stamp> seenAtLaunch_;
+  std::optional<int> away_;
+  std::chrono::system_clock::time_point lastBeat_{};  // the second the heartbeat last wrote
 };

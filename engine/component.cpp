@@ -54,6 +54,12 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+void Component::setIdle(bool idle) {
+  if (idle_ == idle) return;
+  idle_ = idle;
+  if (owner_) owner_->world().relist(*this);
+}
+
 std::string Component::typeName() const { return ComponentRegistry::nameOf(typeid(*this)); }
 
 RoutineRef Component::startRoutine(Routine routine) {

@@ -92,6 +92,11 @@ class Component {
   World& world() const { return *world_; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
+  // A component with nothing to do until something happens to it leaves the frame's update and
+  // late update passes (its start still runs, and nothing else about it changes) and costs
+  // nothing per frame; setIdle(false) puts it back from the next pass.
+  void setIdle(bool idle);
+  bool idle() const { return idle_; }
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroying_; }
   SlotId id() const { return id_; }
@@ -141,6 +146,7 @@ class Component {
   uint8_t listed_ = 0;     // the world's step lists holding it (ComponentKind::Step bits)
   int64_t createdFrame_ = 0;
   bool enabled_ = true;
+  bool idle_ = false;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // onEnable ran without a matching onDisable

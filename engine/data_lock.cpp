@@ -62,6 +62,28 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& f
   return lock;
 }
 
+std::unique_ptr<DataDirLock> DataDirLock::acquireFile(const std::filesystem::path& file, std::string& problem,
+                                                      bool& held) {
+  held = false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return nullptr;
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    held = true;
+    problem = fmt::format("the save {}{} is in use by another process", file.string(),
+                          !ec && real != file ? " (reached through a link: " + real.string() + ")" : "");
+    return nullptr;
+  }
+  std::unique_ptr<DataDirLock> lock(new DataDirLock);
+  lock->fd_ = fd;
+  lock->file_ = file;
+  return lock;
+}
+
 DataDirLock::~DataDirLock() {
   // The file stays: removing it would let a newcomer lock a fresh file while another process
   // still waits on the old one. Closing releases the lock.

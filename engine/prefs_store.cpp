@@ -1,13 +1,19 @@
 #include "engine/prefs_store.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -22,10 +28,10 @@ namespace {
 constexpr int kIntKind = 0;
 constexpr int kStringKind = 1;
 
-// Opening may wait for another process a while; a commit must not stall a frame for long, and a
-// failed commit is simply retried next frame.
+// Opening may wait for another process a while; a commit never waits for another program's write
+// lock inside a frame: it fails at once and is retried with a later commit.
 constexpr int kOpenBusyMs = 2000;
-constexpr int kCommitBusyMs = 50;
+constexpr int kCommitBusyMs = 0;
 
 // No CHECK on the value columns: the integrity check enforces those and would condemn the whole
 // file for one bad row, whereas load() skips just that row.
@@ -73,13 +79,16 @@ int bindText(sqlite3_stmt* s, int index, const std::string& text) {
   return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// One row of (key, kind, ivalue, svalue); none when it holds no readable value.
-std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s) {
+// One row of (key, kind, ivalue, svalue); none when it holds no readable value. An integer past
+// 32 bits (another tool's write) reads as the nearest 32-bit one, and `clamped` says so.
+std::optional<PrefsStore::Value> decodeRow(sqlite3_stmt* s, bool* clamped = nullptr) {
   if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
   const int64_t kind = sqlite3_column_int64(s, 1);
   if (kind == kIntKind && sqlite3_column_type(s, 2) == SQLITE_INTEGER) {
     const int64_t v = sqlite3_column_int64(s, 2);
-    if (v == static_cast<int32_t>(v)) return PrefsStore::Value(static_cast<int32_t>(v));
+    const auto nearest = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    if (clamped) *clamped = nearest != v;
+    return PrefsStore::Value(nearest);
   }
   if (kind == kStringKind && sqlite3_column_type(s, 3) == SQLITE_TEXT) return PrefsStore::Value(columnText(s, 3));
   return std::nullopt;
@@ -89,6 +98,24 @@ std::string describe(sqlite3* db, int rc) {
   std::string message = db ? sqlite3_errmsg(db) : "no connection";
   std::string code = sqlite3_errstr(rc);
   return message == code ? message : message + " (" + code + ")";
+}
+
+// A write the system refused for want of room reads as a plain I/O error: when the folder has no
+// room left (or this process may not grow a file), say so.
+std::string noRoom(sqlite3* db, int rc, const fs::path& folder) {
+  if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_FULL) return {};
+  constexpr uint64_t kLittle = 64u << 10;
+  if (const int err = db ? sqlite3_system_errno(db) : 0; err == ENOSPC || err == EDQUOT)
+    return fmt::format("; the disk is full ({})", std::strerror(err));
+  struct statvfs room {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) == 0 && uint64_t{room.f_bavail} * room.f_frsize < kLittle)
+    return fmt::format("; the disk is full ({} bytes free in {})", uint64_t{room.f_bavail} * room.f_frsize,
+                       folder.string());
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < (1u << 20))
+    return fmt::format("; the disk is full for this process: its files may grow to {} bytes only",
+                       static_cast<uint64_t>(limit.rlim_cur));
+  return {};
 }
 
 // Codes that say the file itself is bad, as opposed to being busy, full, out of memory or out of
@@ -180,8 +207,57 @@ struct MoveResult {
   std::string error;
 };
 
+// A recovery leaves this file beside the store from before the damaged file is moved aside until
+// the fresh store's first commit after it: it names the damaged copy, so a launch that dies in
+// between is finished by the next one from that copy instead of starting a new save.
+fs::path recoveryMarker(const fs::path& file) { return withSuffix(file, ".recovering"); }
+
+// Makes a rename or a new file in `folder` durable.
+void syncFolder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path().string() : "."; }
+
+// Writes the marker naming `copy` and makes it durable; empty on success, else why.
+std::string writeMarker(const fs::path& file, const fs::path& copy) {
+  const fs::path marker = recoveryMarker(file);
+  int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("cannot write {}: {}", marker.string(), std::strerror(errno));
+  const std::string text = copy.filename().string() + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok) {
+    ::unlink(marker.c_str());
+    return fmt::format("cannot write {}: {}", marker.string(), std::strerror(err));
+  }
+  syncFolder(folderOf(file));
+  return {};
+}
+
+// The damaged copy an interrupted recovery names, when the marker is whole and the copy is there.
+std::optional<fs::path> interruptedRecovery(const fs::path& file) {
+  const fs::path marker = recoveryMarker(file);
+  if (!existsOnDisk(marker)) return std::nullopt;
+  std::ifstream in(marker);
+  std::string name;
+  std::getline(in, name);
+  const std::string prefix = file.filename().string() + ".damaged-";
+  const fs::path copy = file.parent_path() / name;
+  if (name.rfind(prefix, 0) == 0 && name.find('/') == std::string::npos && existsOnDisk(copy)) return copy;
+  // Written but the file never moved (or torn while written): the damage is found again.
+  std::error_code ec;
+  fs::remove(marker, ec);
+  return std::nullopt;
+}
+
 // Moves a damaged store and its journal files to "<file>.damaged-<local time>", adding "-2", "-3"
 // ... when that name is taken. The siblings keep their suffixes, so the copy still opens whole.
+// The recovery marker naming the copy is written before anything moves.
 MoveResult moveAside(const fs::path& file) {
   const std::string stamp = localStamp();
   for (int n = 1; n < 1000; ++n) {
@@ -189,9 +265,13 @@ MoveResult moveAside(const fs::path& file) {
     bool taken = existsOnDisk(to);
     for (const char* s : kSiblings) taken = taken || existsOnDisk(withSuffix(to, s));
     if (taken) continue;
+    if (std::string failure = writeMarker(file, to); !failure.empty()) return {{}, failure};
     int err = renameNoReplace(file, to);
     if (err == EEXIST) continue;
-    if (err != 0) return {{}, fmt::format("cannot rename it to {}: {}", to.string(), std::strerror(err))};
+    if (err != 0) {
+      ::unlink(recoveryMarker(file).c_str());
+      return {{}, fmt::format("cannot rename it to {}: {}", to.string(), std::strerror(err))};
+    }
     for (const char* s : kSiblings) {
       fs::path from = withSuffix(file, s);
       if (!existsOnDisk(from)) continue;
@@ -200,6 +280,7 @@ MoveResult moveAside(const fs::path& file) {
         return {{}, fmt::format("moved it to {} but cannot move {}: {}", to.string(), from.string(),
                                 std::strerror(e))};
     }
+    syncFolder(folderOf(file));
     return {to, {}};
   }
   return {{}, "every name for the damaged copy is taken"};
@@ -283,7 +364,24 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
   std::optional<Recovery> recovered;
   Salvage kept;
   std::string damage;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  const std::optional<fs::path> interrupted = interruptedRecovery(file);
+  const bool resumed = interrupted.has_value();
+  if (const auto& copy = interrupted) {
+    // What lies at the store's name is the fresh store the interrupted launch began, holding
+    // nothing the copy does not: it goes, and the copy is read again. A journal file the move
+    // left behind belongs to the copy.
+    const bool freshStore = existsOnDisk(file);
+    std::error_code ignored;
+    if (freshStore) fs::remove(file, ignored);
+    for (const char* suffix : kSiblings) {
+      const fs::path left = withSuffix(file, suffix);
+      if (!existsOnDisk(left)) continue;
+      if (freshStore || renameNoReplace(left, withSuffix(*copy, suffix)) != 0) fs::remove(left, ignored);
+    }
+    kept = salvage(*copy, options.vfs);
+    recovered = Recovery{*copy, 0};
+  }
+  for (int attempt = recovered ? 1 : 0; attempt < 2; ++attempt) {
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->file_ = file;
     bool damaged = false;
@@ -300,12 +398,19 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
         if (store->hasPendingChanges()) store->commit();
         recovered->keptKeys = kept.rows.size();
         store->recovery_ = recovered;
+        // The marker goes with the first commit the game makes on top of the salvage.
+        store->recoveryMarker_ = recoveryMarker(file);
         std::string what =
             kept.rows.empty() ? "none of its keys could be read"
             : kept.complete   ? fmt::format("kept all {} of its keys", kept.rows.size())
                               : fmt::format("kept the {} keys that still read; the others are lost", kept.rows.size());
-        log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store: {}",
-                               file.string(), damage, recovered->damagedCopy.string(), what));
+        if (resumed)
+          log::error(fmt::format("prefs store {}: finished the recovery from the damaged copy {} that an "
+                                 "earlier launch began: {}",
+                                 file.string(), recovered->damagedCopy.string(), what));
+        else
+          log::error(fmt::format("prefs store {} is damaged ({}); moved it to {} and started a fresh store: {}",
+                                 file.string(), damage, recovered->damagedCopy.string(), what));
       }
       return store;
     }
@@ -343,7 +448,8 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
   damaged = false;
   auto fail = [&](int rc, const char* what) {
     damaged = !inMemory && isDamage(rc);
-    return fmt::format("{}: {}", what, describe(db_, rc));
+    return fmt::format("{}: {}{}", what, describe(db_, rc),
+                       inMemory ? "" : noRoom(db_, sqlite3_extended_errcode(db_), folderOf(file_)));
   };
   const std::string name = inMemory ? ":memory:" : file_.string();
   int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -431,7 +537,11 @@ std::string PrefsStore::load() {
   sqlite3_stmt* s = rows.get();
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     std::string key = columnText(s, 0);
-    std::optional<Value> value = decodeRow(s);
+    bool clamped = false;
+    std::optional<Value> value = decodeRow(s, &clamped);
+    if (clamped)
+      log::warning(fmt::format("prefs store {}: key \"{}\" holds {}, past a 32-bit number; read as {}",
+                               storeName(file_), key, sqlite3_column_int64(s, 2), std::get<int32_t>(*value)));
     if (!value) {
       // Kept on disk untouched; the key reads as missing until it is written again.
       log::error(fmt::format("prefs store {}: key \"{}\" holds no readable value and reads as missing",
@@ -480,6 +590,8 @@ void PrefsStore::revertToSaved() {
   values_ = saved_;
   pending_.clear();
   pendingClear_ = false;
+  urgentPending_ = false;
+  routineSince_.reset();
 }
 
 std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
@@ -488,17 +600,65 @@ std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
   return it->second;
 }
 
+double PrefsStore::now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void PrefsStore::recordChange() {
+  if (routineDepth_ == 0)
+    urgentPending_ = true;
+  else if (!routineSince_)
+    routineSince_ = now();
+}
+
+namespace {
+
+// Puts `value` under `key`; false when the key holds that value already. The values reflect the
+// pending changes, so a key holding the value needs no write, whether it is saved or pending.
+template <class T>
+bool put(std::unordered_map<std::string, PrefsStore::Value>& values, const std::string& key, const T& value) {
+  auto it = values.find(key);
+  if (it == values.end()) {
+    values.emplace(key, value);
+    return true;
+  }
+  if (const T* held = std::get_if<T>(&it->second); held && *held == value) return false;
+  it->second = value;
+  return true;
+}
+
+}  // namespace
+
 void PrefsStore::setInt(const std::string& key, int32_t value) {
-  values_.insert_or_assign(key, value);
-  pending_.insert_or_assign(key, Value(value));
+  if (!put(values_, key, value)) return;
+  pendingFor(key) = Value(value);
+  recordChange();
 }
 
 void PrefsStore::setString(const std::string& key, const std::string& value) {
-  values_.insert_or_assign(key, value);
-  pending_.insert_or_assign(key, Value(value));
+  if (!put(values_, key, value)) return;
+  std::optional<Value>& change = pendingFor(key);
+  if (change && std::holds_alternative<std::string>(*change))
+    std::get<std::string>(*change) = value;  // reuses the text's storage
+  else
+    change = Value(value);
+  recordChange();
+}
+
+// The pending entry of a key, made from a node an earlier commit handed back when there is one,
+// so the routine changes of a steady game (the same few keys again and again) allocate nothing.
+std::optional<PrefsStore::Value>& PrefsStore::pendingFor(const std::string& key) {
+  if (auto p = pending_.find(key); p != pending_.end()) return p->second;
+  if (spare_.empty()) return pending_.try_emplace(key).first->second;
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  return pending_.insert(std::move(node)).position->second;
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
+  recordChange();
   values_.erase(key);
   // After a pending clear the row is gone anyway; otherwise the delete is recorded even for a key
   // not in memory, so a row that could not be read is removed from disk too.
@@ -509,12 +669,21 @@ void PrefsStore::deleteKey(const std::string& key) {
 }
 
 void PrefsStore::deleteAll() {
+  recordChange();
   values_.clear();
   pending_.clear();
   pendingClear_ = true;
 }
 
 bool PrefsStore::hasPendingChanges() const { return pendingClear_ || !pending_.empty(); }
+
+bool PrefsStore::commitIsDue() const {
+  if (!hasPendingChanges()) return false;
+  if (urgentPending_ || !routineSince_) return true;
+  return now() - *routineSince_ >= routineInterval_;
+}
+
+bool PrefsStore::commitDue() { return !commitIsDue() || commit(); }
 
 size_t PrefsStore::size() const { return values_.size(); }
 
@@ -540,10 +709,22 @@ std::string PrefsStore::writePending() {
   return {};
 }
 
+void PrefsStore::finishRecovery() {
+  if (recoveryMarker_.empty()) return;
+  std::error_code ec;
+  fs::remove(recoveryMarker_, ec);
+  if (!ec) syncFolder(folderOf(file_));
+  recoveryMarker_.clear();
+}
+
 bool PrefsStore::commit() {
-  if (!hasPendingChanges()) return true;
+  if (!hasPendingChanges()) {
+    finishRecovery();
+    return true;
+  }
   std::string failure = writePending();
   if (failure.empty()) {
+    finishRecovery();
     if (failedCommits_ > 0)
       log::info(fmt::format("prefs store {}: committed after {} failed attempts",
                             storeName(file_), failedCommits_));
@@ -551,13 +732,25 @@ bool PrefsStore::commit() {
     lastCommitError_.clear();
     if (pendingClear_) saved_.clear();
     for (auto& [key, change] : pending_) {
-      if (change)
-        saved_.insert_or_assign(key, std::move(*change));
-      else
+      if (!change) {
         saved_.erase(key);
+        continue;
+      }
+      auto held = saved_.find(key);
+      if (held == saved_.end())
+        saved_.emplace(key, *change);
+      else if (std::holds_alternative<std::string>(*change) && std::holds_alternative<std::string>(held->second))
+        std::get<std::string>(held->second) = std::get<std::string>(*change);  // reuses its storage
+      else
+        held->second = *change;
     }
+    // The nodes are kept for the next changes, up to a bound (a one-off flood of keys is freed).
+    while (!pending_.empty() && spare_.size() < kSpareNodes) spare_.push_back(pending_.extract(pending_.begin()));
     pending_.clear();
     pendingClear_ = false;
+    urgentPending_ = false;
+    routineSince_.reset();
+    ++commits_;
     return true;
   }
   lastCommitError_ = failure;

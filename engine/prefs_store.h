@@ -1,16 +1,22 @@
 #pragma once
 // The preferences store: one row per key holding a 32-bit integer or a string, on SQLite in WAL
-// mode. Reads see every write at once; writes are held in memory and committed together by
-// commit(), which the world calls at the end of every frame, so a crash never leaves half of a
-// frame's writes on disk.
+// mode. Reads see every write at once; writes are held in memory and committed together in one
+// transaction, so a crash never leaves half of a frame's writes on disk. A write of the value a
+// key already holds records nothing. The world calls commitDue() at the end of every frame: a
+// change made between beginRoutine() and endRoutine() (coin income, the last-seen heartbeat)
+// waits up to routineInterval() of wall time to be committed with the others; any other change
+// (a purchase, a reward, a level's result) is committed at the end of its frame, with whatever
+// routine changes wait.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,7 +38,9 @@ class PrefsStore {
   // Opens (or creates) the store file. A file whose contents are damaged (not a database, a
   // failed integrity check, not a prefs table) is renamed to "<file>.damaged-<timestamp>"; every
   // row that still reads from it is carried into a fresh store made in its place, and one log
-  // line names both paths and what was kept. A file that cannot be opened for any other reason
+  // line names both paths and what was kept. The recovery is safe to interrupt: until the first
+  // commit after it, a launch that opens the store finishes it again from the damaged copy. A
+  // file that cannot be opened for any other reason
   // (no permission, busy, a folder it cannot write in) is left exactly as it is: null, with a log
   // line naming the file and why.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, const OpenOptions& options = {});
@@ -52,9 +60,28 @@ class PrefsStore {
   void deleteKey(const std::string& key);
   void deleteAll();
 
+  // Changes made between these are routine: losing the last few seconds of them to a kill is
+  // acceptable, so they wait to be committed together. Pairs nest.
+  void beginRoutine() { ++routineDepth_; }
+  void endRoutine() {
+    if (routineDepth_ > 0) --routineDepth_;
+  }
+
   // Writes every pending change in one transaction. Returns false (and logs) if it failed; the
   // changes then stay pending for the next commit.
   bool commit();
+  // The frame's commit: commits every pending change when one of them is not routine or the
+  // oldest routine one has waited routineInterval(); otherwise leaves them pending. Returns false
+  // when a commit was tried and failed.
+  bool commitDue();
+  // True when a change waits that commitDue() would commit now.
+  bool commitIsDue() const;
+  double routineInterval() const { return routineInterval_; }
+  void setRoutineInterval(double seconds) { routineInterval_ = seconds; }
+  // The wall clock in seconds the routine wait is measured on (tests replace it).
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  // Transactions written since the store was opened.
+  int64_t commits() const { return commits_; }
   bool hasPendingChanges() const;
   size_t pendingCount() const { return pending_.size() + (pendingClear_ ? 1 : 0); }
   // Why the last commit failed; empty after a good one.
@@ -76,6 +103,9 @@ class PrefsStore {
   std::string attach(bool inMemory, bool& damaged, const std::string& vfs);
   std::string load();          // empty on success, else why
   std::string writePending();  // empty on success, else why
+  void recordChange();         // marks the change just made as routine or not
+  std::optional<Value>& pendingFor(const std::string& key);
+  double now() const;
   sqlite3* db_ = nullptr;
   std::unique_ptr<Statements> sql_;
   int failedCommits_ = 0;  // failures since the last good commit; only the first one is logged
@@ -85,9 +115,23 @@ class PrefsStore {
   std::unordered_map<std::string, Value> values_;
   std::unordered_map<std::string, Value> saved_;  // what the file holds
   std::optional<Recovery> recovery_;
+  // The marker of a recovery not yet followed by a commit; empty otherwise.
+  std::filesystem::path recoveryMarker_;
+  void finishRecovery();
   // Pending changes: a value to write, or nullopt to delete. A pending deleteAll clears first.
-  std::map<std::string, std::optional<Value>> pending_;
+  using Pending = std::map<std::string, std::optional<Value>>;
+  Pending pending_;
   bool pendingClear_ = false;
+  static constexpr size_t kSpareNodes = 64;
+  std::vector<Pending::node_type> spare_;  // nodes of committed changes, for the next ones
+  // Whether a pending change must be committed at the frame's end, and since when (on clock_)
+  // the oldest routine one has waited.
+  bool urgentPending_ = false;
+  std::optional<double> routineSince_;
+  int routineDepth_ = 0;
+  double routineInterval_ = 5.0;
+  std::function<double()> clock_;
+  int64_t commits_ = 0;
 };
 
 }  // namespace engine

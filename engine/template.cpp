@@ -189,7 +189,8 @@ struct Expander {
     std::string where = nodeWhere(source, path);
     if (!node.is_object()) fail(where, "a node must be a JSON object");
     Deeper deeper(*this, where);
-    ++nodes;
+    if (++nodes > Template::kMaxObjects)
+      fail(where, fmt::format("the template makes more than {} objects (includes counted)", Template::kMaxObjects));
     textField(node, "name", "", where);
     if (node.contains("components") && !node["components"].is_array()) fail(where, "\"components\" must be an array");
     json out = node;

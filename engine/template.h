@@ -34,6 +34,9 @@ class Template {
   static std::shared_ptr<const Template> fromJson(nlohmann::json root, std::string source, Assets* includes);
   // Objects may nest this deep, includes counted; no template of the game comes near it.
   static constexpr size_t kMaxDepth = 48;
+  // Objects one template may make, includes expanded: the largest of the game makes about 1,100,
+  // and a handful of files including each other ten times over would make millions.
+  static constexpr size_t kMaxObjects = 20000;
 
   const nlohmann::json& root() const { return root_; }
   const std::string& source() const { return source_; }

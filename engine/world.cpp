@@ -78,7 +78,7 @@ void World::relist(Component& c) {
   if (steps && c.enabled_ && !c.destroying_ && c.owner_->activeInHierarchy_) {
     if (!c.started_)
       want = c.awoken_ ? ComponentKind::kStart : 0;
-    else
+    else if (!c.idle_)
       want = steps & (ComponentKind::kUpdate | ComponentKind::kLateUpdate);
   }
   const uint8_t change = want ^ c.listed_;
@@ -385,7 +385,7 @@ void World::step() {
   scheduler_->resumeEndOfFrame();
   flushDestroyed();
   runHooks(FramePhase::EndFrame);
-  if (prefs_ && prefs_->hasPendingChanges()) prefs_->commit();
+  if (prefs_) prefs_->commitDue();
   inFrame_ = false;
 }
 

@@ -125,6 +125,8 @@ class World {
   uint64_t destroyVersion() const { return destroyVersion_; }
   size_t objectCount() const { return objects_.size() - objectHoles_; }
   size_t componentCount() const { return components_.size() - componentHoles_; }
+  // Calls to update and late update a frame makes.
+  size_t steppingCount() const { return updates_.size() + lates_.size(); }
   bool inFrame() const { return inFrame_; }
 
  private:

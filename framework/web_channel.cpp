@@ -17,6 +17,7 @@ void WebChannel::Send(const std::string& url, const Bytes& data, Completion call
   r.url = url;
   r.body.assign(data.begin(), data.end());
   r.timeoutMs = callback ? kQuestTimeoutMs : kSendTimeoutMs;
+  if (callback) r.maxResponseBytes = kMaxReplyBytes;
   auto request = std::make_unique<engine::HttpAsync>();
   request->start(std::move(r));
   if (callback)

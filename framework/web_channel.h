@@ -20,6 +20,9 @@ class WebChannel {
   static constexpr int kSendTimeoutMs = 30000;   // fire and forget
   static constexpr int kQuestTimeoutMs = 15000;  // a reply is awaited
   static constexpr int kGetTimeoutMs = 600000;
+  // An awaited reply is one message (a ranking list, the promotion list): a few kilobytes. Past
+  // this it is refused, not stored.
+  static constexpr std::size_t kMaxReplyBytes = 256u << 10;
 
   struct SendStruct {
     std::unique_ptr<engine::HttpAsync> request;
@@ -32,8 +35,8 @@ class WebChannel {
   WebChannel(const WebChannel&) = delete;
   WebChannel& operator=(const WebChannel&) = delete;
 
-  // POSTs the bytes raw. With a callback the reply is awaited (15 s); without one the outcome is
-  // never looked at (30 s).
+  // POSTs the bytes raw. With a callback the reply is awaited (15 s, at most kMaxReplyBytes);
+  // without one the outcome is never looked at (30 s).
   void Send(const std::string& url, const Bytes& data, Completion callback);
   void Get(const std::string& url, Completion callback);
   // A GET with its own time-out and a cap on the reply's size (a longer reply fails).

@@ -78,6 +78,7 @@ void ATMData::nextStep() {
     if (!a) return;
     const ItemToATM& row = a->tmpATMData;
     const int balance = HuoAllData::ShowATMGold();
+    HuoAllData::RoutineChanges routine;
     if (int64_t{balance} + row.Single >= row.Ceiling) {
       if (balance < row.Ceiling) HuoAllData::ChangeATMGold(row.Ceiling, true);
     } else {

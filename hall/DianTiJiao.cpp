@@ -329,7 +329,7 @@ void DaiTiMain::GetUpGoSun() {
     if (!p || p->TeShuID != ArrivalCode::ElevatorWait || contains(boarders_, p)) continue;
     if (p->ToDianTi == tmpMyLouID) {
       // Already on its floor: it steps out instead of riding a car that would never let it off.
-      engine::log::error("就是你卡死的电梯");
+      engine::log::info("就是你卡死的电梯");  // a jam the elevator handles by itself: routine
       p->CanPlayer(XiaDianTiDian.get(), ArrivalCode::OutOfCar);
       continue;
     }

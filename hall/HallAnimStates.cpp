@@ -58,12 +58,19 @@ void HallFsmHost::awake() {
   }
 }
 
-void HallFsmHost::start() { tmpManage->ChangeState(0); }
+void HallFsmHost::start() { ChangeStartIndex(0); }
 
 void HallFsmHost::update() { tmpManage->Update(); }
 
+// Only a state that returns to idle by itself has anything to do in a frame; in any other the
+// host leaves the frame until its state is changed again.
 void HallFsmHost::ChangeStartIndex(int32_t index) {
-  if (tmpManage) tmpManage->ChangeState(index);
+  if (!tmpManage) return;
+  tmpManage->ChangeState(index);
+  const int32_t now = tmpManage->nowState();
+  bool timed = false;
+  for (const HallTimedReturn& t : traits_.timed) timed = timed || (now >= 0 && t.state == now);
+  setIdle(!timed);
 }
 
 FSM_ChengKe1::FSM_ChengKe1() : HallFsmHostOf(kChengKe1) {}

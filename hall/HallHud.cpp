@@ -40,6 +40,7 @@ void flyGold(engine::Vec3 from, int amount, bool quiet) {
   if (HallFacts* f = facts()) f->coinCollected.publish(from, amount, quiet);
   if (amount == 0) return;  // a merged coin's own icon: its gold rides with the tapped one
   later([amount, quiet] {
+    HuoAllData::RoutineChanges routine;  // coin income: committed with the next routine batch
     HuoAllData::ChangeGard(amount, quiet);
     if (HallFacts* f = facts()) f->coinFlightEnded.publish(amount);
   });
@@ -49,6 +50,7 @@ void flyTickets(engine::Vec3 from, int amount, bool quiet) {
   if (HallFacts* f = facts()) f->ticketCollected.publish(from, amount, quiet);
   if (amount == 0) return;
   later([amount, quiet] {
+    HuoAllData::RoutineChanges routine;
     HuoAllData::ChangeChePiao(amount, quiet);
     if (HallFacts* f = facts()) f->ticketFlightEnded.publish(amount);
   });

@@ -1,6 +1,7 @@
 #include "hall/HallLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -32,11 +33,19 @@ class Reader {
     return where.empty() ? key : where + "." + key;
   }
 
+  // Every number of the layout lies within this of the origin: the hall is a few dozen units
+  // across, and a number past it (1e300, which no float holds) would put a spot nobody reaches.
+  static constexpr double kFarthest = 1e6;
+  static bool sane(const json& n) { return n.is_number() && std::abs(n.get<double>()) <= kFarthest; }
   engine::Vec3 point(const json* v, const std::string& where) {
     if (!v) return {};
     if (!v->is_array() || v->size() < 2 || v->size() > 3 ||
         !std::all_of(v->begin(), v->end(), [](const json& n) { return n.is_number(); })) {
       problem(where, "a point is [x, y] or [x, y, z] in numbers");
+      return {};
+    }
+    if (!std::all_of(v->begin(), v->end(), sane)) {
+      problem(where, fmt::format("a point's numbers lie within {:g} of the origin", kFarthest));
       return {};
     }
     return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : 0.0f};
@@ -69,6 +78,10 @@ class Reader {
   }
   float number(const json& parent, const std::string& where, const char* key, float fallback, bool required = true) {
     const json* v = typed(parent, where, key, &json::is_number, "a number", required);
+    if (v && !sane(*v)) {
+      problem(join(where, key), fmt::format("a number within {:g} of 0 is wanted", kFarthest));
+      return fallback;
+    }
     return v ? v->get<float>() : fallback;
   }
   int integer(const json& parent, const std::string& where, const char* key, int fallback, bool required = true) {
@@ -106,6 +119,10 @@ class Reader {
     if (!b) return false;
     if (!b->is_array() || b->size() != 4 || !std::all_of(b->begin(), b->end(), [](const json& n) { return n.is_number(); })) {
       problem(at, "[xMin, xMax, yMin, yMax] in numbers is wanted");
+      return false;
+    }
+    if (!std::all_of(b->begin(), b->end(), sane)) {
+      problem(at, fmt::format("bounds lie within {:g} of the origin", kFarthest));
       return false;
     }
     for (int i = 0; i < 4; ++i) out[i] = (*b)[i].get<float>();

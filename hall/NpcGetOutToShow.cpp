@@ -71,7 +71,10 @@ void NpcGetOutToShow::GetOutNumber() {
     if (!self) return;
     self->prune();
     if (static_cast<int>(self->AllNpc.size()) <= self->cap()) {
-      HuoAllData::ChangeRenwu2();
+      {
+        HuoAllData::RoutineChanges routine;
+        HuoAllData::ChangeRenwu2();
+      }
       const auto& people = hall::people().tmpALLNpcToChangKe;
       if (!people.empty()) {
         const auto& path = people[self->world().random().range(0, static_cast<int>(people.size()))];

@@ -151,7 +151,10 @@ void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
     if (room->plexaArmature1) hall::playClip(room->plexaArmature1.get(), "guanmen");
     if (p) {
       ++room->passes;
-      HuoAllData::ChangeChePiao(1, false);
+      {
+        HuoAllData::RoutineChanges routine;
+        HuoAllData::ChangeChePiao(1, false);
+      }
       // The ticket may have sent a visitor or replaced the hall; the passenger is checked again.
       if (NPCgo_2D* still = who.get()) still->GoOut();
     }

@@ -188,7 +188,10 @@ void ShopCounter::finish(engine::Ref<NPCgo_2D> who, int pay, int goodsId) {
       ++room->sales;
       room->takings += pay;
     }
-    if (goodsId != 0) HuoAllData::ChangeTeChanNumber(goodsId, -1);
+    if (goodsId != 0) {
+      HuoAllData::RoutineChanges routine;
+      HuoAllData::ChangeTeChanNumber(goodsId, -1);
+    }
     person->CanPlayer(room->Chuzhan.get(), room->traits().exitCode);
   }
   ALLNpcCanShowGOAgAIN();

@@ -168,7 +168,13 @@ void NewUI_CheZhanXuChuan::setButtonsLive(bool live) {
 }
 
 void NewUI_CheZhanXuChuan::update() {
-  if (engine::Text* t = TimeShow.get()) t->setText(CANsHOW ? "计时结束" : fmt::format("{}s", tIME));
+  engine::Text* t = TimeShow.get();
+  if (!t) return;
+  // The text is made again only when what it says has changed.
+  const Shown now{t, CANsHOW, tIME};
+  if (shown_ && *shown_ == now) return;
+  shown_ = now;
+  t->setText(CANsHOW ? "计时结束" : fmt::format("{}s", tIME));
 }
 
 void NewUI_CheZhanXuChuan::ShowNpcGo() {

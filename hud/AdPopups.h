@@ -7,6 +7,8 @@
 //   NewUI_CheZhanXuChuan   station promotion (pop-up 4, which nothing opens): a passenger burst
 // With the ad switch off each reward is granted at the press; with it on only when the SDK grants
 // the ad (see the frame).
+#include <optional>
+
 #include "engine/component.h"
 #include "panels/TanChuangFrame.h"
 
@@ -79,4 +81,13 @@ class NewUI_CheZhanXuChuan : public TanChuangFrame {
   void bindButtons() override;
   void setButtonsLive(bool live) override;
   void update() override;
+
+ private:
+  struct Shown {
+    const engine::Text* text;
+    bool ready;
+    float seconds;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };

@@ -127,10 +127,11 @@ void NewUI_QianDao::CanShow() {
   bool open = true;
   int L = HuoAllData::ShowQDLevel();
   auto stamp = HuoAllData::ShowDisTime();
-  auto last = stamp ? StoredTime::parse(*stamp) : std::nullopt;
-  auto now = world().service<NetTime>().now();
+  // Measured on the clock that stored the sign-in, never the device clock against network time.
+  auto last = stamp ? StoredTime::parseStamp(*stamp) : std::nullopt;
+  const StoredTime::Stamp now = world().service<NetTime>().stamp();
   auto days = [&] {
-    auto diff = HuoAllData::GetSubSeconds(*last, now);
+    auto diff = abs(StoredTime::between(*last, now));
     return static_cast<long long>(diff / kDay);
   };
   if (L != 0) {
@@ -179,8 +180,7 @@ void NewUI_QianDao::GoQianDaoListener() {
     HuoAllData::ChangeQDLevel();
     if (hud)
       if (engine::GameObject* dot = hud->QianDaoHongDian.get()) dot->setActive(false);
-    auto& sources = world().sources();
-    HuoAllData::AddDisTime(StoredTime::format(sources.now ? sources.now() : std::chrono::system_clock::now()));
+    HuoAllData::AddDisTime(StoredTime::format(world().service<NetTime>().stamp()));
     CanShows = false;
   } else {
     if (hud)

@@ -26,6 +26,7 @@
 #include "hud/NewUI_ShowUpGoText.h"
 #include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/PassengerFlow.h"
 #include "hud/NewUi_LaChaung.h"
 #include "panels/HallPanel.h"
 #include "panels/NewUI_TanChuang.h"
@@ -178,10 +179,7 @@ void NewUI_Start::start() {
     step = kTutorial2;
   else if (HuoAllData::ShowXinShou(4) == -1)
     step = kTutorial4;
-  // The tutorial starts the passenger flow when step 4 ends; a step that cannot be opened must not
-  // leave the hall empty.
-  if (!step || !openPanel(step))
-    if (NpcGetOutToShow* flow = passengers()) flow->CanGo();
+  decidePassengerFlow(FlowMoment::HudFirstFrame, step && openPanel(step));
   if (auto& lighting = world().service<MiniGameLinks>().lightingPreset) lighting(kHallLighting);
   panels::hallCamera(true);
   show(B_BaoXiang, false);

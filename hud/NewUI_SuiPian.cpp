@@ -163,6 +163,9 @@ FragmentRowState FragmentRow::state() const {
 void FragmentRow::ShowME() {
   const FragmentUpgrade* u = upgrade();
   FragmentTab* tab = tmpMeFather.get();
+  const Drawn inputs{u, tab, GameMain::Ins, u ? u->level() : 0, u ? u->fragments() : 0, HuoAllData::ShowDaoJu()};
+  if (drawn_ && *drawn_ == inputs) return;
+  drawn_ = inputs;
   const FragmentRowState s = state();
   setText(OneNumber, std::to_string(s.fragments));
   if (s.capped) {

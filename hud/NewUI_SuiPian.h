@@ -31,6 +31,7 @@
 // "tmpShowHand", "tmpShowHand2"), unless the template names them; colours "OneToMiaoBian", "TwoToMiaoBian", "OneToMiaoBian2", "TwoToMiaoBian2",
 // "OneToMiaoBian3", "TwoToMiaoBian3".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ namespace hud::parts {
 struct DrawerSlide;
 }
 
+class GameMain;
 class NewUI_SuiPian;
 class NewUi_LaChaung;
 class FragmentRow;
@@ -142,6 +144,15 @@ class FragmentRow : public engine::Component {
 
  private:
   mutable bool warnedCap_ = false;  // the table cap is logged once per row
+  // What the row was last drawn from: it is drawn again only when one of these has changed.
+  struct Drawn {
+    const FragmentUpgrade* upgrade;
+    const FragmentTab* tab;
+    const GameMain* tables;
+    int level, fragments, cap;
+    bool operator==(const Drawn&) const = default;
+  };
+  std::optional<Drawn> drawn_;
 };
 
 class NewUI_Down : public FragmentRow {

@@ -241,6 +241,8 @@ void NewUI_SunToDiTuCity::backToOne() { leg(One, &NewUI_SunToDiTuCity::backToEnd
 void NewUI_SunToDiTuCity::backToEnd() { legTo(tmpEnd, &NewUI_SunToDiTuCity::deliver); }
 
 void NewUI_SunToDiTuCity::deliver() {
+  // The trade train's load comes round every trip: income, committed with the next routine batch.
+  HuoAllData::RoutineChanges routine;
   const size_t goods = std::min(tmpMeData.SpecialtyID.size(), tmpMeData.number.size());
   for (size_t i = 0; i < goods; ++i) hall::storeSpecialty(tmpMeData.SpecialtyID[i], tmpMeData.number[i]);
   HuoAllData::ChangeGard(tmpMeData.GoldNumber, false);

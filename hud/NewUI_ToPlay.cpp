@@ -17,6 +17,7 @@
 #include "hud/NewUI_Loading.h"
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_XinShou.h"
+#include "hud/PassengerFlow.h"
 #include "hall/AllRoomMain.h"
 #include "hall/NpcGetOutToShow.h"
 #include "minigame/LightCanToMeClose.h"
@@ -148,9 +149,7 @@ void NewUI_ToPlay::Closess() {
       if (NewUI_XinShow4* step = NewUI_XinShow4::ins) {
         step->CloseMe();
       } else {
-        HuoAllData::ChangeXinShou(4, 1);
-        if (AllRoomMain* hall = AllRoomMain::ins)
-          if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+        decidePassengerFlow(FlowMoment::StepFourEnded);
       }
       if (hud) hide(hud->NewXinShow4_1);
     }

@@ -1,8 +1,10 @@
 #include "hud/NewUI_XiaoTouBloud.h"
 
+#include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
 #include "engine/template.h"
+#include "engine/world.h"
 #include "engine/ui/image.h"
 #include "hall/NPCgo_2D.h"
 #include "hud/NewUI_Start.h"
@@ -34,6 +36,7 @@ void NewUI_XiaoTouBloud::ShowMe(NPCgo_2D& XioaTou) {
   show(ShowQiPao, false);
   show(tmpMe, true);
   hits_ = 0;
+  placed_.reset();
   if (engine::Image* fill = Bloud.get()) fill->setFillAmount(1);
   CanFlow = true;
   tmpXiaoTou = &XioaTou;
@@ -49,10 +52,22 @@ void NewUI_XiaoTouBloud::update() {
     CanFlow = false;
     return;
   }
-  if (engine::GameObject* bar = tmpMe.get()) {
-    engine::Vec3 p = thief->transform().position();
-    NewUI_Start::SetUIPoint({p.x, p.y + kAbove, p.z}, *bar);
-  }
+  engine::GameObject* bar = tmpMe.get();
+  engine::Camera* camera = engine::Camera::main(world());
+  if (!bar || !camera) return;
+  // The bar's screen point moves only when the thief, the camera or the screen does: a thief
+  // searching in place under a still camera costs one comparison a frame.
+  const engine::Transform& t = thief->transform();
+  const Placement now{camera,
+                      t.placementVersion(),
+                      camera->transform().placementVersion(),
+                      camera->orthographic ? camera->orthographicSize : camera->fieldOfView,
+                      world().screen().width,
+                      world().screen().height};
+  if (placed_ && *placed_ == now) return;
+  placed_ = now;
+  engine::Vec3 p = t.position();
+  NewUI_Start::SetUIPoint({p.x, p.y + kAbove, p.z}, *bar);
 }
 
 void NewUI_XiaoTouBloud::DisMe() {

@@ -8,11 +8,15 @@
 //
 // Template fields: "tmpMe" (the bar's root), "Bloudsss" (the bar group), "Bloud" (the fill image),
 // "ShowQiPao" (the bubble).
+#include <cstdint>
+#include <optional>
+
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/tween.h"
 
 namespace engine {
+class Camera;
 class Image;
 }
 class NPCgo_2D;
@@ -45,6 +49,16 @@ class NewUI_XiaoTouBloud : public engine::Component {
   void update() override;
 
  private:
+  // What the bar's place was last worked out from.
+  struct Placement {
+    const engine::Camera* camera;
+    uint32_t thiefMoved;
+    uint32_t cameraMoved;
+    float lens;  // field of view, or orthographic size
+    int width, height;
+    bool operator==(const Placement&) const = default;
+  };
   int hits_ = 0;
+  std::optional<Placement> placed_;
   engine::TweenRef closing_;
 };

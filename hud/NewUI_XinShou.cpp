@@ -24,6 +24,7 @@
 #include "hud/HudHooks.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_Start.h"
+#include "hud/PassengerFlow.h"
 #include "minigame/Cameras.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
@@ -413,9 +414,7 @@ void NewUI_XinShow4::CanShowAgain() {
 void NewUI_XinShow4::CloseMe() {
   Close();
   if (HuoAllData::ShowXinShou(4) != 0) return;
-  HuoAllData::ChangeXinShou(4, 1);
-  if (AllRoomMain* hall = AllRoomMain::ins)
-    if (NpcGetOutToShow* flow = hall->tmpMeShowNPC.get()) flow->CanGo();
+  decidePassengerFlow(FlowMoment::StepFourEnded);
   panels::hallCamera(true);
 }
 

@@ -118,18 +118,18 @@ bool RenWuMain::networkTimeSettled() const {
   return !time || time->state() != NetTime::State::Reading;
 }
 
-int64_t RenWuMain::wholeDaysBetween(std::chrono::system_clock::time_point a, std::chrono::system_clock::time_point b) {
-  auto span = HuoAllData::GetSubSeconds(a, b);
-  return span.count() / 86400;
+int64_t RenWuMain::wholeDaysBetween(const StoredTime::Stamp& a, const StoredTime::Stamp& b) {
+  return abs(StoredTime::between(a, b)).count() / 86400;
 }
 
 void RenWuMain::StartMeTime() {
   if (decided_) return;
   decided_ = true;
-  auto now = GameMain::Ins ? GameMain::Ins->GetNetDateTime() : std::chrono::system_clock::now();
-  // A reset time that is missing or does not read counts as long ago, so a reset follows.
+  const StoredTime::Stamp now = world().service<NetTime>().stamp();
+  // A reset time that is missing or does not read counts as long ago, so a reset follows. It is
+  // measured on the clock that stored it, so a device clock a day off resets nothing early.
   std::optional<std::string> stamp = HuoAllData::ShowDisTimeRenWu();
-  std::optional<StoredTime::TimePoint> last = stamp ? StoredTime::parse(*stamp) : std::nullopt;
+  std::optional<StoredTime::Stamp> last = stamp ? StoredTime::parseStamp(*stamp) : std::nullopt;
   int64_t days = last ? wholeDaysBetween(*last, now) : std::numeric_limits<int32_t>::max();
 
   if (GameMain::Ins && GameMain::Ins->IDtOpLAYING == 0) {
@@ -140,8 +140,7 @@ void RenWuMain::StartMeTime() {
     HuoAllData::AllStartRenWuNumber();
     // The day's free lottery draws are back: the HUD read the count before this reset.
     if (NewUI_Start* hud = NewUI_Start::Ins) hud->ShowChouJiangDot();
-    auto& sources = world().sources();
-    HuoAllData::AddDisTimeRenWu(StoredTime::format(sources.now ? sources.now() : std::chrono::system_clock::now()));
+    HuoAllData::AddDisTimeRenWu(StoredTime::format(now));
     ChangeNewDayRenwu();
   }
 }
@@ -191,7 +190,9 @@ void RenWuMain::ChengJuAdd() {
 }
 
 void RenWuMain::order(TaskList& list, int (*savedState)(int)) {
-  TaskList complete, running, claimed;
+  TaskList& complete = complete_;
+  TaskList& running = running_;
+  TaskList& claimed = claimed_;
   for (const auto& task : list) {
     int state = savedState(task->tmpMEdATA->ID);
     if (state == 1) {
@@ -204,9 +205,13 @@ void RenWuMain::order(TaskList& list, int (*savedState)(int)) {
     }
     // Any other state: the goal is not offered and leaves the list.
   }
-  list = std::move(complete);
+  list.clear();
+  list.insert(list.end(), complete.begin(), complete.end());
   list.insert(list.end(), running.begin(), running.end());
   list.insert(list.end(), claimed.begin(), claimed.end());
+  complete.clear();
+  running.clear();
+  claimed.clear();
 }
 
 void RenWuMain::ChangeNewDayRenwuAgain() {

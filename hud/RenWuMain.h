@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredTime.h"
 #include "core/config/reward_rows.h"
 #include "engine/component.h"
 
@@ -54,7 +55,7 @@ class RenWuMain : public engine::Component {
   // Whether the launch decision has been made (it waits for network time).
   bool decided() const { return decided_; }
   // Whole days between two times, never negative.
-  static int64_t wholeDaysBetween(std::chrono::system_clock::time_point a, std::chrono::system_clock::time_point b);
+  static int64_t wholeDaysBetween(const StoredTime::Stamp& a, const StoredTime::Stamp& b);
 
  protected:
   void awake() override;
@@ -68,6 +69,7 @@ class RenWuMain : public engine::Component {
   void order(TaskList& list, int (*savedState)(int));
 
   bool decided_ = false;
+  TaskList complete_, running_, claimed_;  // order()'s sorting, kept for their storage
 };
 
 // Adds the goals' object to the scene (the game's assembly and the HUD's tests call it).

@@ -11,6 +11,7 @@
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hud/NewUI_Start.h"
+#include "hud/PassengerFlow.h"
 #include "hud/RenWuMain.h"
 #include "engine/log.h"
 #include "engine/scene_registry.h"
@@ -20,14 +21,14 @@
 void buildGameScene(engine::World& world) {
   if (!engine::instantiate("Scenes/Game"))
     throw std::runtime_error("Scenes/Game could not be instantiated (its error is logged above)");
+  // A game without its first interface cannot be played: no button would ever show.
+  if (GameMain::Ins && !GameMain::Ins->firstInterfaceMissing.empty())
+    throw std::runtime_error("the interface " + GameMain::Ins->firstInterfaceMissing +
+                             " could not be made (its error is logged above)");
   try {
-    AllRoomMain& hall = buildHallScene(world);
+    buildHallScene(world);
     addTaskGoals(world);
-    // The hall HUD starts the passenger flow from its first frame, or its tutorial does later.
-    // The intro comic opens the HUD at its last page, so while it shows the hall stays empty. Only
-    // when neither opened (an asset set without interface templates) does the scene start the flow.
-    if (!NewUI_Start::Ins && HuoAllData::ShowManHua() != 0)
-      if (NpcGetOutToShow* flow = hall.tmpMeShowNPC.get()) flow->CanGo();
+    decidePassengerFlow(FlowMoment::SceneBuilt);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("the hall could not be built: ") + e.what());
   }

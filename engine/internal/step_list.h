@@ -35,6 +35,9 @@ class StepList {
     clear(added_, seq);
   }
 
+  // Members, those waiting to join included.
+  size_t size() const { return items_.size() - holes_ + added_.size(); }
+
   // Calls f on every member in creation order.
   template <class F>
   void each(F&& f) {

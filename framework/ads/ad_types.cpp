@@ -59,7 +59,8 @@ std::optional<ADCenterConfig> ADCenterConfig::Parse(std::string_view text, std::
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Also a number too large for any number type, which is not a syntax error to the parser.
     problems.push_back(fmt::format("{}: not valid JSON: {}", where, e.what()));
     return std::nullopt;
   }

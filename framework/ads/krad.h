@@ -49,6 +49,9 @@ struct KRADTexture {
 
 // The size of a PNG, JPEG or GIF image; none when the bytes are not one.
 std::optional<std::pair<int, int>> ImageSize(const Common::Bytes& data);
+// Why an image whose header reads is not whole (a damaged or cut-off body); empty when it is. A
+// PNG is decoded to its last row; a GIF or JPEG is walked block by block to its end mark.
+std::string ImageDamage(const Common::Bytes& data);
 
 class KRADItemStruct {
  public:
@@ -134,6 +137,14 @@ class KRAD {
   ItemList select(Match match) const;
   Common::WebChannel channle;
   std::map<std::string, bool> imgstate;
+  // Images that failed: not fetched again before `retryAt` (game time), the wait doubling with
+  // each failure; only the first failure of an image is logged.
+  struct Backoff {
+    int failures = 0;
+    double retryAt = 0;
+  };
+  std::map<std::string, Backoff> backoff_;
+  void failed(const std::string& url, const std::string& why, bool error);
   std::optional<ItemList> adlist;
   std::vector<std::shared_ptr<PlayUnit>> playunitlist;
   std::string mainurl;

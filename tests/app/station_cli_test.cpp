@@ -30,6 +30,7 @@ TEST(StationProgram, BadOptionsGetAClearMessageAndNonZeroExit) {
       {"--seconds", "--seconds needs a value"},
       {"--seconds -4", "--seconds wants a number"},
       {"--seed banana", "--seed wants a whole number"},
+      {"--save-every soon", "--save-every wants a number of seconds"},
   };
   for (auto& c : cases) {
     Outcome r = station(c[0]);
@@ -38,7 +39,8 @@ TEST(StationProgram, BadOptionsGetAClearMessageAndNonZeroExit) {
   }
   Outcome help = station("--help");
   EXPECT_EQ(help.code, 0);
-  for (const char* opt : {"--headless", "--seconds", "--data-dir", "--seed", "--assets", "--time-site", "--verbose"})
+  for (const char* opt : {"--headless", "--seconds", "--data-dir", "--seed", "--assets", "--time-site", "--save-every",
+                          "--verbose"})
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 }
 

@@ -2,6 +2,7 @@
 // told on standard error, the exit code tells a failed run from a good one, and nothing saved is
 // lost.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 
 #include <fmt/format.h>
@@ -81,11 +83,15 @@ void makeSave(const fs::path& file, const test_support::SaveKeys& keys, int fill
   ASSERT_TRUE(test_support::writeSave(file, keys, filler)) << file;
 }
 
-TEST(StationReliability, AnEmptyDataFolderOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
+TEST(StationReliability, AnEmptyFolderOrSiteOptionOrAMissingAssetFolderStopsBeforeAnySaveIsMade) {
   test_support::TempDir dir;
-  Outcome empty = station(dir, "--headless --seconds 1 --data-dir ''");
-  EXPECT_EQ(empty.code, 2);
-  EXPECT_NE(empty.err.find("--data-dir wants a folder"), std::string::npos) << empty.err;
+  for (const char* option : {"--data-dir", "--time-site"}) {
+    SCOPED_TRACE(option);
+    Outcome empty = station(dir, fmt::format("--headless --seconds 1 {} ''", option));
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find(fmt::format("{} wants a", option)), std::string::npos) << empty.err;
+    EXPECT_NE(empty.err.find("not an empty text"), std::string::npos) << empty.err;
+  }
 
   const fs::path data = dir.path() / "data";
   Outcome noAssets = station(dir, headless(data, 1, "--assets '" + (dir.path() / "nowhere").string() + "'"));
@@ -161,6 +167,93 @@ TEST(StationReliability, ADamagedSaveIsKeptAsideAndWhatStillReadsCarriesOn) {
   EXPECT_NE(r.out.find("gold 4321"), std::string::npos) << r.out;
 }
 
+// Every key a store at `file` holds, by its own table.
+std::set<std::string> keysIn(const fs::path& file) {
+  std::set<std::string> keys;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &s, nullptr) == SQLITE_OK)
+      while (sqlite3_step(s) == SQLITE_ROW) keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return keys;
+}
+
+// One page of a save past the tutorial turns to zeros, whichever it is (the header, the table's
+// root, the page that holds the launch counter): every key that still reads carries on, and a
+// save with anything left is never taken for a first launch.
+TEST(StationReliability, AZeroedPageOfASavePastTheTutorialKeepsEveryKeyThatStillReads) {
+  test_support::TempDir dir;
+  const fs::path played = dir.path() / "played";
+  test_support::SaveKeys keys = test_support::pastTheTutorial();
+  keys.emplace_back("M_ShowChePiao_", 717);
+  ASSERT_TRUE(test_support::newSaveWith(played, keys));
+  const std::string bytes = readBytes(played / "prefs.sqlite");
+  constexpr size_t kPage = 4096;
+  ASSERT_GE(bytes.size(), 4 * kPage);
+  bool counterLost = false;
+  for (int page = 1; page <= 4; ++page) {
+    SCOPED_TRACE(fmt::format("page {}", page));
+    std::string damaged = bytes;
+    std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>((page - 1) * kPage), kPage, '\0');
+    // What still reads, as the store's own recovery of a copy finds it.
+    const fs::path probe = dir.path() / fmt::format("probe{}", page) / "prefs.sqlite";
+    writeBytes(probe, damaged);
+    ASSERT_TRUE(engine::PrefsStore::open(probe));
+    const std::set<std::string> reads = keysIn(probe);
+    counterLost = counterLost || (!reads.empty() && !reads.count("PlayerGoCanSee"));
+
+    const fs::path data = dir.path() / fmt::format("page{}", page);
+    writeBytes(data / "prefs.sqlite", damaged);
+    Outcome r = station(dir, headless(data, 5));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+    const std::set<std::string> after = keysIn(data / "prefs.sqlite");
+    // A lost reset time counts as long ago: the day's tasks are drawn anew, and yesterday's go.
+    for (const auto& key : reads)
+      if (!key.starts_with("L_StartOneDayRenWU_ID_")) EXPECT_TRUE(after.count(key)) << key << " was lost";
+    if (!reads.empty()) {
+      EXPECT_EQ(r.out.find("launch 0;"), std::string::npos) << r.out;
+    }
+    if (reads.count("M_ShowChePiao_")) {
+      EXPECT_GE(tickets(r.out).total, 717) << r.out;
+    }
+  }
+  EXPECT_TRUE(counterLost) << "no page of this save held the launch counter";
+}
+
+// Two data folders whose saves are one file, by a symbolic or a hard link: while one run holds
+// the save, a run on the other folder is refused and the save is left as it is.
+TEST(StationReliability, TwoDataFoldersLinkedToOneSaveNeverRunTogether) {
+  test_support::TempDir dir;
+  const fs::path first = dir.path() / "first";
+  ASSERT_TRUE(test_support::newSaveWith(first, test_support::pastTheTutorial()));
+  const fs::path symbolic = dir.path() / "symbolic", hard = dir.path() / "hard";
+  fs::create_directories(symbolic);
+  fs::create_directories(hard);
+  fs::create_symlink(first / "prefs.sqlite", symbolic / "prefs.sqlite");
+  fs::create_hard_link(first / "prefs.sqlite", hard / "prefs.sqlite");
+  const std::string bytes = readBytes(first / "prefs.sqlite");
+  {
+    std::string problem;
+    bool held = false;
+    auto running = engine::DataDirLock::acquireFile(first / "prefs.sqlite", problem, held);
+    ASSERT_TRUE(running) << problem;
+    for (const fs::path& other : {symbolic, hard}) {
+      SCOPED_TRACE(other.filename().string());
+      Outcome r = station(dir, headless(other, 5));
+      EXPECT_EQ(r.code, 1) << r.out << r.err;
+      EXPECT_NE(r.err.find("is in use by another process"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out.find("tickets gained"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(readBytes(first / "prefs.sqlite"), bytes);
+  }
+  Outcome alone = station(dir, headless(symbolic, 5));
+  EXPECT_EQ(alone.code, 0) << alone.err;
+}
+
 TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) {
   test_support::TempDir dir;
   const fs::path data = dir.path() / "data";
@@ -170,8 +263,9 @@ TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) 
   const int saved = tickets(first.out).total;
   ASSERT_GT(saved, 0) << first.out;
 
-  // Files may grow to 32 KiB: enough to open the save, not enough for a few minutes of commits.
-  Outcome full = station(dir, headless(data, 300), "trap '' XFSZ; ulimit -f 32;");
+  // Files may grow to 32 KiB: enough to open the save, not enough for a few minutes of commits
+  // (every change written at the end of its frame, so that the run does reach the limit).
+  Outcome full = station(dir, headless(data, 300, "--save-every 0"), "trap '' XFSZ; ulimit -f 32;");
   EXPECT_EQ(full.code, 1) << full.out << full.err;
   EXPECT_NE(full.err.find("could not be saved"), std::string::npos) << full.err;
   EXPECT_NE(full.out.find("(as saved)"), std::string::npos) << full.out;
@@ -183,6 +277,27 @@ TEST(StationReliability, WritesTheDiskRefusesLoseNothingSilentlyAndTheRunFails) 
   // The summary of the failed run counted exactly what reached the disk.
   EXPECT_EQ(tickets(after.out).total, claimed.total) << full.out << after.out;
   EXPECT_GE(claimed.total, saved);
+}
+
+TEST(StationReliability, ADiskWithNoRoomAtStartIsNamedAsSuch) {
+  test_support::TempDir dir;
+  // Files may grow to 2 KiB: room for the messages, none for the save's first page.
+  Outcome r = station(dir, headless(dir.path() / "data", 5), "trap '' XFSZ; ulimit -f 2;");
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("the disk is full"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("tickets gained"), std::string::npos) << r.out;
+}
+
+// An error or a warning on standard error means a fault: a healthy launch of a save past the
+// tutorial, ten simulated minutes of the hall at work, prints none.
+TEST(StationReliability, AHealthyLaunchPrintsNothingOnStandardError) {
+  test_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  ASSERT_TRUE(test_support::newSaveWith(data, test_support::pastTheTutorial()));
+  Outcome r = station(dir, headless(data, 600));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_GT(tickets(r.out).gained, 0) << r.out;
 }
 
 // A copy of the shipped assets with one file changed (or removed when `text` is empty).
@@ -206,7 +321,11 @@ TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) 
     const char* name;
     std::string resource, text;
     std::vector<std::string> said;
+    bool played = false;  // a save past the tutorial, which opens the hall HUD (a new one the comic)
   } cases[] = {
+      {"missing HUD template", "NewUI/UIStrot.prefab", "", {"the interface", "UIStrot.prefab", "could not be made"}, true},
+      {"broken HUD template", "NewUI/UIStrot.prefab", "{ \"name\": ", {"the interface", "UIStrot.prefab"}, true},
+      {"missing comic template", "NewUI/UI_ManHua.prefab", "", {"the interface", "UI_ManHua.prefab"}},
       {"scene", "Scenes/Game.prefab", "{ \"name\": \"Game\", \"children\": [ { \"name\": 7 } ] }",
        {"the game scene could not be built", "Game.prefab", "\"name\" must be a string"}},
       {"layout", "Hall/HallLayout.json", "{ \"floors\": ", {"the hall could not be built", "HallLayout.json"}},
@@ -217,6 +336,7 @@ TEST(StationReliability, ABrokenSceneLayoutOrHallTableStopsTheRunWithItsReason) 
     SCOPED_TRACE(c.name);
     test_support::TempDir dir;
     const fs::path assets = assetsWith(dir, c.resource, c.text);
+    if (c.played) ASSERT_TRUE(test_support::newSaveWith(dir.path() / "data", test_support::pastTheTutorial()));
     Outcome r = station(dir, headless(dir.path() / "data", 5, "--assets '" + assets.string() + "'"));
     EXPECT_EQ(r.code, 1) << r.out << r.err;
     for (const auto& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << s << "\n" << r.err;

@@ -36,6 +36,26 @@ TEST(StationWindow, AScreenshotIsWrittenWithoutADisplay) {
   EXPECT_GT(std::filesystem::file_size(png), 2000u) << "a picture with something in it";
 }
 
+TEST(StationWindow, AScreenshotThatCannotBeWrittenWholeFailsTheRun) {
+  if (!STATION_HAS_WINDOW) GTEST_SKIP() << "built without SDL: no window, no screenshots";
+  test_support::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string target;
+  } cases[] = {
+      {"a full disk", "/dev/full"},
+      {"no such folder", (dir.path() / "missing" / "hall.png").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome r = run(kNoDisplay, "--screenshot " + c.target + " --seconds 1 --size 360x640 --time-site none --data-dir " +
+                                    dir.path().string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot write the screenshot " + c.target), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("station: wrote"), std::string::npos) << r.out;
+  }
+}
+
 TEST(StationWindow, HeadlessNeedsNoDisplayAndAWindowSaysWhatIsMissing) {
   test_support::TempDir dir;
   Outcome headless = run(kNoDisplay, "--headless --seconds 1 --time-site none --data-dir " + dir.path().string());

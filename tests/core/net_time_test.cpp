@@ -54,18 +54,52 @@ TEST(NetTime, TheDateOfTheReplyIsKeptAndMovedOnByTheMonotonicClock) {
   }
 }
 
-TEST(NetTime, AnyReplyCarriesTheServersClockWhateverItsStatus) {
-  LoopbackServer server;
-  server.get("/", [](const httplib::Request&, httplib::Response& res) {
-    res.status = 503;
-    res.set_header("Date", "Thu, 01 Jan 2026 12:00:00 GMT");
-  });
-  MemorySave save;
-  auto& net = save.world().service<NetTime>();
-  net.begin({.site = server.url("/"), .timeoutMs = 3000});
-  stepUntilRead(save.world(), net);
-  EXPECT_EQ(net.state(), NetTime::State::Known);
-  EXPECT_EQ(net.now(), utc(2026, 1, 1, 12, 0, 0));
+// Only a successful reply's Date is the time, and only a Date a real clock can read: anything
+// else is a failed read, with the local clock standing in and the reason shown.
+TEST(NetTime, ATimeIsTakenOnlyFromASuccessfulReplyWithinSaneBounds) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* date;
+    std::optional<TimePoint> taken;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a good reply", 200, "Thu, 01 Jan 2026 12:00:00 GMT", utc(2026, 1, 1, 12, 0, 0), nullptr},
+      {"no content", 204, "Thu, 01 Jan 2026 12:00:00 GMT", utc(2026, 1, 1, 12, 0, 0), nullptr},
+      {"a server error", 500, "Thu, 01 Jan 2026 12:00:00 GMT", std::nullopt, "status 500"},
+      {"unavailable", 503, "Thu, 01 Jan 2026 12:00:00 GMT", std::nullopt, "status 503"},
+      {"a redirect", 302, "Thu, 01 Jan 2026 12:00:00 GMT", std::nullopt, "status 302"},
+      {"the year 2100", 200, "Fri, 01 Jan 2100 00:00:00 GMT", std::nullopt, "implausible"},
+      {"the year 9999", 200, "Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt, "unreadable"},
+      {"before any clock of the game", 200, "Thu, 01 Jan 1970 00:00:00 GMT", std::nullopt, "implausible"},
+      {"before the clock's type", 200, "Sat, 01 Jan 1000 00:00:00 GMT", std::nullopt, "unreadable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server;
+    server.get("/", [&c](const httplib::Request&, httplib::Response& res) {
+      res.status = c.status;
+      if (c.status == 302) res.set_header("Location", "/elsewhere");
+      res.set_header("Date", c.date);
+    });
+    MemorySave save;
+    auto& net = save.world().service<NetTime>();
+    engine::LogCapture log;
+    net.begin({.site = server.url("/"), .timeoutMs = 3000});
+    stepUntilRead(save.world(), net);
+    if (c.taken) {
+      EXPECT_EQ(net.state(), NetTime::State::Known);
+      EXPECT_EQ(net.now(), *c.taken);
+    } else {
+      EXPECT_EQ(net.state(), NetTime::State::Failed);
+      EXPECT_EQ(net.now(), save.clock.sources().now());
+      bool said = false;
+      for (const auto& line : log.lines())
+        said = said || (line.level == engine::LogLevel::Warning && line.text.find(c.why) != std::string::npos);
+      EXPECT_TRUE(said) << "the reason is a warning, not only a verbose line";
+    }
+  }
 }
 
 TEST(NetTime, AFailedReadFallsBackToTheLocalClockAndSaysSo) {
@@ -123,14 +157,38 @@ TEST(NetTime, NothingIsReadUntilTheLaunchAsks) {
   EXPECT_FALSE(log.contains("获取网络时间错误"));
 }
 
-TEST(NetTime, OnlyTheHttpDateFormIsRead) {
-  EXPECT_EQ(NetTime::parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), utc(1994, 11, 6, 8, 49, 37));
-  EXPECT_EQ(NetTime::parseHttpDate(" Thu, 29 Feb 2024 23:59:59 GMT "), utc(2024, 2, 29, 23, 59, 59));
-  for (const char* text : {"", "Mon, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC",
-                           "Sun, 6 Nov 1994 08:49:37 GMT", "Sun, 06 Foo 1994 08:49:37 GMT",
-                           "Fri, 30 Feb 2024 00:00:00 GMT", "Sun, 06 Nov 1994 24:00:00 GMT",
-                           "Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994", "1994-11-06 08:49:37"})
-    EXPECT_EQ(NetTime::parseHttpDate(text), std::nullopt) << text;
+TEST(NetTime, TheThreeHttpDateFormsAreRead) {
+  struct Case {
+    const char* text;
+    std::optional<TimePoint> when;
+  };
+  const Case cases[] = {
+      {"Sun, 06 Nov 1994 08:49:37 GMT", utc(1994, 11, 6, 8, 49, 37)},
+      {" Thu, 29 Feb 2024 23:59:59 GMT ", utc(2024, 2, 29, 23, 59, 59)},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", utc(1994, 11, 6, 8, 49, 37)},
+      {"Thursday, 29-Feb-24 23:59:59 GMT", utc(2024, 2, 29, 23, 59, 59)},
+      {"Sun Nov  6 08:49:37 1994", utc(1994, 11, 6, 8, 49, 37)},
+      {"Tue Mar 10 08:49:37 2026", utc(2026, 3, 10, 8, 49, 37)},
+      {"Tue, 31 Dec 2199 23:59:59 GMT", utc(2199, 12, 31, 23, 59, 59)},
+      // Refused: a wrong weekday, zone, month or date; a form mixed from two; out of the clock's reach.
+      {"", std::nullopt},
+      {"Mon, 06 Nov 1994 08:49:37 GMT", std::nullopt},
+      {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
+      {"Sun, 6 Nov 1994 08:49:37 GMT", std::nullopt},
+      {"Sun, 06 Foo 1994 08:49:37 GMT", std::nullopt},
+      {"Fri, 30 Feb 2024 00:00:00 GMT", std::nullopt},
+      {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
+      {"Sun, 06-Nov-94 08:49:37 GMT", std::nullopt},
+      {"Sunday, 06 Nov 1994 08:49:37 GMT", std::nullopt},
+      {"Monday, 06-Nov-94 08:49:37 GMT", std::nullopt},
+      {"Sun Nov 6 08:49:37 1994", std::nullopt},
+      {"Sun Nov  6 08:49:37 1994 GMT", std::nullopt},
+      {"Sun Nov 0x 08:49:37 1994", std::nullopt},
+      {"1994-11-06 08:49:37", std::nullopt},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},
+      {"Sat, 01 Jan 0000 00:00:00 GMT", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NetTime::parseHttpDate(c.text), c.when) << c.text;
 }
 
 }  // namespace

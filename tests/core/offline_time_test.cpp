@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <thread>
+
+#include <fmt/chrono.h>
 
 #include "core/HuoAllData.h"
 #include "core/NetTime.h"
@@ -102,20 +105,109 @@ TEST(OfflineTime, TheHeartbeatRewritesTheLastSeenTimeEveryFewFrames) {
   EXPECT_EQ(HuoAllData::ShowDisTime2(), StoredTime::format(save.clock.sources().now()));
 }
 
-TEST(OfflineTime, NetworkTimeIsNowWhenItIsKnown) {
-  test_support::LoopbackServer server;
-  server.get("/", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Date", "Thu, 01 Jan 2026 00:10:00 GMT");  // ten minutes ahead of the local clock
-  });
-  MemorySave save;  // the local clock reads 2026-01-01 00:00:00 UTC
-  HuoAllData::AddDisTime2(StoredTime::format(save.clock.sources().now()));
-  auto& net = save.world().service<NetTime>();
-  net.begin({.site = server.url("/"), .timeoutMs = 3000});
+std::string httpDate(TimePoint t) {
+  return fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT", fmt::gmtime(std::chrono::system_clock::to_time_t(t)));
+}
+
+// Steps the world until the launch's network read has answered or failed.
+void settle(engine::World& world) {
+  auto& net = world.service<NetTime>();
   auto giveUp = std::chrono::steady_clock::now() + 30s;
-  while (net.state() == NetTime::State::Reading && std::chrono::steady_clock::now() < giveUp)
+  while (net.state() == NetTime::State::Reading && std::chrono::steady_clock::now() < giveUp) {
+    world.step();
     std::this_thread::sleep_for(1ms);
-  ASSERT_EQ(net.state(), NetTime::State::Known);
-  EXPECT_EQ(addTimer(save.world()).OutTime(), 600);
+  }
+}
+
+// One launch of the save at `file`: the device clock reads `device`, the time site answers with
+// `network` (none: it cannot be reached). Returns the seconds away the hall catches up on.
+int launch(const std::filesystem::path& file, TimePoint device, std::optional<TimePoint> network) {
+  engine::ManualTime clock(device);
+  auto store = engine::PrefsStore::open(file);
+  SaveWorld save(clock, *store);
+  HuoAllData::GoCanSeeOne();
+  test_support::LoopbackServer server;
+  server.get("/", [network](const httplib::Request&, httplib::Response& res) {
+    if (network) res.set_header("Date", httpDate(*network));
+  });
+  test_support::ClosedPort closed;
+  save.world.service<NetTime>().begin({.site = network ? server.url("/") : closed.url("/"), .timeoutMs = 3000});
+  TimeToShowAdd& timer = addTimer(save.world);
+  settle(save.world);
+  const int away = timer.OutTime();
+  save.world.runSeconds(1);
+  return away;
+}
+
+// An hour passes between two launches; the device clock may be off, and either launch may be
+// online or not. The hour is an hour whichever clocks wrote and read the last-seen time.
+TEST(OfflineTime, AnHourAwayIsAnHourWhateverTheClocksOfTheTwoLaunches) {
+  struct Case {
+    const char* name;
+    std::chrono::seconds deviceOffA, deviceOffB;
+    bool onlineA, onlineB;
+  };
+  const Case cases[] = {
+      {"device a day behind, offline then online", -24h, -24h, false, true},
+      {"device a day ahead, offline then online", 24h, 24h, false, true},
+      {"device a day behind, online both times", -24h, -24h, true, true},
+      {"device a day ahead, online then offline", 24h, 24h, true, false},
+      {"device right, offline both times", 0s, 0s, false, false},
+      {"device set a day ahead while away, online both times", 0s, 24h, true, true},
+      {"device right, online both times", 0s, 0s, true, true},
+  };
+  const TimePoint trueA = utc(2026, 3, 1, 12, 0, 0), trueB = trueA + 1h;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    const auto file = dir.path() / "prefs.db";
+    launch(file, trueA + c.deviceOffA, c.onlineA ? std::optional(trueA) : std::nullopt);
+    EXPECT_EQ(launch(file, trueB + c.deviceOffB, c.onlineB ? std::optional(trueB) : std::nullopt), 3600);
+  }
+}
+
+// A save an hour away meets a time site that answers slowly (the launch ends first) or not at all:
+// either way the hour is credited once, by this launch or the next.
+TEST(OfflineTime, TheTimeAwayIsTakenOnceWhenTheLaunchEndsBeforeTheTimeSiteAnswers) {
+  const TimePoint seen = utc(2026, 3, 1, 12, 0, 0);
+  struct Case {
+    const char* name;
+    bool answers;  // false: the site cannot be reached
+    int thisLaunch, nextLaunch;
+  } cases[] = {
+      {"a site that answers after the launch ended", true, 0, 3600},
+      {"a site that cannot be reached", false, 3600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir;
+    const auto file = dir.path() / "prefs.db";
+    {
+      auto store = engine::PrefsStore::open(file);
+      store->setInt("PlayerGoCanSee", 3);
+      store->setString("EndTime2_", StoredTime::format(seen));
+      ASSERT_TRUE(store->commit());
+    }
+    {
+      engine::ManualTime clock(seen + 1h);
+      auto store = engine::PrefsStore::open(file);
+      SaveWorld save(clock, *store);
+      HuoAllData::GoCanSeeOne();
+      test_support::LoopbackServer server;
+      server.get("/", [&](const httplib::Request&, httplib::Response& res) {
+        server.holdFor(2500ms);
+        res.set_header("Date", httpDate(seen + 1h));
+      });
+      test_support::ClosedPort closed;
+      save.world.service<NetTime>().begin({.site = c.answers ? server.url("/") : closed.url("/"), .timeoutMs = 3000});
+      TimeToShowAdd& timer = addTimer(save.world);
+      if (!c.answers) settle(save.world);
+      save.world.runSeconds(1);
+      EXPECT_EQ(timer.awaySettled() ? timer.OutTime() : 0, c.thisLaunch);
+    }
+    // The next launch, at once, offline.
+    EXPECT_EQ(launch(file, seen + 1h, std::nullopt), c.nextLaunch);
+  }
 }
 
 TEST(StoredTimeText, LocalTimeToTheSecondRoundTripsInAnyZone) {

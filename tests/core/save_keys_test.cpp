@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/HuoAllData.h"
 #include "core/save_world.h"
 #include "engine/log.h"
@@ -29,7 +31,7 @@ const std::vector<Getter>& getters() {
       {"M_ShowGard_", H::ShowGard, -1},
       {"M_ShowWood_", H::ShowWood, -1},
       {"M_ShowZuanShi_", H::ShowZuanShi, -1},
-      {"M_ShowChePiao_", H::ShowChePiao, -1},
+      {"M_ShowChePiao_", H::ShowChePiao, 0},  // gains count from 0, so the total does too
       {"M_ShowSuiPian_", H::ShowSuiPian, -1},
       {"R_ShowATMLevel_", H::ShowATMLevel, 0},
       {"R_ShowAnJianLevel_", H::ShowAnJianLevel, 0},
@@ -100,9 +102,17 @@ const std::vector<Getter>& getters() {
 TEST(SaveKeys, EveryGetterReadsItsFixedValueWhenMissingAndItsOwnKeyWhenSet) {
   MemorySave save;
   for (const Getter& g : getters()) EXPECT_EQ(g.read(), g.missing) << g.key;
-  // A value of the wrong kind reads as missing too.
-  for (const Getter& g : getters()) save.store->setString(g.key, "5");
+  // Text that is no number reads as missing; text that is one as that number (here 1, inside
+  // every key's range); each key with one warning.
+  engine::LogCapture log;
+  for (const Getter& g : getters()) save.store->setString(g.key, "five");
   for (const Getter& g : getters()) EXPECT_EQ(g.read(), g.missing) << g.key;
+  for (const Getter& g : getters()) g.read();
+  for (const Getter& g : getters())
+    EXPECT_EQ(log.count(fmt::format("'{}' holds the text \"five\" where a number belongs; read as missing", g.key)), 1u)
+        << g.key;
+  for (const Getter& g : getters()) save.store->setString(g.key, "1");
+  for (const Getter& g : getters()) EXPECT_EQ(g.read(), 1) << g.key;
   // 1 lies inside every key's range (a value outside reads as the nearest inside: save_ranges_test).
   for (const Getter& g : getters()) save.store->setInt(g.key, 1);
   for (const Getter& g : getters()) EXPECT_EQ(g.read(), 1) << g.key;

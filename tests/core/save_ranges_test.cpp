@@ -41,6 +41,8 @@ TEST(SaveRanges, ValuesPlayCannotProduceReadAsTheNearestValidOneWithOneWarningEa
       {"L_StartRenWU_ID_4", 9, [] { return H::ShowRenWU(4); }, 1},
       {"X_StartXinShou13", -4, [] { return H::ShowXinShou(3); }, -1},
       {"T_TimeOne", 1000, H::ShowTimeOne, 24},
+      {"C_ShowChouJiangNumber_", 1000000, H::ShowChouJiangNumber, 3},  // the lottery's daily free draws
+      {"C_ShowChouJiangNumber_", -4, H::ShowChouJiangNumber, 0},
       {"T_TimeOne2", -1, H::ShowTimeOne2, 0},
       {"D_StartRenwu1", -2, H::ShowMERenWu1, 0},
   };

@@ -43,6 +43,36 @@ class LateOnly : public Component {
 
 std::vector<std::string> take() { return std::exchange(g_trace, {}); }
 
+// An idle component leaves the update and late passes until it is woken, keeps its place in
+// creation order when it comes back, still gets its start, and a change of idleness during a pass
+// takes effect as a switch of enabled would.
+TEST(StepLists, AnIdleComponentIsSkippedUntilWokenAndComesBackInOrder) {
+  World w;
+  GameObject& a = w.createObject("A");
+  GameObject& b = w.createObject("B");
+  GameObject& c = w.createObject("C");
+  Stepper& sa = a.addComponent<Stepper>("a");
+  Stepper& sb = b.addComponent<Stepper>("b");
+  Stepper& sc = c.addComponent<Stepper>("c");
+  sb.setIdle(true);  // before its first frame: the start runs all the same
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a.start", "b.start", "c.start", "a.update", "c.update", "a.late",
+                                              "c.late"}));
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "c.update", "a.late", "c.late"}));
+  EXPECT_EQ(w.steppingCount(), 4u);
+
+  sa.onUpdate = [&] { sb.setIdle(false); };  // woken by an earlier component in the same pass
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+  sa.onUpdate = [&] { sc.setIdle(true); };  // sent idle before its turn: skipped at once
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
+  sa.onUpdate = nullptr;
+  EXPECT_TRUE(sc.idle());
+  EXPECT_TRUE(sc.enabled()) << "idleness is not disabling";
+}
+
 TEST(StepLists, ComponentsSwitchedDuringAPassStepAsTheyWouldInCreationOrder) {
   World w;
   std::vector<Stepper*> s;

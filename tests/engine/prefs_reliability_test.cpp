@@ -8,6 +8,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
+#include <signal.h>
 
 #include <fmt/format.h>
 
@@ -23,6 +26,15 @@ namespace fs = std::filesystem;
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path plus(fs::path p, const std::string& suffix) {
+  p += suffix;
+  return p;
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::vector<std::string> folderListing(const fs::path& dir) {
@@ -153,12 +165,112 @@ TEST(PrefsStoreOpen, ADamagedStoreIsKeptAsideAndEveryRowThatStillReadsIsCarriedO
   // They are in the new file, not only in memory.
   EXPECT_FALSE(store->hasPendingChanges());
   store.reset();
+  // Closed before any commit of its own: the next open finishes the recovery again from the copy.
+  log.clear();
+  auto again = PrefsStore::open(file);
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->recovery());
+  EXPECT_EQ(again->recovery()->damagedCopy, r.damagedCopy);
+  EXPECT_EQ(again->size(), r.keptKeys);
+  EXPECT_TRUE(loggedError(log, {"finished the recovery", r.damagedCopy.string()}));
+  again->setInt("launch", 1);
+  ASSERT_TRUE(again->commit());
+  again.reset();
+  // A commit on top of the salvage ends the recovery.
   log.clear();
   auto reopened = PrefsStore::open(file);
   ASSERT_TRUE(reopened);
   EXPECT_FALSE(reopened->recovery());
-  EXPECT_EQ(reopened->size(), r.keptKeys);
+  EXPECT_EQ(reopened->size(), r.keptKeys + 1);
   EXPECT_FALSE(log.contains("damaged"));
+  EXPECT_FALSE(fs::exists(plus(file, ".recovering")));
+}
+
+// The rows a recovery of a copy of `damaged` keeps, read in a scratch folder.
+std::map<std::string, PrefsStore::Value> salvageOf(const std::string& damagedBytes) {
+  test_support::TempDir scratch;
+  writeBytes(scratch.path() / "prefs.sqlite", damagedBytes);
+  LogCapture quiet;
+  auto store = PrefsStore::open(scratch.path() / "prefs.sqlite");
+  std::map<std::string, PrefsStore::Value> rows;
+  if (!store) return rows;
+  for (int i = -1; i < 10000; ++i) {
+    const std::string key = i < 0 ? "M_ShowChePiao_" : fmt::format("k{:04}", i);
+    if (auto v = store->get(key)) rows.emplace(key, *v);
+  }
+  return rows;
+}
+
+// A child opens a damaged store, so recovers it, commits its first change on top and ends; it is
+// killed at a random moment of that. Whatever the moment, the next open holds every row the
+// recovery keeps, and exactly one damaged copy lies beside it.
+TEST(PrefsStoreOpen, ARecoveryKilledAtAnyMomentIsFinishedByTheNextOpen) {
+  test_support::TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite";
+  const int keys = 6000;
+  makeStore(file, keys);
+  {
+    const auto middle = (fs::file_size(file) / 4096 / 2) * 4096;
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(middle));
+    const std::string noise(4096, '\xA5');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  const std::string damaged = readBytes(file);
+  const auto expected = salvageOf(damaged);
+  ASSERT_GT(expected.size(), size_t{keys} * 9 / 10);
+  ASSERT_LE(expected.size(), size_t{keys});
+
+  const auto reset = [&] {
+    for (const auto& name : folderListing(dir.path())) fs::remove(dir.path() / name);
+    writeBytes(file, damaged);
+  };
+  const auto recoverInChild = [&] {
+    log::setConsole(false);
+    auto store = PrefsStore::open(file);
+    if (!store) _exit(2);
+    store->setInt("launch", 1);
+    _exit(store->commit() ? 0 : 3);
+  };
+  // How long an uninterrupted recovery takes here, so the kills land inside it.
+  reset();
+  const auto began = std::chrono::steady_clock::now();
+  pid_t whole = fork();
+  if (whole == 0) recoverInChild();
+  int status = 0;
+  waitpid(whole, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    reset();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) recoverInChild();
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int64_t>(0, span.count())(rng)));
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+
+    LogCapture log;
+    auto store = PrefsStore::open(file);
+    ASSERT_TRUE(store);
+    size_t lost = 0;
+    for (const auto& [key, value] : expected)
+      if (store->get(key) != value) ++lost;
+    EXPECT_EQ(lost, 0u) << "of " << expected.size();
+    store->setInt("launch", 2);
+    ASSERT_TRUE(store->commit());
+    std::vector<std::string> copies;
+    for (const auto& name : folderListing(dir.path()))
+      if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        copies.push_back(name);
+    EXPECT_EQ(copies.size(), 1u) << ::testing::PrintToString(copies);
+    EXPECT_FALSE(fs::exists(plus(file, ".recovering")));
+  }
 }
 
 TEST(PrefsStoreCommit, WritesThatFailStayPendingAreRetriedAndNeverCountAsSaved) {

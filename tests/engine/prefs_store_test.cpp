@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -267,12 +268,15 @@ TEST(PrefsStoreFile, CommitWaitsOutAnotherWriterOnALaterFrame) {
   raw.exec("BEGIN IMMEDIATE");
   LogCapture log;
   store->setInt("coins", 10);
-  EXPECT_FALSE(store->commit());
-  EXPECT_FALSE(store->commit());
+  // While the other program holds the lock a frame does not wait for it: twenty frames' commits
+  // take far less than the 50 ms each that a wait for the lock would cost.
+  const auto began = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 20; ++frame) EXPECT_FALSE(store->commit());
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(500));
   EXPECT_EQ(log.count("commit of 1 changes failed"), 1u);  // one line per run of failures
   raw.exec("COMMIT");
   EXPECT_TRUE(store->commit());
-  EXPECT_TRUE(log.contains("committed after 2 failed attempts"));
+  EXPECT_TRUE(log.contains("committed after 20 failed attempts"));
   store.reset();
   EXPECT_EQ(PrefsStore::open(file)->getInt("coins"), 10);
 }
@@ -452,7 +456,6 @@ TEST(PrefsStoreFile, UnreadableRowReadsAsMissingAndIsReported) {
   const fs::path file = testDir() / "prefs.db";
   // Rows another tool could have left behind; each row alone is bad, the file is not.
   const std::pair<const char*, const char*> badRows[] = {
-      {"too_big", "UPDATE prefs SET ivalue = 5000000000 WHERE key = 'too_big'"},
       {"odd_kind", "UPDATE prefs SET kind = 7 WHERE key = 'odd_kind'"},
       {"no_text", "UPDATE prefs SET kind = 1 WHERE key = 'no_text'"},
       {"text_int", "UPDATE prefs SET ivalue = 'twelve' WHERE key = 'text_int'"},
@@ -461,12 +464,16 @@ TEST(PrefsStoreFile, UnreadableRowReadsAsMissingAndIsReported) {
     auto store = PrefsStore::open(file);
     ASSERT_TRUE(store);
     store->setInt("good", 1);
+    store->setInt("too_big", 2);
+    store->setInt("too_small", 2);
     for (const auto& [key, sql] : badRows) store->setInt(key, 2);
     ASSERT_TRUE(store->commit());
   }
   {
     RawDb raw(file);
     for (const auto& [key, sql] : badRows) raw.exec(sql);
+    raw.exec("UPDATE prefs SET ivalue = 5000000000 WHERE key = 'too_big'");
+    raw.exec("UPDATE prefs SET ivalue = -5000000000 WHERE key = 'too_small'");
   }
   {
     LogCapture log;
@@ -477,6 +484,11 @@ TEST(PrefsStoreFile, UnreadableRowReadsAsMissingAndIsReported) {
       EXPECT_FALSE(store->hasKey(key)) << key;
     }
     EXPECT_EQ(store->getInt("good"), 1);
+    // A number past 32 bits is still a number: the nearest one that fits, with one warning.
+    EXPECT_EQ(store->getInt("too_big"), INT32_MAX);
+    EXPECT_EQ(store->getInt("too_small"), INT32_MIN);
+    EXPECT_EQ(log.count("\"too_big\" holds 5000000000, past a 32-bit number; read as 2147483647"), 1u);
+    EXPECT_EQ(log.count("\"too_small\" holds -5000000000"), 1u);
     EXPECT_TRUE(damagedCopies(file.parent_path()).empty());
     store->setString("odd_kind", "mended");
     ASSERT_TRUE(store->commit());

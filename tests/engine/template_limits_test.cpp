@@ -30,9 +30,20 @@ ENGINE_COMPONENT(Plaque);
 
 std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
+// Ten children, each an include of `file`.
+std::string tenOf(const std::string& file) {
+  std::string kids;
+  for (int i = 0; i < 10; ++i) kids += fmt::format(R"({}{{ "include": "{}", "name": "N{}" }})", i ? ", " : "", file, i);
+  return kids;
+}
+
 class TemplateLimits : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (int level = 1; level <= 5; ++level)
+      dir.write(fmt::format("Resources/Many/L{}.prefab", level),
+                level == 1 ? std::string(R"({ "name": "Leaf" })")
+                           : R"({ "name": "Level", "children": [ )" + tenOf(fmt::format("Many/L{}", level - 1)) + " ] }");
     dir.write("Resources/Parts/Frame.prefab",
               R"({ "name": "Frame", "children": [ { "name": "Title", "components": [ { "type": "Plaque" } ] } ] })");
     world.setAssets(&assets);
@@ -69,6 +80,10 @@ TEST_F(TemplateLimits, EveryKindMismatchIsTheTemplatesErrorNamingFileAndField) {
       {"Bad/Position", R"({ "name": "X", "position": [1e39, 0, 0] })", "\"position\" must be [x, y, z]"},
       {"Bad/Layer", R"({ "name": "X", "layer": 99999999999 })", "\"layer\" must be an integer"},
       {"Bad/Deep", "{ \"name\": \"X\", \"children\": " + nested(100000) + " }", "nest deeper than 100 levels"},
+      // Ten children each including a file of ten children that each include ... : six levels
+      // would make a million objects.
+      {"Bad/Many", R"({ "name": "X", "children": [ )" + tenOf("Many/L5") + " ] }",
+       "the template makes more than 20000 objects"},
       // Found by the template fuzz target: a number no number type holds ended the program.
       {"Bad/HugeNumber", R"({ "name": "X", "layer": 777777777777777777E777777 })", "malformed JSON (" },
   };

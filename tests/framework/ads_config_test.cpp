@@ -56,6 +56,7 @@ TEST(AdConfig, ParsesEveryMemberAndKeepsDefaultsForMissingOnes) {
   const std::vector<Bad> bad = {
       {"[1, 2]", "must be a JSON object", 0, 0},
       {"{\"ADInfo\": [", "not valid JSON", 0, 0},
+      {R"({"RuleInfo": [{"Id": 1, "PlayDur": 1e400}]})", "not valid JSON", 0, 0},
       {R"({"ADInfo": [{"Id": "x"}, {"Id": 2}]})", "ADInfo[0]: \"Id\"", 1, 0},
       {R"({"ADInfo": [{"Id": 1, "ADId": 5}]})", "ADInfo[0]: \"ADId\"", 0, 0},
       {R"({"ADInfo": [7]})", "ADInfo[0]: must be an object", 0, 0},

@@ -3,6 +3,7 @@
 #include "framework/ads/krad.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <set>
@@ -29,6 +30,37 @@ std::string pngHeader(int w, int h) {
   return s;
 }
 
+void put32(std::string& s, uint32_t v) {
+  for (int shift : {24, 16, 8, 0}) s += static_cast<char>((v >> shift) & 255);
+}
+
+void chunk(std::string& png, const char* type, const std::string& body) {
+  put32(png, static_cast<uint32_t>(body.size()));
+  std::string typed = std::string(type, 4) + body;
+  png += typed;
+  put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// A whole w x h PNG (8-bit RGBA, every row unfiltered): the header's chunk, the pixels, the end.
+// `rows` other than h makes a PNG whose pixels are not the header's size.
+std::string png(int w, int h, int rows = -1) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  put32(header, static_cast<uint32_t>(w));
+  put32(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x06\0\0\0", 5);
+  chunk(s, "IHDR", header);
+  std::string pixels(static_cast<size_t>(rows < 0 ? h : rows) * (1 + 4 * static_cast<size_t>(w)), '\0');
+  std::string packed(compressBound(static_cast<uLong>(pixels.size())), '\0');
+  uLongf n = static_cast<uLongf>(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(pixels.data()),
+           static_cast<uLong>(pixels.size()));
+  packed.resize(n);
+  chunk(s, "IDAT", packed);
+  chunk(s, "IEND", "");
+  return s;
+}
+
 struct PromoWorld {
   LoopbackServer server;
   engine::ManualTime clock;
@@ -42,7 +74,7 @@ struct PromoWorld {
     world = std::make_unique<engine::World>(o);
     for (const char* name : {"a", "b", "c", "shared"})
       server.get(std::string("/img/") + name + ".png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(pngHeader(300, 300), "image/png");
+        res.set_content(png(300, 300), "image/png");
       });
     server.get("/img/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server.get("/img/text.png", [](const httplib::Request&, httplib::Response& res) {
@@ -232,6 +264,76 @@ TEST(Krad, OversizedImagesAreRefused) {
   w.krad->DownAD(1);
   w.settle();
   EXPECT_FALSE(w.krad->GetADByLinkUrl("H")[0]->HasTexture());
+}
+
+// A header that reads on a body that does not: each is refused before it could be shown.
+TEST(Krad, AnImageIsDecodedWholeBeforeItIsShown) {
+  auto bytes = [](const std::string& s) { return VURovev::Common::Bytes(s.begin(), s.end()); };
+  const std::string good = png(40, 30);
+  std::string flipped = good;
+  flipped[good.size() - 20] ^= 0x5A;  // inside the pixel data
+  const std::string wrongSize = png(40, 30, 29);
+  const std::string gif("GIF89a\x01\x00\x01\x00\x00\x00\x00" "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00" "\x02\x02\x44\x01\x00" "\x3B", 29);
+  const std::string jpeg("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x40\x00\x80\x01\x01\x11\x00\xFF\xDA\x00\x02\x12\x34\xFF\xD9", 23);
+  struct Case {
+    const char* name;
+    std::string data;
+    const char* why;  // empty: whole
+  } cases[] = {
+      {"a whole PNG", good, ""},
+      {"a PNG cut in half", good.substr(0, good.size() / 2), "inside a chunk"},
+      {"a PNG without its end", good.substr(0, good.size() - 12), "ends inside a chunk"},
+      {"a damaged byte in the pixels", flipped, "fails its checksum"},
+      {"rows missing", wrongSize, "not its size"},
+      {"a header and noise", pngHeader(300, 300) + std::string(4000, 'x'), "fails its checksum"},
+      {"a whole GIF", gif, ""},
+      {"a GIF cut off", gif.substr(0, gif.size() - 1), "no end mark"},
+      {"a whole JPEG", jpeg, ""},
+      {"a JPEG cut off", jpeg.substr(0, jpeg.size() - 2), "cut off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string why = ImageDamage(bytes(c.data));
+    if (*c.why == 0)
+      EXPECT_EQ(why, "");
+    else
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+}
+
+// An image that fails is not fetched again on every rotation, nor logged each time: it waits,
+// longer after each failure.
+TEST(Krad, AFailedImageIsAskedForAgainOnlyAfterAWait) {
+  PromoWorld w;
+  w.server.get("/img/torn.png", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(png(300, 300).substr(0, 200), "image/png");
+  });
+  w.list("{\"list\": [" + w.entry(1, "torn.png", "T") + "," + w.entry(1, "missing.png", "M") + "]}");
+  engine::LogCapture log;
+  w.start();
+  w.settle();
+  auto u = w.unit(1, KRAD::PlayMode::Order, 0.5f);
+  u->Play();
+  auto asked = [&](const char* path) {
+    size_t n = 0;
+    for (const auto& r : w.server.received()) n += r.path == path;
+    return n;
+  };
+  for (int i = 0; i < 40; ++i) {  // 20 s of rotation, a promotion every half second
+    w.step(30);
+    w.settle();
+  }
+  EXPECT_EQ(asked("/img/torn.png"), 1u);
+  EXPECT_EQ(asked("/img/missing.png"), 1u);
+  EXPECT_EQ(log.count("torn.png is damaged"), 1u);
+  EXPECT_EQ(log.count("missing.png not downloaded"), 1u);
+  EXPECT_TRUE(w.shown.empty());
+  for (int i = 0; i < 40; ++i) {  // past the first wait of 30 s
+    w.step(30);
+    w.settle();
+  }
+  EXPECT_EQ(asked("/img/torn.png"), 2u);
+  EXPECT_EQ(log.count("torn.png is damaged"), 1u) << "logged once, not on every try";
 }
 
 TEST(Krad, ImageSizesOfEachFormat) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "engine/log.h"
@@ -244,6 +245,28 @@ TEST_F(Channel, AMessageWithoutItsOwnIdIsNotSent) {
 }  // namespace
 
 namespace {
+
+// A ranking list or the promotion list is one message: a reply of megabytes (a 10 MiB nickname)
+// is refused, never stored.
+TEST(WebChannel, AnAwaitedReplyPastTheSizeOfAMessageIsRefused) {
+  test_support::LoopbackServer server;
+  const std::string fits(VURovev::Common::WebChannel::kMaxReplyBytes, 'a');
+  server.post("/fits", [&](const httplib::Request&, httplib::Response& res) { reply(res, fits); });
+  server.post("/huge", [](const httplib::Request&, httplib::Response& res) { reply(res, std::string(10u << 20, 'n')); });
+  VURovev::Common::WebChannel channel;
+  std::map<std::string, std::string> outcomes;
+  for (const char* p : {"/fits", "/huge"})
+    channel.Send(server.url(p), Bytes{'{', '}'}, [&outcomes, p](const std::string& error, std::optional<Bytes> data) {
+      outcomes[p] = error.empty() ? "body of " + std::to_string(data->size()) : error;
+    });
+  auto giveUp = std::chrono::steady_clock::now() + 30s;
+  while (channel.PendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    channel.OnUpdate();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(outcomes["/fits"], "body of " + std::to_string(fits.size()));
+  EXPECT_NE(outcomes["/huge"].find("longer than"), std::string::npos) << outcomes["/huge"];
+}
 
 TEST(WebChannel, GetHandsTheBodyOrTheFailureToItsCallbackOnTheNextPoll) {
   test_support::LoopbackServer server;

@@ -302,7 +302,7 @@ TEST(Atm, TheTimeAwayIsAddedInWholeStepsUpToTheCeilingAndNeverTakesAnything) {
 TEST(Atm, TheTimeAwayWaitsForTheLaunchsNetworkTimeAndADeviceClockAheadIsNotCounted) {
   using namespace std::chrono_literals;
   // The device clock reads 2026-01-01 00:00:00; network time is an hour behind it. The last run
-  // wrote its heartbeat in network time, 30 s before the network's now.
+  // wrote its heartbeat with both clocks, 30 s before now.
   const auto local = engine::ManualTime().sources().now();
   const auto network = local - 3570s;
   test_support::LoopbackServer server;
@@ -312,7 +312,7 @@ TEST(Atm, TheTimeAwayWaitsForTheLaunchsNetworkTimeAndADeviceClockAheadIsNotCount
   });
   HallWorld h([&](config::ConfigSet& s) {
     atmTables(s);
-    HuoAllData::AddDisTime2(StoredTime::format(network - 30s));
+    HuoAllData::AddDisTime2(StoredTime::format(StoredTime::Stamp{local - 30s, network - 30s}));
     engine::World::current()->service<NetTime>().begin({.site = server.url("/"), .timeoutMs = 3000});
     hall_test::addHeartbeat();
   });
@@ -328,9 +328,10 @@ TEST(Atm, TheTimeAwayWaitsForTheLaunchsNetworkTimeAndADeviceClockAheadIsNotCount
   h.step();
   EXPECT_EQ(HuoAllData::ShowATMGold(), 9) << "30 s away: 3 steps of 3, not the device clock's hour";
   h.seconds(0.2);
-  const auto seen = StoredTime::parse(*HuoAllData::ShowDisTime2());
-  ASSERT_TRUE(seen);
-  EXPECT_LT(std::chrono::abs(*seen - network), 60s) << "the heartbeat now writes network time";
+  const auto seen = StoredTime::parseStamp(*HuoAllData::ShowDisTime2());
+  ASSERT_TRUE(seen && seen->network);
+  EXPECT_LT(std::chrono::abs(*seen->network - network), 60s) << "the heartbeat now writes network time too";
+  EXPECT_LT(std::chrono::abs(seen->local - local), 60s) << "beside the device clock's";
 }
 
 TEST(Atm, TheDisplayShowsUpToFourDigitsThenTenThousandsWithTheSuffix) {

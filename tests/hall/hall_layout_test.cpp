@@ -62,6 +62,12 @@ TEST(HallLayout, ALayoutTheHallCannotRunIsRefusedNamingWhatIsWrong) {
       {"a camera behind the hall", [](auto& j) { j["camera"]["start"][2] = 5; }, "camera.start: the camera stands in front"},
       {"a tap area without a size", [](auto& j) { j["atm"]["tap"]["size"] = {0, 1, 0.2}; },
        "atm.tap.size: a tap area needs a width and a height above 0"},
+      {"a spawn spot no float holds", [](auto& j) { j["entrance"]["spawn"][0] = 1e300; },
+       "entrance.spawn: a point's numbers lie within"},
+      {"a spot far out of the hall", [](auto& j) { j["security"]["queue"][0][1] = -2e6; },
+       "security.queue[0]: a point's numbers lie within"},
+      {"a speed no float holds", [](auto& j) { j["elevator"]["speed"] = 1e300; }, "elevator.speed: a number within"},
+      {"camera bounds past any float", [](auto& j) { j["camera"]["bounds"][1] = 1e300; }, "camera.bounds: bounds lie within"},
   };
   for (const auto& c : cases) {
     nlohmann::json j = shipped();

@@ -4,10 +4,15 @@
 
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include <fmt/chrono.h>
+
+#include "core/NetTime.h"
 #include "core/StoredTime.h"
 #include "hud/RenWuMain.h"
 #include "hud_game.h"
+#include "support/loopback_server.h"
 
 namespace {
 
@@ -85,6 +90,39 @@ TEST(TaskGoals, ANewDayComesAfterAnyWholeDayBetweenTheResetAndNow) {
       EXPECT_EQ(HuoAllData::ShowMERenWu1(), 700) << c.name;
       EXPECT_EQ(dailyIds(), before) << c.name;
       EXPECT_EQ(HuoAllData::ShowDisTimeRenWu().value_or(""), stamp) << c.name;
+    }
+  }
+}
+
+// The reset time is stored by the device clock on an offline launch; a later launch an hour on
+// reads network time, a day away from the device's. No day has passed: nothing resets, neither
+// the tasks nor the lottery's free draws, on that launch or the next.
+TEST(TaskGoals, ADeviceClockADayOffResetsNothingWhenNetworkTimeComesIn) {
+  for (std::chrono::hours off : {-24h, 24h}) {
+    SCOPED_TRACE(off.count());
+    HudGame game;
+    game.launch([] {
+      HuoAllData::ChangeRenwu1(700);
+      HuoAllData::ChangeChouJiangNumber();
+    });
+    for (int later = 1; later <= 2; ++later) {
+      game.clock.setNow(game.clock.sources().now() + 1h);
+      const auto trueNow = game.clock.sources().now() - off;
+      test_support::LoopbackServer server;
+      server.get("/", [trueNow](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Date", fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT",
+                                           fmt::gmtime(std::chrono::system_clock::to_time_t(trueNow))));
+      });
+      game.build();
+      game.world->service<NetTime>().begin({.site = server.url("/"), .timeoutMs = 3000});
+      for (int i = 0; i < 3000 && game.world->service<NetTime>().state() == NetTime::State::Reading; ++i) {
+        game.step();
+        std::this_thread::sleep_for(1ms);
+      }
+      ASSERT_EQ(game.world->service<NetTime>().state(), NetTime::State::Known);
+      game.step(5);
+      EXPECT_EQ(HuoAllData::ShowMERenWu1(), 700) << "launch " << later;
+      EXPECT_EQ(HuoAllData::ShowChouJiangNumber(), 2) << "launch " << later;
     }
   }
 }

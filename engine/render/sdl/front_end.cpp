@@ -111,6 +111,16 @@ Vec2 FrontEnd::toPixels(float x, float y) const {
   return {x * kx, y * ky};
 }
 
+namespace {
+
+// A window that loses the player's attention may be closed or killed next: what waits of the
+// routine changes goes to the file now. A failure is logged by the store and retried later.
+void commitNow(World& world) {
+  if (PrefsStore* p = world.prefs()) p->commit();
+}
+
+}  // namespace
+
 void FrontEnd::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -120,7 +130,11 @@ void FrontEnd::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized(), redraw_ = true;
       else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw_ = true;
-      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll();
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.releaseAll(), commitNow(world_);
+      else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) commitNow(world_);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      commitNow(world_);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

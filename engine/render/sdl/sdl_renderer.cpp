@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -630,6 +632,63 @@ std::optional<Rgba> SdlRenderer::pixel(int x, int y) const {
   return Rgba{p[0], p[1], p[2], p[3]};
 }
 
+namespace {
+
+// A growing buffer behind an SDL stream, so the whole picture is encoded before a byte is written.
+struct PngBuffer {
+  std::string bytes;
+  size_t at = 0;
+};
+
+PngBuffer& bufferOf(SDL_RWops* rw) { return *static_cast<PngBuffer*>(rw->hidden.unknown.data1); }
+
+Sint64 bufferSize(SDL_RWops* rw) { return static_cast<Sint64>(bufferOf(rw).bytes.size()); }
+
+Sint64 bufferSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  PngBuffer& b = bufferOf(rw);
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at) : bufferSize(rw);
+  if (base + offset < 0) return -1;
+  b.at = static_cast<size_t>(base + offset);
+  return static_cast<Sint64>(b.at);
+}
+
+size_t bufferRead(SDL_RWops* rw, void* to, size_t size, size_t count) {
+  PngBuffer& b = bufferOf(rw);
+  if (size == 0 || b.at >= b.bytes.size()) return 0;
+  const size_t n = std::min(count, (b.bytes.size() - b.at) / size);
+  std::memcpy(to, b.bytes.data() + b.at, n * size);
+  b.at += n * size;
+  return n;
+}
+
+size_t bufferWrite(SDL_RWops* rw, const void* from, size_t size, size_t count) {
+  PngBuffer& b = bufferOf(rw);
+  const size_t n = size * count;
+  if (b.bytes.size() < b.at + n) b.bytes.resize(b.at + n);
+  std::memcpy(b.bytes.data() + b.at, from, n);
+  b.at += n;
+  return count;
+}
+
+int bufferClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+// Writes every byte and sees it reach the file system: a full disk or a file that cannot be made
+// is a failure, never a truncated picture reported as written.
+std::string writeWhole(const std::filesystem::path& file, const std::string& bytes) {
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) return std::strerror(errno);
+  const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  const int err = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (wrote && closed) return {};
+  return std::strerror(wrote ? errno : err);
+}
+
+}  // namespace
+
 bool SdlRenderer::savePng(const std::filesystem::path& file, std::string* error) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
@@ -643,7 +702,25 @@ bool SdlRenderer::savePng(const std::filesystem::path& file, std::string* error)
       Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
       for (int x = 0; x < width_; ++x) row[x * 4 + 3] = 255;
     }
-    ok = IMG_SavePNG(s, file.c_str()) == 0;
+    PngBuffer png;
+    SDL_RWops* rw = SDL_AllocRW();
+    ok = rw != nullptr;
+    if (ok) {
+      rw->hidden.unknown.data1 = &png;
+      rw->size = bufferSize;
+      rw->seek = bufferSeek;
+      rw->read = bufferRead;
+      rw->write = bufferWrite;
+      rw->close = bufferClose;
+      ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+    }
+    if (ok) {
+      if (std::string failure = writeWhole(file, png.bytes); !failure.empty()) {
+        SDL_FreeSurface(s);
+        if (error) *error = failure;
+        return false;
+      }
+    }
   }
   if (!ok && error) *error = SDL_GetError();
   SDL_FreeSurface(s);

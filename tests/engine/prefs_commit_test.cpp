@@ -1,0 +1,200 @@
+// When the store writes: a write of the value a key holds records nothing; routine changes wait up
+// to the routine interval of wall time and go together; any other change goes at the end of its
+// frame, taking the routine ones with it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+fs::path testFile() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  fs::path dir = fs::path(STATION_TEST_TMP) / "prefs_commit" / info->name();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir / "prefs.sqlite";
+}
+
+struct SameValueCase {
+  const char* name;
+  std::function<void(PrefsStore&)> before;  // committed first
+  std::function<void(PrefsStore&)> write;
+  bool records;
+};
+
+const SameValueCase kSameValueCases[] = {
+    {"the int a key holds", [](PrefsStore& s) { s.setInt("gold", 5); }, [](PrefsStore& s) { s.setInt("gold", 5); },
+     false},
+    {"the text a key holds", [](PrefsStore& s) { s.setString("seen", "2026-01-31 13:45:00"); },
+     [](PrefsStore& s) { s.setString("seen", "2026-01-31 13:45:00"); }, false},
+    {"a pending value again", [](PrefsStore&) {},
+     [](PrefsStore& s) {
+       s.setInt("gold", 7);
+       ASSERT_TRUE(s.commit());
+       s.setInt("gold", 7);
+     },
+     false},
+    {"another int", [](PrefsStore& s) { s.setInt("gold", 5); }, [](PrefsStore& s) { s.setInt("gold", 6); }, true},
+    {"the same digits as text", [](PrefsStore& s) { s.setInt("gold", 5); },
+     [](PrefsStore& s) { s.setString("gold", "5"); }, true},
+    {"a value after the key was deleted", [](PrefsStore& s) { s.setInt("gold", 5); },
+     [](PrefsStore& s) {
+       s.deleteKey("gold");
+       ASSERT_TRUE(s.commit());
+       s.setInt("gold", 5);
+     },
+     true},
+    {"a value after everything was cleared", [](PrefsStore& s) { s.setInt("gold", 5); },
+     [](PrefsStore& s) {
+       s.deleteAll();
+       s.setInt("gold", 5);
+     },
+     true},
+};
+
+TEST(PrefsStoreWrites, AWriteOfTheValueAKeyHoldsRecordsNothing) {
+  for (const SameValueCase& c : kSameValueCases) {
+    SCOPED_TRACE(c.name);
+    auto store = PrefsStore::openInMemory();
+    c.before(*store);
+    ASSERT_TRUE(store->commit());
+    const int64_t commits = store->commits();
+    c.write(*store);
+    const int64_t extra = store->commits() - commits;  // commits the case made itself
+    EXPECT_EQ(store->hasPendingChanges(), c.records);
+    ASSERT_TRUE(store->commit());
+    EXPECT_EQ(store->commits() - commits - extra, c.records ? 1 : 0);
+  }
+}
+
+// A store on a file with a clock the test moves.
+struct TimedStore {
+  fs::path file = testFile();
+  double now = 100;
+  std::unique_ptr<PrefsStore> store = PrefsStore::open(file);
+  TimedStore() {
+    store->setClock([this] { return now; });
+    store->setRoutineInterval(5);
+  }
+  void routine(const std::string& key, int value) {
+    store->beginRoutine();
+    store->setInt(key, value);
+    store->endRoutine();
+  }
+  // What a kill now would leave: the file as another process opens it.
+  std::optional<int> onDisk(const std::string& key) {
+    auto other = PrefsStore::open(file);
+    if (!other || !other->hasKey(key)) return std::nullopt;
+    return other->getInt(key);
+  }
+};
+
+TEST(PrefsStoreWrites, RoutineChangesWaitTheIntervalAndGoTogether) {
+  TimedStore t;
+  t.routine("gold", 10);
+  ASSERT_TRUE(t.store->commitDue());
+  t.now += 3;
+  t.routine("gold", 20);
+  t.routine("seen", 1);
+  ASSERT_TRUE(t.store->commitDue());
+  EXPECT_EQ(t.onDisk("gold"), std::nullopt) << "committed before its interval";
+  EXPECT_EQ(t.store->commits(), 0);
+
+  t.now += 2;  // five seconds since the first routine change
+  EXPECT_TRUE(t.store->commitIsDue());
+  ASSERT_TRUE(t.store->commitDue());
+  EXPECT_EQ(t.store->commits(), 1);
+  EXPECT_EQ(t.onDisk("gold"), 20);
+  EXPECT_EQ(t.onDisk("seen"), 1);
+
+  // The wait starts again with the next routine change, not with the last commit.
+  t.now += 60;
+  t.routine("gold", 30);
+  t.now += 4.9;
+  ASSERT_TRUE(t.store->commitDue());
+  EXPECT_EQ(t.onDisk("gold"), 20);
+  t.now += 0.1;
+  ASSERT_TRUE(t.store->commitDue());
+  EXPECT_EQ(t.onDisk("gold"), 30);
+}
+
+TEST(PrefsStoreWrites, AnyOtherChangeGoesAtOnceAndTakesTheWaitingRoutineOnesAlong) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefsStore&)> change;
+  };
+  const Case cases[] = {
+      {"a set", [](PrefsStore& s) { s.setInt("shop_level", 2); }},
+      {"a delete", [](PrefsStore& s) { s.deleteKey("old_offer"); }},
+      {"a set inside a routine scope that has ended",
+       [](PrefsStore& s) {
+         s.beginRoutine();
+         s.endRoutine();
+         s.setInt("shop_level", 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimedStore t;
+    t.routine("gold", 10);
+    c.change(*t.store);
+    ASSERT_TRUE(t.store->commitDue());  // same instant: no routine interval has passed
+    EXPECT_EQ(t.store->commits(), 1);
+    EXPECT_EQ(t.onDisk("gold"), 10);
+    EXPECT_FALSE(t.store->hasPendingChanges());
+  }
+}
+
+TEST(PrefsStoreWrites, AFailedRoutineCommitStaysDueAndIsRetried) {
+  TimedStore t;
+  t.routine("gold", 10);
+  t.now += 5;
+  // Another connection holds the write lock: the due commit fails and the change stays pending.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(t.file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(t.store->commitDue());
+  EXPECT_TRUE(log.contains("commit of 1 changes failed"));
+  EXPECT_TRUE(t.store->hasPendingChanges());
+  EXPECT_TRUE(t.store->commitIsDue());
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  ASSERT_TRUE(t.store->commitDue());
+  EXPECT_EQ(t.onDisk("gold"), 10);
+}
+
+// The world's frame commits through commitDue: a frame of routine changes leaves the file alone,
+// the frame of a purchase writes everything, and the end of the world writes what still waits.
+TEST(PrefsStoreWrites, TheWorldsFramesCommitWhatIsDue) {
+  TimedStore t;
+  {
+    World world;
+    world.setPrefs(t.store.get());
+    for (int frame = 0; frame < 120; ++frame) {
+      t.routine("gold", frame);
+      world.step();
+    }
+    EXPECT_EQ(t.store->commits(), 0);
+    t.store->setInt("shop_level", 3);
+    world.step();
+    EXPECT_EQ(t.store->commits(), 1);
+    EXPECT_EQ(t.onDisk("gold"), 119);
+    t.routine("gold", 500);
+    world.step();
+    EXPECT_EQ(t.onDisk("gold"), 119);
+  }
+  EXPECT_EQ(t.onDisk("gold"), 500);
+}
+
+}  // namespace
+}  // namespace engine
