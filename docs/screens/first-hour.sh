@@ -29,4 +29,4 @@ toRace=($(comicTo 4) WindowUI/UI_ManHua/Page4/Tap $(step 1) $(step 1) $(step 2) 
 shot step3-view1 30 "${toRace[@]}"
 shot step3-view2 32 "${toRace[@]}" "$(step 3)"
 shot step3-view3 34 "${toRace[@]}" "$(step 3)" "$(step 3)"
-shot play 46 "${toRace[@]}" "$(step 3)" "$(step 3)" "$(step 3)" "$(step 3)" -- right up
+shot play 36 "${toRace[@]}" "$(step 3)" "$(step 3)" "$(step 3)" "$(step 3)" -- up:1.5
