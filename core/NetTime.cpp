@@ -15,6 +15,9 @@ namespace {
 constexpr NetTime::TimePoint kEarliest = std::chrono::sys_days(std::chrono::year(2024) / 1 / 1);
 constexpr NetTime::TimePoint kLatest = std::chrono::sys_days(std::chrono::year(2100) / 1 / 1);
 
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2199;
+
 bool number(std::string_view s, size_t at, size_t n, int& out) {
   out = 0;
   for (size_t i = at; i < at + n; ++i) {
@@ -178,10 +181,9 @@ std::optional<NetTime::TimePoint> NetTime::parseHttpDate(std::string_view s) {
   if (!date.ok()) return std::nullopt;
   const sys_days midnight(date);
   if (std::chrono::weekday(midnight).iso_encoding() != static_cast<unsigned>(f.weekday) + 1) return std::nullopt;
-  // Counted in seconds first, which hold any four-digit year; the clock's own type does not.
+  // The years a stamp in the save can hold: any two readings in them are a span the clock's own
+  // type holds, where the clock's whole reach (1678 to 2262) is not.
+  if (f.year < kFirstYear || f.year > kLastYear) return std::nullopt;
   const sys_seconds at = midnight + hours(f.hour) + minutes(f.minute) + seconds(f.second);
-  constexpr auto kMargin = std::chrono::days(1);
-  if (at < floor<seconds>(TimePoint::min()) + kMargin || at > floor<seconds>(TimePoint::max()) - kMargin)
-    return std::nullopt;
   return time_point_cast<TimePoint::duration>(at);
 }

@@ -170,7 +170,7 @@ TEST(NetTime, TheThreeHttpDateFormsAreRead) {
       {"Sun Nov  6 08:49:37 1994", utc(1994, 11, 6, 8, 49, 37)},
       {"Tue Mar 10 08:49:37 2026", utc(2026, 3, 10, 8, 49, 37)},
       {"Tue, 31 Dec 2199 23:59:59 GMT", utc(2199, 12, 31, 23, 59, 59)},
-      // Refused: a wrong weekday, zone, month or date; a form mixed from two; out of the clock's reach.
+      // Refused: a wrong weekday, zone, month or date; a form mixed from two; out of the save's years.
       {"", std::nullopt},
       {"Mon, 06 Nov 1994 08:49:37 GMT", std::nullopt},
       {"Sun, 06 Nov 1994 08:49:37 UTC", std::nullopt},
@@ -187,6 +187,10 @@ TEST(NetTime, TheThreeHttpDateFormsAreRead) {
       {"1994-11-06 08:49:37", std::nullopt},
       {"Fri, 31 Dec 9999 23:59:59 GMT", std::nullopt},
       {"Sat, 01 Jan 0000 00:00:00 GMT", std::nullopt},
+      // Within the clock's reach, but a span from there to today would not be.
+      {"Sun, 06 Nov 1707 08:49:37 GMT", std::nullopt},
+      {"Wed, 31 Dec 1969 23:59:59 GMT", std::nullopt},
+      {"Wed, 01 Jan 2200 00:00:00 GMT", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(NetTime::parseHttpDate(c.text), c.when) << c.text;
 }
