@@ -332,6 +332,13 @@ TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
         cmd(Shape::Box, {100.5f, 100.5f, 200.25f, 60.75f}, {1, 1, 1, 0.23f}, {0, 0, 0, 0.5f}),
         cmd(Shape::Box, {300, 250, 180, 120}, {0.1f, 0.8f, 0.1f, 1}, {0, 0, 0, 0.4f})}},
       {"a room cut by its mask, a sliced corner, an icon", {clipped, corner, icon}},
+      {"a shade over the picture with many boxes drawn over it", [&] {
+         std::vector<DrawCmd> cmds{cmd(Shape::RoundedBox, {-20, -20, 560, 460}, {0.9f, 0.8f, 0.7f, 1}),
+                                   cmd(Shape::Box, {0, 0, kW, kH}, {0, 0, 0, 0.6f})};
+         for (int i = 0; i < 12; ++i)
+           cmds.push_back(cmd(Shape::Box, {10.5f + (i % 4) * 125, 15.25f + (i / 4) * 135, 100, 90}, {0.3f, 0.1f * i, 0.5f, 1}));
+         return cmds;
+       }()},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -1,5 +1,6 @@
 #include "engine/render/sdl/sdl_blend.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine::render::blend {
@@ -53,6 +54,12 @@ void tintedCopy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, 
       d[i] = ((a + k * da / 255) << 24) | ((r + k * dr / 255) << 16) | ((g + k * dg / 255) << 8) | (b + k * db / 255);
     }
   }
+}
+
+void opaqueFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
+  if (!cut(r, clip, dst)) return;
+  const uint32_t p = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+  for (int j = 0; j < r.h; ++j) std::fill_n(row(dst, r.y + j) + r.x, r.w, p);
 }
 
 void translucentFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {

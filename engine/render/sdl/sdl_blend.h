@@ -15,6 +15,10 @@ bool drawsOn(const SDL_Surface* dst);
 // then blended as SDL's blended copy does.
 void tintedCopy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect& clip, SDL_Color mod);
 
+// Fills `r`, cut to `clip`, with the colour, opaque. SDL's own fill streams past the cache, which
+// costs more than it saves where the picture is drawn over again at once.
+void opaqueFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Color c);
+
 // Fills `r`, cut to `clip`, with the colour at alpha c.a as SDL's blended fill does.
 void translucentFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Color c);
 

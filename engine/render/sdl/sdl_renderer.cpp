@@ -40,23 +40,21 @@ SDL_Rect insideOf(SDL_FRect r) {
 bool opaque(Color c) { return byte(c.a) == 255; }
 
 // Replaces each of the first n rectangles by what of it lies outside `hole`; returns the new
-// count. Pieces that no longer fit are kept whole (drawing more than needed is always correct).
+// count. A rectangle whose pieces would not fit is kept whole (drawing more than needed is always
+// correct, leaving out any part never is).
 template <size_t N>
 size_t subtract(std::array<SDL_Rect, N>& rects, size_t n, const SDL_Rect& hole) {
   if (hole.w <= 0 || hole.h <= 0) return n;
   std::array<SDL_Rect, N> out;
   size_t m = 0;
   auto keep = [&](SDL_Rect r) {
-    if (r.w > 0 && r.h > 0 && m < N) out[m++] = r;
+    if (r.w > 0 && r.h > 0) out[m++] = r;
   };
   for (size_t i = 0; i < n; ++i) {
     const SDL_Rect& a = rects[i];
     SDL_Rect cut;
-    if (!SDL_IntersectRect(&a, &hole, &cut)) {
-      keep(a);
-      continue;
-    }
-    if (N - m < 4) {  // no room for the pieces
+    // Up to four pieces, and a place for each rectangle still to come.
+    if (!SDL_IntersectRect(&a, &hole, &cut) || m + 4 + (n - i - 1) > N) {
       keep(a);
       continue;
     }
@@ -291,10 +289,15 @@ void SdlRenderer::fill(SDL_FRect r, Color c, Cover hole) {
   pieces[0] = pixelsOf(r);
   size_t n = 1;
   for (int h = 0; h < hole.count; ++h) n = subtract(pieces, n, hole.rects[h]);
+  // Nor what a large opaque box drawn later in the frame paints over.
+  if (!onTexture_)
+    for (size_t i = laterCover_; i < covers_.size(); ++i) n = subtract(pieces, n, covers_[i].rect);
   const SDL_Color colour{byte(c.r), byte(c.g), byte(c.b), a};
-  if (a < 255 && drawsDirect(colour)) {
+  if (target_ && !onTexture_) {
     SDL_RenderFlush(renderer_);
-    for (size_t i = 0; i < n; ++i) blend::translucentFill(target_, pieces[i], clipPixels_, colour);
+    for (size_t i = 0; i < n; ++i)
+      if (a < 255) blend::translucentFill(target_, pieces[i], clipPixels_, colour);
+      else blend::opaqueFill(target_, pieces[i], clipPixels_, colour);
   } else if (n > 0) {
     SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(n));
   }
@@ -702,14 +705,12 @@ void SdlRenderer::clearAround(const DrawList& list) {
     SDL_RenderClear(renderer_);
     return;
   }
-  for (const DrawCmd& c : list.cmds) {
-    SDL_Rect r = coverOf(c);
-    if (r.w * r.h >= width_ * height_ / 50) covers_.push_back(r);
+  for (size_t k = 0; k < list.cmds.size(); ++k) {
+    SDL_Rect r = coverOf(list.cmds[k]);
+    if (r.w * r.h >= width_ * height_ / 50 && covers_.size() < 16) covers_.push_back({k, r});
   }
-  std::sort(covers_.begin(), covers_.end(), [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
   pieces_.assign(1, SDL_Rect{0, 0, width_, height_});
-  for (size_t i = 0; i < covers_.size() && i < 16; ++i) {
-    const SDL_Rect& hole = covers_[i];
+  for (const auto& [index, hole] : covers_) {
     const size_t n = pieces_.size();
     for (size_t p = 0; p < n; ++p) {
       SDL_Rect a = pieces_[p], cut;
@@ -721,11 +722,22 @@ void SdlRenderer::clearAround(const DrawList& list) {
     }
     std::erase_if(pieces_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
     if (pieces_.size() > 64) {
-      SDL_RenderClear(renderer_);
-      return;
+      pieces_.assign(1, SDL_Rect{0, 0, width_, height_});
+      break;
     }
   }
-  if (!pieces_.empty()) SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
+  fillPieces(list.background);
+}
+
+void SdlRenderer::fillPieces(Color background) {
+  if (pieces_.empty()) return;
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    const SDL_Color c{byte(background.r), byte(background.g), byte(background.b), 255};
+    for (const SDL_Rect& r : pieces_) blend::opaqueFill(target_, r, clipPixels_, c);
+  } else {
+    SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
+  }
 }
 
 void SdlRenderer::draw(const DrawList& list) {
@@ -782,8 +794,12 @@ void SdlRenderer::draw(const DrawList& list) {
     drawnShare_ = 1;
     noClip();
     clearAround(list);
-    for (size_t k = 0; k < list.cmds.size(); ++k)
+    laterCover_ = 0;
+    for (size_t k = 0; k < list.cmds.size(); ++k) {
+      while (laterCover_ < covers_.size() && covers_[laterCover_].index <= k) ++laterCover_;
       if (!list.cmds[k].clip.empty()) drawCommand(list.cmds[k], list.cmds[k].clip);
+    }
+    covers_.clear();
     sortedNow_ = drawing_;
     std::sort(sortedNow_.begin(), sortedNow_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
   } else {

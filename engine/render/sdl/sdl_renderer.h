@@ -112,8 +112,11 @@ class SdlRenderer final : public Renderer {
   void evictShapes();
   // Where an opaque command surely paints every pixel (empty when it may not).
   SDL_Rect coverOf(const DrawCmd& c) const;
-  // Fills the picture with the background colour where no opaque command will paint over it.
+  // Finds the frame's large opaque boxes and fills the picture with the background colour where
+  // none of them will paint over it.
   void clearAround(const DrawList& list);
+  // Fills pieces_ with the background colour (the draw colour already set to it).
+  void fillPieces(Color background);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen pictures own their surface
@@ -141,7 +144,15 @@ class SdlRenderer final : public Renderer {
   };
   std::vector<Drawn> drawing_, sortedLast_, sortedNow_;
   std::vector<PixelRect> damage_;
-  std::vector<SDL_Rect> covers_, pieces_;
+  // In a whole frame, the large opaque boxes (by command) and the first of them drawn after the
+  // command being drawn: what lies under those is neither cleared nor filled before.
+  struct Covered {
+    size_t index;
+    SDL_Rect rect;
+  };
+  std::vector<Covered> covers_;
+  size_t laterCover_ = 0;
+  std::vector<SDL_Rect> pieces_;
   bool partial_ = true, whole_ = true, shortcuts_ = true;
   Color lastBackground_;
   float drawnShare_ = 1;
