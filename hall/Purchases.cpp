@@ -200,8 +200,9 @@ int shopSkipPrice(AllRoomToBuy kind, ShopSide side) {
 
 Purchase fitOutShop(AllRoomToBuy kind) {
   Shop s(kind, ShopSide::FitOut);
-  if (!s || s.jobSeconds() != 0) return refused(Outcome::Locked);
+  if (!s) return refused(Outcome::Locked);
   Purchase p = begin(s);
+  if (s.jobSeconds() != 0) return refused(Outcome::Locked, p.levelBefore);
   const ShopRow row = s.data->tmpDianPuData;
   if (!costsOf(row).met()) return refused(Outcome::TooPoor, p.levelBefore);
   SendGameEvent(s.traits().fitOutEvent, "lev", std::to_string(p.levelBefore));
@@ -221,8 +222,9 @@ Purchase fitOutShop(AllRoomToBuy kind) {
 
 Purchase trainStaff(AllRoomToBuy kind) {
   Shop s(kind, ShopSide::Staff);
-  if (!s || s.jobSeconds() != 0) return refused(Outcome::Locked);
+  if (!s) return refused(Outcome::Locked);
   Purchase p = begin(s);
+  if (s.jobSeconds() != 0) return refused(Outcome::Locked, p.levelBefore);
   const StaffRow row = s.data->tmpPeoData;
   if (!costsOf(row).met()) return refused(Outcome::TooPoor, p.levelBefore);
   if (p.levelBefore >= levelCap()) return refused(Outcome::AtCap, p.levelBefore);
