@@ -110,6 +110,39 @@ Purchase begin(const Shop& s) {
   return p;
 }
 
+// The side's next level: a timed row starts its job (the room closes and counts it down), any
+// other rises at once. The fit-out sends its event once the costs are met, at the cap as well.
+Purchase nextLevel(AllRoomToBuy kind, ShopSide side) {
+  Shop s(kind, side);
+  if (!s) return refused(Outcome::Locked);
+  Purchase p = begin(s);
+  if (s.jobSeconds() != 0) return refused(Outcome::Locked, p.levelBefore);
+  const bool fitOut = side == ShopSide::FitOut;
+  const ShopRow& shop = s.data->tmpDianPuData;
+  const StaffRow& staff = s.data->tmpPeoData;
+  const Costs costs = fitOut ? costsOf(shop) : costsOf(staff);
+  const bool timed = (fitOut ? shop.figure : staff.figure) == 1;
+  const int seconds = fitOut ? shop.DecorateTime : staff.TrainingTime;
+  if (!costs.met()) return refused(Outcome::TooPoor, p.levelBefore);
+  if (fitOut) SendGameEvent(s.traits().fitOutEvent, "lev", std::to_string(p.levelBefore));
+  if (p.levelBefore >= levelCap()) return refused(Outcome::AtCap, p.levelBefore);
+  if (!timed) {
+    s.raiseNow(p, costs);
+  } else if (fitOut) {
+    s.startJob(p, seconds, costs);
+    s.room->AllPeoPleOut();
+    s.room->TimeToGoRoom();
+    if (engine::GameObject* sign = s.room->ShowIng.get()) sign->setActive(true);
+    if (engine::GameObject* sign = s.room->ShowIng2.get()) sign->setActive(false);
+  } else {
+    s.startJob(p, seconds, costs);
+    s.room->AllPeoPleOut();
+    s.room->TimeToGoPeo();
+  }
+  p.outcome = Outcome::Bought;
+  return p;
+}
+
 Purchase finishShopJob(AllRoomToBuy kind, ShopSide side, bool forDiamonds) {
   Shop s(kind, side);
   if (!s) return refused(Outcome::Locked);
@@ -198,46 +231,8 @@ int shopSkipPrice(AllRoomToBuy kind, ShopSide side) {
   return side == ShopSide::FitOut ? d->tmpDianPuData.Diamond : d->tmpPeoData.Diamond;
 }
 
-Purchase fitOutShop(AllRoomToBuy kind) {
-  Shop s(kind, ShopSide::FitOut);
-  if (!s) return refused(Outcome::Locked);
-  Purchase p = begin(s);
-  if (s.jobSeconds() != 0) return refused(Outcome::Locked, p.levelBefore);
-  const ShopRow row = s.data->tmpDianPuData;
-  if (!costsOf(row).met()) return refused(Outcome::TooPoor, p.levelBefore);
-  SendGameEvent(s.traits().fitOutEvent, "lev", std::to_string(p.levelBefore));
-  if (p.levelBefore >= levelCap()) return refused(Outcome::AtCap, p.levelBefore);
-  if (row.figure == 1) {
-    s.startJob(p, row.DecorateTime, costsOf(row));
-    s.room->AllPeoPleOut();
-    s.room->TimeToGoRoom();
-    if (engine::GameObject* sign = s.room->ShowIng.get()) sign->setActive(true);
-    if (engine::GameObject* sign = s.room->ShowIng2.get()) sign->setActive(false);
-  } else {
-    s.raiseNow(p, costsOf(row));
-  }
-  p.outcome = Outcome::Bought;
-  return p;
-}
-
-Purchase trainStaff(AllRoomToBuy kind) {
-  Shop s(kind, ShopSide::Staff);
-  if (!s) return refused(Outcome::Locked);
-  Purchase p = begin(s);
-  if (s.jobSeconds() != 0) return refused(Outcome::Locked, p.levelBefore);
-  const StaffRow row = s.data->tmpPeoData;
-  if (!costsOf(row).met()) return refused(Outcome::TooPoor, p.levelBefore);
-  if (p.levelBefore >= levelCap()) return refused(Outcome::AtCap, p.levelBefore);
-  if (row.figure == 1) {
-    s.startJob(p, row.TrainingTime, costsOf(row));
-    s.room->AllPeoPleOut();
-    s.room->TimeToGoPeo();
-  } else {
-    s.raiseNow(p, costsOf(row));
-  }
-  p.outcome = Outcome::Bought;
-  return p;
-}
+Purchase fitOutShop(AllRoomToBuy kind) { return nextLevel(kind, ShopSide::FitOut); }
+Purchase trainStaff(AllRoomToBuy kind) { return nextLevel(kind, ShopSide::Staff); }
 
 Purchase hireStaff(AllRoomToBuy kind) {
   Shop s(kind, ShopSide::Staff);
