@@ -377,6 +377,16 @@ constexpr std::string_view kCharacterFragments = "P_ShowjueseSui_";
 constexpr std::string_view kBasicFragments = "P_PjinengSui_";
 constexpr std::string_view kAdvancedFragments = "P_GjinengSui_";
 
+// An ability's or prop's level, and fragments of a kind: what the fragment upgrades are priced by.
+void saveUpgradeLevel(std::string_view k, int level) {
+  writeInt(key(k), level);
+  fragmentsChanged();
+}
+void addFragments(std::string_view k, int n) {
+  addTo(key(k), n, kAmount);
+  fragmentsChanged();
+}
+
 void startSkins(std::string_view prefix, int slots) {
   for (int id = 1; id <= slots; ++id) writeInt(indexed(prefix, id), id == 1 ? 1 : 0);
 }
@@ -718,38 +728,14 @@ int HuoAllData::ShowDaoLevel() { return readInt(key(kKnife), 0, kAbilityLevels);
 int HuoAllData::ShowMuBangLevel() { return readInt(key(kStick), 0, kAbilityLevels); }
 int HuoAllData::ShowWuYunLevel() { return readInt(key(kDarkCloud), 0, kAbilityLevels); }
 int HuoAllData::ShowBoolLevel() { return readInt(key(kBomb), 0, kAbilityLevels); }
-void HuoAllData::ChangeYISULevel(int level) {
-  writeInt(key(kMoveSpeed), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeTreeLevel(int level) {
-  writeInt(key(kChopRange), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeKanshuSuDuLevel(int level) {
-  writeInt(key(kChopSpeed), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeYanWuLevel(int level) {
-  writeInt(key(kSmokeBomb), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeDaoLevel(int level) {
-  writeInt(key(kKnife), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeMuBangLevel(int level) {
-  writeInt(key(kStick), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeWuYunLevel(int level) {
-  writeInt(key(kDarkCloud), level);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeBoolLevel(int level) {
-  writeInt(key(kBomb), level);
-  fragmentsChanged();
-}
+void HuoAllData::ChangeYISULevel(int level) { saveUpgradeLevel(kMoveSpeed, level); }
+void HuoAllData::ChangeTreeLevel(int level) { saveUpgradeLevel(kChopRange, level); }
+void HuoAllData::ChangeKanshuSuDuLevel(int level) { saveUpgradeLevel(kChopSpeed, level); }
+void HuoAllData::ChangeYanWuLevel(int level) { saveUpgradeLevel(kSmokeBomb, level); }
+void HuoAllData::ChangeDaoLevel(int level) { saveUpgradeLevel(kKnife, level); }
+void HuoAllData::ChangeMuBangLevel(int level) { saveUpgradeLevel(kStick, level); }
+void HuoAllData::ChangeWuYunLevel(int level) { saveUpgradeLevel(kDarkCloud, level); }
+void HuoAllData::ChangeBoolLevel(int level) { saveUpgradeLevel(kBomb, level); }
 int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
 
 // --- Fragments ---
@@ -757,18 +743,9 @@ int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
 int HuoAllData::ShowjueseSui() { return readInt(key(kCharacterFragments), 0, kAmount); }
 int HuoAllData::ShowPjinengSui() { return readInt(key(kBasicFragments), 0, kAmount); }
 int HuoAllData::ShowGjinengSui() { return readInt(key(kAdvancedFragments), 0, kAmount); }
-void HuoAllData::ChangejueseSui(int n) {
-  addTo(key(kCharacterFragments), n, kAmount);
-  fragmentsChanged();
-}
-void HuoAllData::ChangePjinengSui(int n) {
-  addTo(key(kBasicFragments), n, kAmount);
-  fragmentsChanged();
-}
-void HuoAllData::ChangeGjinengSui(int n) {
-  addTo(key(kAdvancedFragments), n, kAmount);
-  fragmentsChanged();
-}
+void HuoAllData::ChangejueseSui(int n) { addFragments(kCharacterFragments, n); }
+void HuoAllData::ChangePjinengSui(int n) { addFragments(kBasicFragments, n); }
+void HuoAllData::ChangeGjinengSui(int n) { addFragments(kAdvancedFragments, n); }
 
 void HuoAllData::StartAllSuiPian() {
   writeInt(key(kCharacterFragments), 0);
