@@ -7,10 +7,10 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/RewardedAdGate.h"
+#include "core/SaveDataFacts.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/template.h"
-#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -269,7 +269,31 @@ void NewUI_SuiPian::start() {
   bind(ShowJiChuDaoJu, &NewUI_SuiPian::ShowJiChuShow);
   bind(ShowGaoJiDaoJu, &NewUI_SuiPian::ShowGoJIShow);
   show(ShowMEiMAGE, false);
-  ShowHongDian();
+  dot_->due();
+}
+
+void NewUI_SuiPian::awake() {
+  engine::Ref<NewUI_SuiPian> self(this);
+  dot_.emplace(
+      world(),
+      [self] {
+        if (NewUI_SuiPian* me = self.get()) {
+          me->CanShowHongDian = me->anyPayable();
+          show(me->ShowMeHongDian, me->CanShowHongDian);
+        }
+      },
+      [self] {
+        NewUI_SuiPian* me = self.get();
+        return !me || me->CanChangeSuiPian;
+      });
+  facts_.add(world().service<SaveDataFacts>().fragmentsChanged, [self] {
+    if (NewUI_SuiPian* me = self.get()) me->dot_->due();
+  });
+}
+
+void NewUI_SuiPian::onDestroy() {
+  facts_.leaveAll();
+  dot_.reset();
 }
 
 bool NewUI_SuiPian::IsOpen() const {
@@ -315,22 +339,15 @@ bool NewUI_SuiPian::anyAffordable() {
   return any;
 }
 
+bool NewUI_SuiPian::anyPayable() const {
+  for (FragmentTab* t : {Juese.get(), GaoJi.get(), JiChu.get()})
+    if (t)
+      for (const auto& ref : t->AllaDD)
+        if (FragmentRow* row = ref.get(); row && row->state().affordable) return true;
+  return false;
+}
+
 void NewUI_SuiPian::ShowHongDianWai() {
   CanShowHongDian = anyAffordable();
   show(ShowMeHongDian, CanShowHongDian);
-}
-
-void NewUI_SuiPian::ShowHongDian() {
-  engine::Ref<NewUI_SuiPian> self(this);
-  // At least a tenth of a second between polls, whatever the template says.
-  engine::tween::delayedCall(&gameObject(), std::max(ShowHongDianTime, 0.1f), [self] {
-    NewUI_SuiPian* me = self.get();
-    if (!me) return;
-    me->CanShowHongDian = false;
-    if (me->CanChangeSuiPian) {
-      me->CanShowHongDian = me->anyAffordable();
-      show(me->ShowMeHongDian, me->CanShowHongDian);
-    }
-    me->ShowHongDian();
-  });
 }
