@@ -60,7 +60,12 @@ void NewUI_XiaoTouBloud::update() {
     return;
   }
   engine::GameObject* bar = tmpMe.get();
-  engine::Camera* camera = engine::Camera::main(world());
+  // The hall's camera is looked up once and again only when it is gone or switched off.
+  engine::Camera* camera = camera_.get();
+  if (!camera || !camera->isActiveAndEnabled()) {
+    camera = engine::Camera::main(world());
+    camera_ = camera;
+  }
   if (!bar || !camera) return;
   // The bar's screen point moves only when the thief, the camera or the screen does: a thief
   // searching in place under a still camera costs one comparison a frame.

@@ -62,5 +62,6 @@ class NewUI_XiaoTouBloud : public engine::Component {
   };
   int hits_ = 0;
   std::optional<Placement> placed_;
+  engine::Ref<engine::Camera> camera_;
   engine::TweenRef closing_;
 };
