@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/FragmentUpgrades.h"
 #include "core/HuoAllData.h"
 #include "core/RewardedAdGate.h"
 #include "core/config/config_set.h"
@@ -295,6 +296,21 @@ Purchase cashOutAtm(int times) {
   Purchase p;
   p.levelBefore = p.levelAfter = HuoAllData::ShowATMLevel();
   p.credited = gold * times;
+  p.outcome = Outcome::Bought;
+  return p;
+}
+
+Purchase buyFragmentUpgrade(const FragmentUpgrade& u) {
+  const FragmentRowState s = fragmentRowState(u, nullptr);
+  if (s.capped) return refused(Outcome::AtCap, s.level);
+  if (!s.affordable) return refused(Outcome::TooPoor, s.level);
+  SendGameEvent(u.event, "lev", std::to_string(s.level));
+  u.spendFragments(-s.cost);
+  u.saveLevel(s.level + 1);
+  Purchase p;
+  p.levelBefore = s.level;
+  p.levelAfter = u.level();
+  p.fragments = s.cost;
   p.outcome = Outcome::Bought;
   return p;
 }

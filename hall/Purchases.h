@@ -10,7 +10,7 @@
 // or, after a rewarded ad, for nothing.
 #include "hall/AllRoomToBuy.h"
 
-class ShopRoom;
+struct FragmentUpgrade;
 
 namespace hall {
 
@@ -30,6 +30,7 @@ struct Purchase {
   int wood = 0;         // wood paid
   int diamonds = 0;     // diamonds paid
   int credited = 0;     // gold credited (a cash-out)
+  int fragments = 0;    // fragments paid
   bool bought() const { return outcome == Outcome::Bought; }
   bool raised() const { return bought() && levelAfter > levelBefore; }
 };
@@ -81,5 +82,11 @@ Purchase upgradeFacility(Facility f);
 // Credits the ATM's gold `times` over (2 after a rewarded ad) and empties the ATM; counts the
 // collect towards its tasks.
 Purchase cashOutAtm(int times);
+
+// --- The fragments' permanent upgrades ---
+
+// The upgrade's next level for its fragments (`core/FragmentUpgrades.h`): at the cap where the
+// saved cap or the tables end. Sends the upgrade's event with the level it starts from.
+Purchase buyFragmentUpgrade(const FragmentUpgrade& u);
 
 }  // namespace hall

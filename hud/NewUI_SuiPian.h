@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FragmentUpgrades.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "core/Facts.h"
@@ -52,35 +53,6 @@ class GameMain;
 class NewUI_SuiPian;
 class NewUi_LaChaung;
 class FragmentRow;
-struct ItemToJSSJ;
-struct DaoJuConfig;
-
-// One of the eight upgrades: where its level and its fragments are saved, its cost column, the
-// values it shows and the event a purchase sends.
-struct FragmentUpgrade {
-  const char* name;  // for the log
-  int (*level)();
-  void (*saveLevel)(int level);
-  int (*fragments)();
-  void (*spendFragments)(int amount);
-  int32_t ItemToJSSJ::*cost;
-  // The shown value at a level, as text; empty past the prop table's array.
-  std::string (*shown)(const DaoJuConfig& props, int level);
-  int (*shownCount)(const DaoJuConfig& props);
-  const char* before;  // the text in front of the current value
-  const char* event;
-};
-
-// What a row shows, worked out from the save and the tables.
-struct FragmentRowState {
-  int level = 0;      // the saved level
-  int cap = 0;        // the level the row stops at: the saved cap, or less where the tables end
-  int fragments = 0;  // owned, of the row's kind
-  int cost = 0;       // of the next level (0 when capped)
-  bool capped = true;
-  bool affordable = false;
-  std::string current, next;  // the shown values at the level and the next
-};
 
 // A tab of the panel; the three differ in their row class and tab button.
 class FragmentTab : public engine::Component {
