@@ -270,6 +270,7 @@ void NewUI_Start::subscribe() {
     }
     if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
   }));
+  facts_.add(save.drawsChanged, with([](NewUI_Start& me) { me.ShowChouJiangDot(); }));
 
   auto& hall = world().service<HallFacts>();
   // The hall credits its coins when their flight ends; the HUD flies their icons.

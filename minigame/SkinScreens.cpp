@@ -135,6 +135,26 @@ void preview(int kind, int id) {
   }
 }
 
+hall::Purchase buy(int kind, int id) {
+  hall::Purchase p;
+  if (owned(kind, id)) {
+    p.outcome = hall::Outcome::AtCap;
+    return p;
+  }
+  const int cost = price(kind, id);
+  if (cost < 0) return p;  // no such skin in the asset
+  if (HuoAllData::ShowGard() < cost) {
+    p.outcome = hall::Outcome::TooPoor;
+    return p;
+  }
+  HuoAllData::ChangeGard(-cost, false);
+  setOwned(kind, id);
+  select(kind, id);
+  p.gold = cost;
+  p.outcome = hall::Outcome::Bought;
+  return p;
+}
+
 }  // namespace skins
 
 // --- A tab ---
@@ -221,17 +241,11 @@ void UIPiFuTab::ownedRedraw() {
 
 void UIPiFuTab::CanGetPlayerPiFu() {
   if (IDPlayer == 0) return;
-  if (skins::owned(kind_, IDPlayer)) {
-    toast("已拥有");
-    return;
-  }
-  int cost = skins::price(kind_, IDPlayer);
-  if (cost < 0) return;  // no such skin in the asset
-  if (HuoAllData::ShowGard() >= cost) {
-    HuoAllData::ChangeGard(-cost, false);
-    grant(IDPlayer);
-  } else {
-    toast("金币不足");
+  switch (skins::buy(kind_, IDPlayer).outcome) {
+    case hall::Outcome::Bought: ownedRedraw(); return;
+    case hall::Outcome::AtCap: toast("已拥有"); return;
+    case hall::Outcome::TooPoor: toast("金币不足"); return;
+    case hall::Outcome::Locked: return;  // no such skin in the asset
   }
 }
 
