@@ -170,9 +170,10 @@ void CameraCanGo::update() {
 void CameraCanGo::tap(engine::Vec2 screen) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) cam = m_Camera;
-  if (!cam) return;
+  if (!cam)
+    return engine::log::missing(gameObject(), "a camera (the main one or field m_Camera)", "the tap is ignored");
   auto hit = world().service<engine::Physics>().raycast(cam->screenPointToRay(screen));
-  if (!hit) return;
+  if (!hit) return;  // the tap hit nothing
   engine::GameObject* o = hit->gameObject();
   if (DianJIMain* tag = o ? o->getComponent<DianJIMain>() : nullptr) AddTan(tag->tmpMetTag, o);
 }
