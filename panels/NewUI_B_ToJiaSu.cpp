@@ -94,6 +94,8 @@ float NewUI_B_ToJiaSu::fill() const { return tmpJinDuTiao ? tmpJinDuTiao->fillAm
 
 void NewUI_B_ToJiaSu::setFill(float f) {
   if (engine::Image* bar = tmpJinDuTiao.get()) bar->setFillAmount(std::clamp(f, 0.0f, 1.0f));
+  // A full bar has nothing to recharge: the button steps each frame only while it is short.
+  setEnabled(fill() < 1);
 }
 
 engine::Vec3 NewUI_B_ToJiaSu::lightPoint(float f) const {

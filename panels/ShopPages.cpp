@@ -141,7 +141,7 @@ void ShopPageBase::showBuy(const hall::Purchase& p, const Costs& need) {
     case hall::Outcome::AtCap: markCosts(need, balance()); return;
     case hall::Outcome::Bought: break;
   }
-  if (p.raised()) ShwoTeXiao(true);
+  if (!p.jobStarted) ShwoTeXiao(true);
   ShowME();
 }
 
