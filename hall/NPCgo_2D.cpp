@@ -54,6 +54,13 @@ void NPCgo_2D::start() {
   speed = hall::config().tmpALLDataTOConfig.SpeedToNpc2;
   if (NPCID* i = identity()) tmpMeBags = i->Bag;
   ToDianTi = 1;
+  // Standing still (in a queue, at a counter, riding) a person has nothing to do in a frame.
+  if (!CanGoS) setIdle(true);
+}
+
+void NPCgo_2D::setWalking(bool walking) {
+  CanGoS = walking;
+  setIdle(!walking);
 }
 
 void NPCgo_2D::update() {
@@ -65,12 +72,12 @@ void NPCgo_2D::update() {
       engine::Vec3 p = engine::moveTowards(t.position(), target, speed);
       t.setPosition(p);
       if ((p - target).length() < 1e-5f) {
-        CanGoS = false;
+        setWalking(false);
         GoNext();
       }
     } else {
       CANsHOWXiaoTou = false;
-      CanGoS = false;
+      setWalking(false);
       CANgodIS();
     }
     if (!CanGoS) return;
@@ -78,7 +85,7 @@ void NPCgo_2D::update() {
   engine::GameObject* target = CanGO.get();
   if (!target) {
     // The target left the game: the person arrives where it stands and the arrival decides.
-    CanGoS = false;
+    setWalking(false);
     GoNext();
     return;
   }
@@ -86,7 +93,7 @@ void NPCgo_2D::update() {
   engine::Vec3 p = engine::moveTowards(t.position(), to, walkStep());
   t.setPosition(p);
   if ((p - to).length() < 1e-5f) {
-    CanGoS = false;
+    setWalking(false);
     GoNext();
   }
 }
@@ -125,7 +132,7 @@ void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, ArrivalCode tmpTeID) {
   } else if (tmpTeID == ArrivalCode::TicketWindow) {
     if (ShouPiaoDian* leaving = CanGO ? CanGO->getComponent<ShouPiaoDian>() : nullptr) leaving->getOutNpc(*this);
   }
-  CanGoS = true;
+  setWalking(true);
   CanGO = CanGoPos;
   lastMoveTime = world().time();
   walkAnimation(true);
