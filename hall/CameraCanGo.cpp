@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/prefs_store.h"
 #include "engine/template.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
@@ -269,7 +270,7 @@ void CameraCanGo::lateUpdate() {
   const engine::Vec3 wanted = origin + engine::Vec3{-m_CameraOffset.x, -m_CameraOffset.y, 0};
   engine::Vec3 here = transform().position();
   const engine::Vec3 target{wanted.x, wanted.y, m_CameraOffset.z};
-  if (!(tutorialRunning(1) || tutorialRunning(5) || tutorialRunning(2) || tutorialRunning(4) || tutorialRunning(6))) {
+  if (!tutorialPlacesCamera()) {
     if (m_Camera) m_Camera->orthographicSize = distance;
     const engine::Vec3 to = target - here;
     if (to.length() < kEaseSnap) here = target;
@@ -279,6 +280,17 @@ void CameraCanGo::lateUpdate() {
   const engine::Vec3 rel = here - origin;
   m_CameraOffset = {-rel.x, -rel.y, here.z};
   DistancesOld = distance;
+}
+
+bool CameraCanGo::tutorialPlacesCamera() {
+  const engine::PrefsStore* store = world().prefs();
+  if (!store || store != tutorialReadFrom_ || store->version() != tutorialReadAt_) {
+    tutorialPlaces_ = tutorialRunning(1) || tutorialRunning(5) || tutorialRunning(2) || tutorialRunning(4) ||
+                      tutorialRunning(6);
+    tutorialReadFrom_ = store;
+    tutorialReadAt_ = store ? store->version() : 0;
+  }
+  return tutorialPlaces_;
 }
 
 void CameraCanGo::MoveCamOver(engine::Vec2 scenePos) {
