@@ -533,6 +533,7 @@ std::string PrefsStore::load() {
   StatementPtr rows;
   int rc = prepare(db_, "SELECT key, kind, ivalue, svalue FROM prefs", rows);
   if (rc != SQLITE_OK) return "cannot read the table: " + describe(db_, rc);
+  ++version_;
   values_.clear();
   sqlite3_stmt* s = rows.get();
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -587,6 +588,7 @@ std::optional<PrefsStore::Value> PrefsStore::saved(const std::string& key) const
 }
 
 void PrefsStore::revertToSaved() {
+  ++version_;
   values_ = saved_;
   pending_.clear();
   pendingClear_ = false;
@@ -606,6 +608,7 @@ double PrefsStore::now() const {
 }
 
 void PrefsStore::recordChange() {
+  ++version_;
   if (routineDepth_ == 0)
     urgentPending_ = true;
   else if (!routineSince_)

@@ -11,7 +11,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/OutMoney.h"
 
@@ -68,7 +68,7 @@ void NpcGetOutToShow::GetOutNumber() {
   float wait = times.empty() ? 1.0f : times[world().random().range(0, static_cast<int>(times.size()))];
   engine::Ref<NpcGetOutToShow> self(this);
   tmpD = engine::tween::delayedCall(&gameObject(), wait, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     self->prune();
     if (static_cast<int>(self->AllNpc.size()) <= self->cap()) {
       {
@@ -129,7 +129,7 @@ void NpcGetOutToShow::TreeShow(int stage) {
   for (int s = 1; s <= 3; ++s)
     if (trains[s - 1]) trains[s - 1]->setActive(s == stage);
   engine::GameObject* chosen = trains[stage - 1].get();
-  if (!chosen) return;
+  if (!chosen) return engine::log::missing(gameObject(), "the train of this stage", "no train is shown");
   if (engine::GameObject* old = Train.get(); old && old != chosen) {
     chosen->transform().setLocalPosition(old->transform().localPosition());
   }
@@ -152,13 +152,13 @@ void NpcGetOutToShow::GetOutTuHao() {
 }
 
 void NpcGetOutToShow::GetOutLiHe() {
-  hall::hud::showGiftBoxButton(false);
+  hall::publish(&HallFacts::giftBoxVisitorWaiting, false);
   liHeTimer_.kill();
   const auto& gg = hall::config().tmpShowGG.dataArray;
   float wait = gg.size() > 2 ? gg[2].intervaltime : 0.0f;
   engine::Ref<NpcGetOutToShow> self(this);
   liHeTimer_ = engine::tween::delayedCall(&gameObject(), wait, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     if (NPCgo_2D* p = self->createPerson(hall::people().tmpLiHe)) {
       self->tmpLiHeNpc = p;
       self->AllNpc.push_back(p);
@@ -186,7 +186,7 @@ void NpcGetOutToShow::releaseThiefLater() {
   thiefRelease_.kill();
   engine::Ref<NpcGetOutToShow> self(this);
   thiefRelease_ = engine::tween::delayedCall(&gameObject(), 5.0f, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     self->tmpXiaoTouNpc = nullptr;
     engine::log::info("XiaoTouOut2");
     self->GetOutXiaoTou();
@@ -224,11 +224,11 @@ engine::Routine NpcGetOutToShow::TimessShuangBei(int TotalTime) {
     TotalTime -= 1;
     if (TotalTime < 0) co_return;
     if (TotalTime == 0) {
-      hall::hud::doubleIncomeCountdown("");
+      hall::publish(&HallFacts::doubleIncomeLeft, -1);
       co_await engine::waitSeconds(1);
       co_return;
     }
-    hall::hud::doubleIncomeCountdown(std::to_string(TotalTime) + "s");
+    hall::publish(&HallFacts::doubleIncomeLeft, TotalTime);
     co_await engine::waitSeconds(1);
   }
 }

@@ -13,7 +13,6 @@
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
 #include "hall/HallFacts.h"
-#include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToChuZhan.h"
@@ -76,15 +75,15 @@ void NpcGetOutToShow::letCityTrainsGo() {
 void NpcGetOutToShow::GetTreeGOoUTnPC(TrainGoShowData record) {
   playEffect("Assets/Resources/Audio/TrainWhistle_evey60s.mp3");
   CANgOREE = false;
-  if (HallFacts* f = hall::facts()) f->trainComing.publish();
+  hall::publish(&HallFacts::trainComing);
   playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 3.0f, [self, record] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
     engine::tween::delayedCall(&self->gameObject(), 2.0f, [self, record] {
-      if (!self) return;
-      if (HallFacts* f = hall::facts()) f->trainArrived.publish(record.tmpMeData);
+      if (!self) return;  // the flow left with the hall
+      hall::publish(&HallFacts::trainArrived, record.tmpMeData);
       playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
       self->TrainArrive(record);
     });
@@ -101,7 +100,7 @@ void NpcGetOutToShow::TrainArrive(TrainGoShowData record) {
   tmpQww = trainCount(world());
   engine::Ref<NpcGetOutToShow> self(this);
   auto arrived = [self, record] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     if (RoomToChuZhan* p = platform()) p->OpenDoor();
     self->CanShowNpc(record);
   };
@@ -121,7 +120,7 @@ void NpcGetOutToShow::CanShowNpc(TrainGoShowData record) {
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 1.0f, [self, record] {
     NpcGetOutToShow* m = self.get();
-    if (!m) return;
+    if (!m) return;  // the flow left with the hall
     ++m->tmpQww2;
     const auto& people = hall::people().tmpALLNpcToChangKe;
     if (!people.empty()) {
@@ -144,15 +143,15 @@ void NpcGetOutToShow::TrainLeave(TrainGoShowData record) {
   playEffect("Assets/Resources/Audio/TrainWhistle_leave.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 2.0f, [self, record] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainLeave.mp3");
     engine::tween::delayedCall(&self->gameObject(), 1.5f, [self, record] {
       NpcGetOutToShow* m = self.get();
-      if (!m) return;
+      if (!m) return;  // the flow left with the hall
       if (RoomToChuZhan* p = platform()) p->CloseDoor();
       auto gone = [self, record] {
         NpcGetOutToShow* m = self.get();
-        if (!m) return;
+        if (!m) return;  // the flow left with the hall
         m->CANgOREE = true;
         ++m->trainsLeft;
         std::erase_if(m->trainGo, [&](const TrainGoShowData& r) { return r.serial == record.serial; });

@@ -83,6 +83,7 @@ struct Shop {
     (traits().*keys->setSeconds)(seconds);
     room->*keys->roomSeconds = seconds;
     pay(p, c);
+    p.jobStarted = true;
     p.jobSeconds = seconds;
   }
   void raiseNow(Purchase& p, const Costs& c) {

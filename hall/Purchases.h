@@ -23,16 +23,16 @@ enum class Outcome {
 
 struct Purchase {
   Outcome outcome = Outcome::Locked;
-  int levelBefore = 0;  // the saved level the purchase started from
-  int levelAfter = 0;   // the same, or one more when it rose at once
-  int jobSeconds = 0;   // the seconds of the job it started (0 when it rose at once)
-  int gold = 0;         // gold paid
-  int wood = 0;         // wood paid
-  int diamonds = 0;     // diamonds paid
-  int credited = 0;     // gold credited (a cash-out)
-  int fragments = 0;    // fragments paid
+  int levelBefore = 0;      // the saved level the purchase started from
+  int levelAfter = 0;       // the same, or one more when it rose at once
+  bool jobStarted = false;  // a timed job began instead of the level rising at once
+  int jobSeconds = 0;       // the seconds of the job it started
+  int gold = 0;             // gold paid
+  int wood = 0;             // wood paid
+  int diamonds = 0;         // diamonds paid
+  int credited = 0;         // gold credited (a cash-out)
+  int fragments = 0;        // fragments paid
   bool bought() const { return outcome == Outcome::Bought; }
-  bool raised() const { return bought() && levelAfter > levelBefore; }
 };
 
 // The level cap of every shop and facility: the table's `GameLevel`.

@@ -19,7 +19,6 @@
 #include "minigame/EndScreens.h"
 #include "core/config/level_check.h"
 #include "minigame/MatchCommon.h"
-#include "minigame/MatchLinks.h"
 #include "minigame/PlayScreen.h"
 #include "minigame/Props.h"
 #include "minigame/Player.h"
@@ -81,16 +80,28 @@ void LoadAllGameJevt::onDestroy() {
   if (ins == this) ins = nullptr;
 }
 
+namespace {
+
+// The play screen of a match being replayed (none once it closed).
+void closePlayScreen() {
+  if (GameMain::Ins)
+    if (UIRockerPlay* screen = GameMain::Ins->tmpS.get()) screen->Close();
+}
+
+// The countdown of the match just built (none without its widget).
+void startCountdown() {
+  if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
+}
+
+}  // namespace
+
 void LoadAllGameJevt::connectLinks() {
   auto& links = world().service<MiniGameLinks>();
-  links.closePlayScreen = [] {
-    if (GameMain::Ins)
-      if (UIRockerPlay* screen = GameMain::Ins->tmpS.get()) screen->Close();
+  links.closePlayScreen = closePlayScreen;
+  links.buildLevel = [self = engine::Ref<LoadAllGameJevt>(this)](const std::string& scene) {
+    return self && self->LoadLeveSences(scene);  // once the match's builder is gone, nothing is built
   };
-  links.buildLevel = [](const std::string& scene) { return ins && ins->LoadLeveSences(scene); };
-  links.startCountdown = [] {
-    if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
-  };
+  links.startCountdown = startCountdown;
   // The lighting preset's link belongs to the lights themselves (LightCanToMeClose).
 }
 
@@ -190,12 +201,12 @@ void LoadAllGameJevt::LoadTrainGo(const std::string& TrainFather, const std::str
   GameMain* gm = GameMain::Ins;
   const TrainFbx* T = skinRow(gm->tmpPiFuConfig.TrainFbx, HuoAllData::ShowTrainID(), "train");
   engine::GameObject* father = spawn(TrainFather, "player's train parent");
-  if (!father) return;
+  if (!father) return;  // logged by spawn
   tmpFather = father;
   allLoad.push_back(father);
   TrainGo* go = father->getComponent<TrainGo>();
   engine::GameObject* head = spawn(T->PlayingTrainHandFBX, "player's train head");
-  if (!head) return;
+  if (!head) return;  // logged by spawn
   head->transform().setPosition(templatePosition(trainHand));
   tmpTrain = head;
   allLoad.push_back(head);
@@ -222,12 +233,12 @@ void LoadAllGameJevt::LoadTrainGo(const std::string& TrainFather, const std::str
 void LoadAllGameJevt::LoadTrainGoAI(const std::string& TrainFather, const std::string& trainHand,
                                     const std::string& trainBox, int NumberCanShowNumberToTrain) {
   engine::GameObject* father = spawn(TrainFather, "rival's train parent");
-  if (!father) return;
+  if (!father) return;  // logged by spawn
   tmpFatherAI = father;
   allLoad.push_back(father);
   TrainGoAI* go = father->getComponent<TrainGoAI>();
   engine::GameObject* head = spawn(trainHand, "rival's train head");
-  if (!head) return;
+  if (!head) return;  // logged by spawn
   tmpTrainAI = head;
   head->setParent(father, true);
   allLoad.push_back(head);
@@ -253,7 +264,7 @@ void LoadAllGameJevt::LoadTrainGoAI(const std::string& TrainFather, const std::s
 void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
   const PlayerFbx* P = skinRow(GameMain::Ins->tmpPiFuConfig.PlayerFbx, HuoAllData::ShowPlayerID(), "character");
   engine::GameObject* player = spawn(P->PlayingPlayerFBX, "character");
-  if (!player) return;
+  if (!player) return;  // logged by spawn
   tmpCshOW = player->getComponent<CeShiPlay>();
   engine::Vec3 start = templatePosition(tmpPlayers);
   groundY_ = start.y;
@@ -263,7 +274,7 @@ void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
 
 void LoadAllGameJevt::LoadLevePeopleToAI(const std::string& tmpai) {
   engine::GameObject* rival = spawn(tmpai, "rival");
-  if (!rival) return;
+  if (!rival) return;  // logged by spawn
   tmpCshOWAI = rival->getComponent<AIGoScript>();
   if (AIGoScript* ai = tmpCshOWAI.get()) ai->TarinHand = tmpTrainAI;
   allLoad.push_back(rival);

@@ -5,6 +5,7 @@
 #include "core/RewardedAdGate.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -127,7 +128,7 @@ int price(int kind, int id) {
 
 void preview(int kind, int id) {
   LoadShowPeople* stage = LoadShowPeople::ins;
-  if (!stage) return;
+  if (!stage) return engine::log::missing("skin screen", "the skin stage (LoadShowPeople)", "nothing is previewed");
   switch (kind) {
     case kTrain: stage->LoadOnChangeTrain(id); break;
     case kCharacter: stage->LoadOnChangePeoPLe(id); break;
@@ -267,7 +268,7 @@ void UIPiFuTab::CanShowGuangGao() {
   engine::Ref<UIPiFuTab> self = this;
   RequestRewardedAd(request, [self, id] {
     UIPiFuTab* tab = self.get();
-    if (!tab) return;
+    if (!tab) return;  // the page closed while the ad played
     tab->IDPlayer = id;
     tab->grant(id);
   });
@@ -320,7 +321,8 @@ void UIButtonCanShow::CanFen(int myIDs) {
 
 void UIButtonCanShow::CanShowsButton() {
   UIPiFuTab* t = tab();
-  if (!t) return;
+  if (!t)
+    return engine::log::missing(gameObject(), "its tab (UIPiFuTab, field tmpMeFather)", "the button does nothing");
   for (auto& [id, slot] : t->slots) {
     UIButtonCanShow* s = slot.get();
     if (!s || s == this) continue;

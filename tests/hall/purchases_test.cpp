@@ -127,6 +127,7 @@ TEST(Purchases, EachKindBuysWhenItsCostsAreMetAndChangesNothingWhenShortOrAtTheC
     EXPECT_EQ(saved, p.levelAfter) << "the result reports the saved level";
     EXPECT_EQ(p.gold, p.bought() ? c.gold - c.goldAfter : 0);
     EXPECT_EQ(p.jobSeconds, c.outcome == Outcome::Bought ? c.jobAfter : 0);
+    EXPECT_EQ(p.jobStarted, p.jobSeconds > 0);
   }
 }
 
