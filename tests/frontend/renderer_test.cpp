@@ -293,8 +293,8 @@ TEST(Renderer, AGraphicsDeviceIsToldByItsDeviceFiles) {
 
 // The renderer's short cuts (the middle of an outline that the fill paints over is not filled,
 // the background only where no opaque box lies, icons copied without the turning path, fills,
-// corners, tinted icons and fading texts drawn by its own loops) give the very pixels SDL's
-// general routines give.
+// corners, cached shapes, tinted icons and fading texts drawn by its own loops) give the very
+// pixels SDL's general routines give.
 TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
   using engine::render::Shape;
   constexpr int kW = 520, kH = 420;
@@ -335,7 +335,10 @@ TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
        {cmd(Shape::Box, {0, 0, kW, 200}, {0.3f, 0.3f, 0.3f, 1}),
         cmd(Shape::RoundedBox, {20, 20, 450, 300}, {1, 1, 0.6f, 0.9f}, {0.2f, 0.2f, 0.9f, 0.9f}),
         cmd(Shape::Box, {100.5f, 100.5f, 200.25f, 60.75f}, {1, 1, 1, 0.23f}, {0, 0, 0, 0.5f}),
-        cmd(Shape::Box, {300, 250, 180, 120}, {0.1f, 0.8f, 0.1f, 1}, {0, 0, 0, 0.4f})}},
+        cmd(Shape::Box, {300, 250, 180, 120}, {0.1f, 0.8f, 0.1f, 1}, {0, 0, 0, 0.4f}),
+        // Shapes from the sprite cache: a faint shadow, a person.
+        cmd(Shape::Circle, {40.4f, 220.6f, 300, 150}, {0, 0, 0, 0.12f}),
+        cmd(Shape::Person, {420, 40, 40, 90}, {0.9f, 0.5f, 0.2f, 1}, black)}},
       {"a room cut by its mask, a sliced corner, a tinted icon, a fading text", {clipped, corner, icon, fading}},
       {"a shade over the picture with many boxes drawn over it", [&] {
          std::vector<DrawCmd> cmds{cmd(Shape::RoundedBox, {-20, -20, 560, 460}, {0.9f, 0.8f, 0.7f, 1}),

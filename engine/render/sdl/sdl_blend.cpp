@@ -18,17 +18,30 @@ const uint32_t* row(const SDL_Surface* s, int y) {
   return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
 }
 
+// A pixel under SDL's blended fill of the premultiplied colour (cr, cg, cb) at alpha a (k = 255 - a).
+uint32_t translucentOver(uint32_t dp, unsigned k, unsigned cr, unsigned cg, unsigned cb, unsigned a) {
+  const unsigned da = dp >> 24, dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF;
+  return ((k * da / 255 + a) << 24) | ((k * dr / 255 + cr) << 16) | ((k * dg / 255 + cg) << 8) | (k * db / 255 + cb);
+}
+
 bool untinted(SDL_Color mod) { return mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255; }
 
 // SDL's tinted, faded copy: whole-number steps of 255ths.
 void tintedCopy(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const SDL_Rect& to, SDL_Color mod) {
   const unsigned mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
   const bool tint = mr != 255 || mg != 255 || mb != 255, fade = ma != 255;
+  // An opaque result does not depend on the picture: a run of the same source pixel (the inside
+  // of a disc, a glyph's body) repeats the last one.
+  uint32_t lastSource = 0, lastOpaque = 0;
   for (int j = 0; j < to.h; ++j) {
     const uint32_t* s = row(src, sy + j) + sx;
     uint32_t* d = row(dst, to.y + j) + to.x;
     for (int i = 0; i < to.w; ++i) {
       const uint32_t sp = s[i];
+      if (sp == lastSource && sp >> 24 == 255) {
+        d[i] = lastOpaque;
+        continue;
+      }
       unsigned a = sp >> 24, r = (sp >> 16) & 0xFF, g = (sp >> 8) & 0xFF, b = sp & 0xFF;
       if (tint) {
         r = r * mr / 255;
@@ -38,7 +51,8 @@ void tintedCopy(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const 
       if (fade) a = a * ma / 255;
       if (a == 0) continue;  // adds nothing
       if (a == 255) {
-        d[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        d[i] = lastOpaque = 0xFF000000u | (r << 16) | (g << 8) | b;
+        lastSource = sp;
         continue;
       }
       r = r * a / 255;
@@ -48,6 +62,40 @@ void tintedCopy(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const 
       const unsigned k = 255 - a;
       const unsigned da = dp >> 24, dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF;
       d[i] = ((a + k * da / 255) << 24) | ((r + k * dr / 255) << 16) | ((g + k * dg / 255) << 8) | (b + k * db / 255);
+    }
+  }
+}
+
+// SDL's blended copy without a tint: the source's and the picture's shares of each channel cut
+// to whole numbers apart; a clear pixel leaves the picture, an opaque one replaces it.
+void plainCopy(const SDL_Surface* src, int sx, int sy, SDL_Surface* dst, const SDL_Rect& to) {
+  // A plain stretch of one colour over another repeats the last result (lastSource is clear at
+  // first, which never reaches the comparison).
+  uint32_t lastSource = 0, lastUnder = 0, lastOver = 0;
+  for (int j = 0; j < to.h; ++j) {
+    const uint32_t* s = row(src, sy + j) + sx;
+    uint32_t* d = row(dst, to.y + j) + to.x;
+    for (int i = 0; i < to.w; ++i) {
+      const uint32_t sp = s[i];
+      const unsigned a = sp >> 24;
+      if (a == 0) continue;
+      if (a == 255) {
+        d[i] = sp;
+        continue;
+      }
+      const uint32_t dp = d[i];
+      if (sp == lastSource && dp == lastUnder) {
+        d[i] = lastOver;
+        continue;
+      }
+      const unsigned k = 255 - a;
+      const unsigned r = (((sp >> 16) & 0xFF) * a >> 8) + (((dp >> 16) & 0xFF) * k >> 8);
+      const unsigned g = (((sp >> 8) & 0xFF) * a >> 8) + (((dp >> 8) & 0xFF) * k >> 8);
+      const unsigned b = ((sp & 0xFF) * a >> 8) + ((dp & 0xFF) * k >> 8);
+      const unsigned al = (255 * a >> 8) + ((dp >> 24) * k >> 8);
+      lastSource = sp;
+      lastUnder = dp;
+      d[i] = lastOver = (al << 24) | (r << 16) | (g << 8) | b;
     }
   }
 }
@@ -93,15 +141,17 @@ bool sameAsSdl(SDL_Color mod) {
 bool drawsOn(const SDL_Surface* dst) { return dst && dst->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(dst); }
 
 bool agrees(SDL_Color mod) {
+  static const bool plain = sameAsSdl({255, 255, 255, 255});
   static const bool tinted = sameAsSdl({200, 120, 40, 180}) && sameAsSdl({90, 255, 255, 255}) && sameAsSdl({255, 255, 255, 77});
-  return !untinted(mod) && tinted;
+  return untinted(mod) ? plain : tinted;
 }
 
 void copy(const SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y, const SDL_Rect& clip, SDL_Color mod) {
   SDL_Rect to{x, y, from.w, from.h};
   if (!cut(to, clip, dst)) return;
   const int sx = from.x + (to.x - x), sy = from.y + (to.y - y);
-  tintedCopy(src, sx, sy, dst, to, mod);
+  if (untinted(mod)) plainCopy(src, sx, sy, dst, to);
+  else tintedCopy(src, sx, sy, dst, to, mod);
 }
 
 void opaqueFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Color c) {
@@ -114,12 +164,18 @@ void translucentFill(SDL_Surface* dst, SDL_Rect r, const SDL_Rect& clip, SDL_Col
   if (!cut(r, clip, dst)) return;
   const unsigned a = c.a, k = 255 - a;
   const unsigned cr = c.r * a / 255, cg = c.g * a / 255, cb = c.b * a / 255;
+  // Over a plain stretch of the picture each pixel becomes what the last one became.
+  uint32_t lastUnder = 0, lastOver = translucentOver(0, k, cr, cg, cb, a);
   for (int j = 0; j < r.h; ++j) {
     uint32_t* d = row(dst, r.y + j) + r.x;
     for (int i = 0; i < r.w; ++i) {
       const uint32_t dp = d[i];
-      const unsigned da = dp >> 24, dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF;
-      d[i] = ((k * da / 255 + a) << 24) | ((k * dr / 255 + cr) << 16) | ((k * dg / 255 + cg) << 8) | (k * db / 255 + cb);
+      if (dp == lastUnder) {
+        d[i] = lastOver;
+        continue;
+      }
+      lastUnder = dp;
+      d[i] = lastOver = translucentOver(dp, k, cr, cg, cb, a);
     }
   }
 }

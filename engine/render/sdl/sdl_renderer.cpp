@@ -321,10 +321,7 @@ void SdlRenderer::dropExactCircles() {
 }
 
 bool SdlRenderer::drawsDirect(SDL_Color mod) const {
-  // Only where SDL would take its general routine (a tinted or faded copy, a translucent fill):
-  // its plain blended copy is as quick as the loops.
-  const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
-  return tinted && target_ && !onTexture_ && blend::agrees(mod);
+  return target_ && !onTexture_ && blend::agrees(mod);
 }
 
 bool SdlRenderer::copyDirect(SDL_Surface* pixels, const SDL_FRect& at, SDL_Color mod) {
@@ -485,12 +482,14 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   uint64_t key = (uint64_t(f) * 1000003u) ^ (uint64_t(o) << 21) ^ (uint64_t(w) << 40) ^ (uint64_t(h) << 52) ^
                  static_cast<uint64_t>(c.shape) ^ (uint64_t(corner) << 8);
   SDL_Texture* t = nullptr;
+  SDL_Surface* pixels = nullptr;
   auto range = shapes_.equal_range(key);
   for (auto it = range.first; it != range.second && !t; ++it) {
     ShapeSprite& s = it->second;
     if (s.shape == c.shape && s.w == w && s.h == h && s.corner == corner && s.fill == f && s.outline == o) {
       s.lastUsed = frame_;
       t = s.texture;
+      pixels = s.pixels;
     }
   }
   if (!t) {
@@ -504,20 +503,31 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline, static_cast<float>(corner));
+    // Its pixels, for the loops that copy it directly.
+    if (target_) {
+      pixels = SDL_CreateRGBSurfaceWithFormat(0, w + 2 * kSpritePad, h + 2 * kSpritePad, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) != 0) {
+        SDL_FreeSurface(pixels);
+        pixels = nullptr;
+      }
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
     onTexture_ = false;
-    shapes_.emplace(key, ShapeSprite{c.shape, w, h, corner, f, o, t, frame_});
+    shapes_.emplace(key, ShapeSprite{c.shape, w, h, corner, f, o, t, pixels, frame_});
     setClip(curClip_);
   }
   SDL_FRect dst{std::round(c.rect.x) - kSpritePad, std::round(c.rect.y) - kSpritePad, float(w + 2 * kSpritePad),
                 float(h + 2 * kSpritePad)};
   if (c.angle != 0) SDL_RenderCopyExF(renderer_, t, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
-  else SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  else if (!copyDirect(pixels, dst, {255, 255, 255, 255})) SDL_RenderCopyF(renderer_, t, nullptr, &dst);
   return true;
 }
 
 void SdlRenderer::dropShapes() {
-  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : shapes_) {
+    SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+  }
   shapes_.clear();
 }
 
@@ -526,6 +536,7 @@ void SdlRenderer::evictShapes() {
   for (auto it = shapes_.begin(); it != shapes_.end();) {
     if (frame_ - it->second.lastUsed > 600) {
       SDL_DestroyTexture(it->second.texture);
+      if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = shapes_.erase(it);
     } else {
       ++it;

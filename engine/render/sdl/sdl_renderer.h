@@ -166,6 +166,7 @@ class SdlRenderer final : public Renderer {
     int w, h, corner;
     uint32_t fill, outline;
     SDL_Texture* texture;
+    SDL_Surface* pixels;  // the same, read back for the loops that copy directly (may be null)
     uint64_t lastUsed;
   };
   std::unordered_multimap<uint64_t, ShapeSprite> shapes_;
