@@ -262,10 +262,11 @@ TEST(SteadyFrame, TheDrawListOfAFullHallAllocatesNothing) {
 // the file store, past the tutorial, the HUD up, the hall at its passenger cap of 40, every coin
 // taken as it lands. After a warm-up, three simulated minutes of frames, in which passengers come
 // and go, trains arrive and leave and coins land and are collected, allocate nothing.
-// Not yet run: what still allocates here is a new object from a template for every coin dropped,
-// every passenger off a train and every icon the HUD flies to its counters (they want pools), the
-// delayed calls whose captures outgrow std::function's own storage, and the copies of a train's
-// record; its failure message lists the sites.
+// Not yet run: about 2,000 allocations a simulated minute remain, seven in ten of them new objects
+// made from templates (every coin dropped, every passenger off a train or through the door, every
+// bag on the belt: they want pools that keep handles to a reused object from seeing it as the old
+// one), the rest sound lookups by path, copies of a train's record and animation entries; the
+// failure message lists the first sites.
 TEST(SteadyFrame, DISABLED_TheWholeSceneAtLevel21WithTheHudUpAllocatesNothing) {
   engine::log::setConsole(false);
   stage::HeadlessGame game(stage::kLevel21, 12345, true, stage::stockLevel21);
