@@ -262,7 +262,7 @@ TEST(SteadyFrame, TheDrawListOfAFullHallAllocatesNothing) {
 // the file store, past the tutorial, the HUD up, the hall at its passenger cap of 40, every coin
 // taken as it lands. After a warm-up, three simulated minutes of frames, in which passengers come
 // and go, trains arrive and leave and coins land and are collected, allocate nothing.
-// Not yet run: about 2,000 allocations a simulated minute remain, seven in ten of them new objects
+// Not yet run: about 1,900 allocations a simulated minute remain, seven in ten of them new objects
 // made from templates (every coin dropped, every passenger off a train or through the door, every
 // bag on the belt: they want pools that keep handles to a reused object from seeing it as the old
 // one), the rest sound lookups by path, copies of a train's record and animation entries; the
