@@ -21,7 +21,7 @@ void Demo::start() { iCMgr = InformationCollection::ICMgr::Creat(); }
 
 void Demo::SendEvent() {
   InformationCollection::ICMgr* ic = iCMgr.get();
-  if (!ic) return;
+  if (!ic) return;  // the collector is made in start; a send before it does nothing
   ic->SendEvent("Start", IcSdkEnum::All);
   ic->SendEvent("LoginTime", "19:00", IcSdkEnum::All);
   ic->BuyEvent("车", 30000.0f, IcSdkEnum::All, CurrencyEnum::USD);

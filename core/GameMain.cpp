@@ -162,7 +162,7 @@ void GameMain::loadLevelAsset(int index) {
   std::string path = "Config/Level_" + std::to_string(index);
   tmpLevelConfig.reset();
   levelAssetIndex = -1;
-  if (!Assets) return;
+  if (!Assets) return engine::log::missing(gameObject(), "the asset store", "no level is loaded");
   tmpLevelConfig = config::tryLoad<LeveConfig>(*Assets, path);  // a missing one is logged
   if (tmpLevelConfig) levelAssetIndex = index;
   if (tmpLevelConfig) engine::log::info(path);
@@ -179,7 +179,7 @@ void GameMain::LoadAwakeTeConfig(int LevelNumber) {
 }
 
 void GameMain::LoadAllDataToDaTing() {
-  if (!Assets) return;
+  if (!Assets) return engine::log::missing(gameObject(), "the asset store", "the hall's tables are not loaded");
   // Each asset loads on its own: one that is missing or broken leaves only what needs it off.
   configFailures.clear();
   static_cast<config::ConfigSet&>(*this) = config::loadConfigSetPartly(*Assets, configFailures);

@@ -212,6 +212,22 @@ void featureUnlocked(FeatureButton button) {
 void visitorDue(SpecialVisitor visitor) {
   if (SaveDataFacts* f = facts()) f->visitorDue.publish(visitor);
 }
+void tasksChanged() {
+  if (SaveDataFacts* f = facts()) f->tasksChanged.publish();
+}
+// A task counter moved by `step` to `value`; a fall is no rise, so the goals look again in full.
+void taskCounted(int type, int value, int64_t step) {
+  if (step < 0)
+    tasksChanged();
+  else if (SaveDataFacts* f = facts())
+    f->taskCounterRose.publish(type, value);
+}
+void fragmentsChanged() {
+  if (SaveDataFacts* f = facts()) f->fragmentsChanged.publish();
+}
+void drawsChanged() {
+  if (SaveDataFacts* f = facts()) f->drawsChanged.publish();
+}
 
 void openPanel(std::string_view path) { call(&SaveDataLinks::openPanel, path); }
 
@@ -349,6 +365,7 @@ std::optional<int> raise(const FacilityLevel& f) {
   if (level >= levelRange(f).hi) return std::nullopt;
   if (f.counter && (!f.countsFromLevelOne || level > 0)) HuoAllData::ChangeRenwu19_33(f.counter, 0);
   writeInt(key(f.key), level + 1);
+  tasksChanged();
   return level + 1;
 }
 
@@ -379,6 +396,16 @@ constexpr std::string_view kCharacterFragments = "P_ShowjueseSui_";
 constexpr std::string_view kBasicFragments = "P_PjinengSui_";
 constexpr std::string_view kAdvancedFragments = "P_GjinengSui_";
 
+// An ability's or prop's level, and fragments of a kind: what the fragment upgrades are priced by.
+void saveUpgradeLevel(std::string_view k, int level) {
+  writeInt(key(k), level);
+  fragmentsChanged();
+}
+void addFragments(std::string_view k, int n) {
+  addTo(key(k), n, kAmount);
+  fragmentsChanged();
+}
+
 void startSkins(std::string_view prefix, int slots) {
   for (int id = 1; id <= slots; ++id) writeInt(indexed(prefix, id), id == 1 ? 1 : 0);
 }
@@ -386,7 +413,13 @@ void startSkins(std::string_view prefix, int slots) {
 // Task-state families ("not offered" when missing; a change needs the task to be offered).
 int showTaskState(std::string_view prefix, int id) { return readInt(indexed(prefix, id), -1, kState); }
 void changeTaskState(std::string_view prefix, int id, int state) {
-  if (has(indexed(prefix, id))) writeInt(indexed(prefix, id), state);
+  if (!has(indexed(prefix, id))) return;
+  writeInt(indexed(prefix, id), state);
+  tasksChanged();
+}
+void startTaskState(std::string_view prefix, int id) {
+  writeInt(indexed(prefix, id), 0);
+  tasksChanged();
 }
 
 // --- The first run ---
@@ -698,6 +731,7 @@ void HuoAllData::ChangeLeve(int tmpAdd) {
   if (allWon && tmpAdd > 0) return;
   const int64_t level = int64_t{stored} + tmpAdd;
   writeInt(key(kLevel), level > kLastLevel ? -1 : saturate(level));
+  tasksChanged();
 }
 
 int HuoAllData::ShowLevess() { return readInt(key(kLevelShown), -1); }
@@ -713,14 +747,14 @@ int HuoAllData::ShowDaoLevel() { return readInt(key(kKnife), 0, kAbilityLevels);
 int HuoAllData::ShowMuBangLevel() { return readInt(key(kStick), 0, kAbilityLevels); }
 int HuoAllData::ShowWuYunLevel() { return readInt(key(kDarkCloud), 0, kAbilityLevels); }
 int HuoAllData::ShowBoolLevel() { return readInt(key(kBomb), 0, kAbilityLevels); }
-void HuoAllData::ChangeYISULevel(int level) { writeInt(key(kMoveSpeed), level); }
-void HuoAllData::ChangeTreeLevel(int level) { writeInt(key(kChopRange), level); }
-void HuoAllData::ChangeKanshuSuDuLevel(int level) { writeInt(key(kChopSpeed), level); }
-void HuoAllData::ChangeYanWuLevel(int level) { writeInt(key(kSmokeBomb), level); }
-void HuoAllData::ChangeDaoLevel(int level) { writeInt(key(kKnife), level); }
-void HuoAllData::ChangeMuBangLevel(int level) { writeInt(key(kStick), level); }
-void HuoAllData::ChangeWuYunLevel(int level) { writeInt(key(kDarkCloud), level); }
-void HuoAllData::ChangeBoolLevel(int level) { writeInt(key(kBomb), level); }
+void HuoAllData::ChangeYISULevel(int level) { saveUpgradeLevel(kMoveSpeed, level); }
+void HuoAllData::ChangeTreeLevel(int level) { saveUpgradeLevel(kChopRange, level); }
+void HuoAllData::ChangeKanshuSuDuLevel(int level) { saveUpgradeLevel(kChopSpeed, level); }
+void HuoAllData::ChangeYanWuLevel(int level) { saveUpgradeLevel(kSmokeBomb, level); }
+void HuoAllData::ChangeDaoLevel(int level) { saveUpgradeLevel(kKnife, level); }
+void HuoAllData::ChangeMuBangLevel(int level) { saveUpgradeLevel(kStick, level); }
+void HuoAllData::ChangeWuYunLevel(int level) { saveUpgradeLevel(kDarkCloud, level); }
+void HuoAllData::ChangeBoolLevel(int level) { saveUpgradeLevel(kBomb, level); }
 int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
 
 // --- Fragments ---
@@ -728,14 +762,15 @@ int HuoAllData::ShowDaoJu() { return readInt(key(kPropCap), -1); }
 int HuoAllData::ShowjueseSui() { return readInt(key(kCharacterFragments), 0, kAmount); }
 int HuoAllData::ShowPjinengSui() { return readInt(key(kBasicFragments), 0, kAmount); }
 int HuoAllData::ShowGjinengSui() { return readInt(key(kAdvancedFragments), 0, kAmount); }
-void HuoAllData::ChangejueseSui(int n) { addTo(key(kCharacterFragments), n, kAmount); }
-void HuoAllData::ChangePjinengSui(int n) { addTo(key(kBasicFragments), n, kAmount); }
-void HuoAllData::ChangeGjinengSui(int n) { addTo(key(kAdvancedFragments), n, kAmount); }
+void HuoAllData::ChangejueseSui(int n) { addFragments(kCharacterFragments, n); }
+void HuoAllData::ChangePjinengSui(int n) { addFragments(kBasicFragments, n); }
+void HuoAllData::ChangeGjinengSui(int n) { addFragments(kAdvancedFragments, n); }
 
 void HuoAllData::StartAllSuiPian() {
   writeInt(key(kCharacterFragments), 0);
   writeInt(key(kBasicFragments), 0);
   writeInt(key(kAdvancedFragments), 0);
+  fragmentsChanged();
 }
 
 // --- Skins ---
@@ -774,30 +809,43 @@ void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, I
 std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
 void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
 int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0, kSpinsToday); }
-void HuoAllData::ChangeChouJiangNumber() { addTo(key(kSpins), -1); }
-void HuoAllData::StartChouJiangNumber() { writeInt(key(kSpins), kSpinsPerDay); }
+void HuoAllData::ChangeChouJiangNumber() {
+  addTo(key(kSpins), -1);
+  drawsChanged();
+}
+void HuoAllData::StartChouJiangNumber() {
+  writeInt(key(kSpins), kSpinsPerDay);
+  drawsChanged();
+}
 
 // --- Tasks ---
 
-void HuoAllData::StartRenWU(int id) { writeInt(indexed(kTask, id), 0); }
+void HuoAllData::StartRenWU(int id) { startTaskState(kTask, id); }
 int HuoAllData::ShowRenWU(int ID) { return showTaskState(kTask, ID); }
 void HuoAllData::ChangeRenWU(int id, int zhuangtai) { changeTaskState(kTask, id, zhuangtai); }
-void HuoAllData::StartChengJiu(int id) { writeInt(indexed(kAchievement, id), 0); }
+void HuoAllData::StartChengJiu(int id) { startTaskState(kAchievement, id); }
 int HuoAllData::ShowChengJiu(int ID) { return showTaskState(kAchievement, ID); }
 void HuoAllData::ChangeChengJiu(int id, int zhuangtai) { changeTaskState(kAchievement, id, zhuangtai); }
-void HuoAllData::StartOneDayRenWU(int id) { writeInt(indexed(kDaily, id), 0); }
+void HuoAllData::StartOneDayRenWU(int id) { startTaskState(kDaily, id); }
 int HuoAllData::ShowOneDayRenWU(int ID) { return showTaskState(kDaily, ID); }
 void HuoAllData::ChangeOneDayRenWU(int id, int zhuangtai) { changeTaskState(kDaily, id, zhuangtai); }
-void HuoAllData::ClearOneDayRenWU(int id) { erase(indexed(kDaily, id)); }
+void HuoAllData::ClearOneDayRenWU(int id) {
+  erase(indexed(kDaily, id));
+  tasksChanged();
+}
 
 std::optional<std::string> HuoAllData::ShowMeShowMeiRiID() { return storedString(key(kDailyList)); }
 
 void HuoAllData::SetIDRenwu(int ID) {
   auto list = storedString(key(kDailyList));
   writeString(key(kDailyList), list ? fmt::format("{}|{}", *list, ID) : std::to_string(ID));
+  tasksChanged();
 }
 
-void HuoAllData::ClearRenWuID() { erase(key(kDailyList)); }
+void HuoAllData::ClearRenWuID() {
+  erase(key(kDailyList));
+  tasksChanged();
+}
 std::optional<std::string> HuoAllData::ShowDisTimeRenWu() { return storedString(key(kTaskResetTime)); }
 void HuoAllData::AddDisTimeRenWu(const std::string& Distime) { writeString(key(kTaskResetTime), Distime); }
 
@@ -806,9 +854,9 @@ void HuoAllData::AddDisTimeRenWu(const std::string& Distime) { writeString(key(k
 int HuoAllData::ShowMERenWu1() { return readInt(indexed(kCounter, 1), -1, kAmount); }
 int HuoAllData::ShowMERenWu2() { return readInt(indexed(kCounter, 2), -1, kAmount); }
 int HuoAllData::ShowMERenWu3() { return readInt(indexed(kCounter, 3), -1, kAmount); }
-void HuoAllData::ChangeRenwu1(int nUMBER) { addTo(indexed(kCounter, 1), nUMBER, kAmount); }
-void HuoAllData::ChangeRenwu2() { addTo(indexed(kCounter, 2), 1, kAmount); }
-void HuoAllData::ChangeRenwu3() { addTo(indexed(kCounter, 3), 1, kAmount); }
+void HuoAllData::ChangeRenwu1(int nUMBER) { taskCounted(1, addTo(indexed(kCounter, 1), nUMBER, kAmount), nUMBER); }
+void HuoAllData::ChangeRenwu2() { taskCounted(2, addTo(indexed(kCounter, 2), 1, kAmount), 1); }
+void HuoAllData::ChangeRenwu3() { taskCounted(3, addTo(indexed(kCounter, 3), 1, kAmount), 1); }
 int HuoAllData::ShowRenwU19_33(int ID) { return readInt(indexed(kCounter, ID), -1, kAmount); }
 
 void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
@@ -817,18 +865,30 @@ void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
     return;
   }
   const SaveKey& k = indexed(kCounter, ID);
-  if (has(k) && (ID == 20 || ID == 33))
-    addTo(k, TMPq, kAmount);
-  else
+  if (has(k) && (ID == 20 || ID == 33)) {
+    taskCounted(ID, addTo(k, TMPq, kAmount), TMPq);
+  } else {
     writeInt(k, 1);
+    tasksChanged();
+  }
 }
 
-void HuoAllData::StartRenwu1() { writeInt(indexed(kCounter, 1), 0); }
-void HuoAllData::StartRenwu2() { writeInt(indexed(kCounter, 2), 0); }
-void HuoAllData::StartRenwu3() { writeInt(indexed(kCounter, 3), 0); }
+void HuoAllData::StartRenwu1() {
+  writeInt(indexed(kCounter, 1), 0);
+  tasksChanged();
+}
+void HuoAllData::StartRenwu2() {
+  writeInt(indexed(kCounter, 2), 0);
+  tasksChanged();
+}
+void HuoAllData::StartRenwu3() {
+  writeInt(indexed(kCounter, 3), 0);
+  tasksChanged();
+}
 
 void HuoAllData::StartRenwu19_33() {
   for (int id = 19; id <= 33; ++id) writeInt(indexed(kCounter, id), 0);
+  tasksChanged();
 }
 
 void HuoAllData::AllStartRenWuNumber() {

@@ -53,7 +53,7 @@ ICMgr* ICMgr::Creat() {
 void ICMgr::Init() {
   ICBases_.clear();
   engine::Assets* assets = world().assets();
-  if (!assets) return;
+  if (!assets) return engine::log::missing(gameObject(), "the asset store", "no information collectors are made");
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;

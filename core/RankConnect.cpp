@@ -53,17 +53,17 @@ void RankConnect::RankQuestCallBack(const std::optional<VURovev::Common::Bytes>&
 }
 
 void RankConnect::CountryBack(const std::optional<VURovev::Common::Bytes>& data) {
-  if (!data) return;
+  if (!data) return;  // no reply (offline): the country stays as it was
   auto back = VURovev::Common::JsonMessage::Deserialize<::CountryBack>(data);
-  if (!back) return;
+  if (!back) return;  // unreadable: logged
   countryID = back->CountryID;
   if (changeCountry) changeCountry(countryID);
 }
 
 void RankConnect::NickNameBack(const std::optional<VURovev::Common::Bytes>& data) {
-  if (!data) return;
+  if (!data) return;  // no reply (offline): the name stays as it was
   auto back = VURovev::Common::JsonMessage::Deserialize<::NickNameBack>(data);
-  if (!back) return;
+  if (!back) return;  // unreadable: logged
   nickName = back->NickName;
   if (changeNickName) changeNickName(nickName);
 }

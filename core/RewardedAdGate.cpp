@@ -4,7 +4,7 @@
 #include "core/SDKToZentry.h"
 
 void SendGameEvent(const std::string& name, const std::string& key, const std::string& value) {
-  if (!SDKToZentry::ins) return;
+  if (!SDKToZentry::ins) return;  // a scene without the SDK bridge (a hall on its own) sends no analytics
   SDKToZentry::ins->AddputCustomeEvent(key, value);
   SDKToZentry::ins->CanGosendCustomeEvent(name);
 }

@@ -89,7 +89,7 @@ void SDKToZentry::onCallback(const std::string& method, const engine::JavaArgs& 
 }
 
 void SDKToZentry::onRewardedAdClosed() {
-  if (!tmpGoPlaye) return;
+  if (!tmpGoPlaye) return;  // no rewarded ad was waiting for its close
   if (!canShowJInagLi) {
     tmpGoPlaye = nullptr;
     return;

@@ -48,4 +48,17 @@ struct SaveDataFacts {
   Fact<> atmChanged;
   // The hall stage was raised, or asked to be beyond the top (then it stays): the stage now.
   Fact<int> stageChanged;
+
+  // What the task goals are worked out from. A task counter rose: `type` is the task type that
+  // counts it (1 gold today, 2 passengers sent, 3 tickets today, 20 and 33 their own counts) and
+  // `value` the count now. Counters only rise between two daily resets, so a goal whose target
+  // lies above the count cannot have been reached by it.
+  Fact<int, int> taskCounterRose;  // type, value
+  // Anything else a goal's completion or its claim reads changed: a facility level, the level
+  // reached, a flag task, a claim, the offered tasks, the daily reset of the counters.
+  Fact<> tasksChanged;
+  // A kind of fragments, or the level of an upgrade they buy, changed.
+  Fact<> fragmentsChanged;
+  // The lottery's free draws left today changed (a draw spent, the daily reset).
+  Fact<> drawsChanged;
 };

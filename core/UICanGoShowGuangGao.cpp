@@ -31,7 +31,7 @@ void UICanGoShowGuangGao::CanGoShow(const std::string& tmpOness) {
   engine::Ref<UICanGoShowGuangGao> me(this);
   tmp = engine::tween::moveAxis(self, 1, 300.0f, 0.5f, true).onComplete([me] {
     UICanGoShowGuangGao* toast = me.get();
-    if (!toast) return;
+    if (!toast) return;  // the toast left with its scene
     engine::RectTransform::ensure(toast->gameObject()).setAnchoredPosition3D({0, -200, 0});
     toast->gameObject().setActive(false);
   });

@@ -228,6 +228,7 @@ bool Animator::setController(std::string_view path) {
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
+  wake();
   controller_ = std::move(controller);
   values_.clear();
   current_ = -1;
@@ -267,18 +268,23 @@ Animator::Value* Animator::writable(std::string_view name, AnimatorParamType typ
 }
 
 void Animator::setInteger(std::string_view name, int value) {
+  wake();
   if (Value* v = writable(name, AnimatorParamType::Int)) v->value = value;
 }
 void Animator::setFloat(std::string_view name, float value) {
+  wake();
   if (Value* v = writable(name, AnimatorParamType::Float)) v->value = value;
 }
 void Animator::setBool(std::string_view name, bool value) {
+  wake();
   if (Value* v = writable(name, AnimatorParamType::Bool)) v->value = value ? 1 : 0;
 }
 void Animator::setTrigger(std::string_view name) {
+  wake();
   if (Value* v = writable(name, AnimatorParamType::Trigger)) v->value = 1;
 }
 void Animator::resetTrigger(std::string_view name) {
+  wake();
   if (Value* v = writable(name, AnimatorParamType::Trigger)) v->value = 0;
 }
 
@@ -316,7 +322,7 @@ const std::string& Animator::currentState() const {
 
 float Animator::normalizedTime() const {
   if (!controller_ || current_ < 0) return 0;
-  return static_cast<float>(time_ / controller_->states[current_].length);
+  return static_cast<float>(stateSeconds() / controller_->states[current_].length);
 }
 
 int Animator::onStateEnter(std::function<void(const std::string&)> handler) {
@@ -329,6 +335,7 @@ void Animator::removeStateEnterHandler(int id) {
 }
 
 void Animator::enterState(int index, float normalizedTime) {
+  wake();
   current_ = index;
   time_ = std::max(0.0f, normalizedTime) * controller_->states[index].length;
   enteredFrame_ = world().frame();
@@ -365,7 +372,7 @@ void Animator::awake() {
 }
 
 void Animator::lateUpdate() {
-  if (!controller_ || current_ < 0) return;
+  if (!controller_ || current_ < 0) return sleepIfStill();
   const auto& state = controller_->states[current_];
   if (enteredFrame_ != world().frame()) time_ += static_cast<double>(world().deltaTime()) * speed_ * state.speed;
   auto keep = controller_;
@@ -378,6 +385,47 @@ void Animator::lateUpdate() {
       enterState(t.to, 0);
       return;
     }
+  sleepIfStill();
+}
+
+double Animator::stateSeconds() const {
+  if (!asleep_ || !controller_ || current_ < 0) return time_;
+  const double since = sleepCounts_ ? world().lateStepTime() - sleptAt_ : 0;
+  return time_ + since * speed_ * controller_->states[current_].speed;
+}
+
+void Animator::wake() {
+  if (!asleep_) return;
+  time_ = stateSeconds();
+  asleep_ = false;
+  setIdle(false);
+}
+
+void Animator::sleepIfStill() {
+  if (controller_ && current_ >= 0)
+    for (const auto& t : controller_->transitions)
+      if (t.hasExitTime && (t.from == current_ || (t.from == -1 && t.to != current_))) return;
+  asleep_ = true;
+  sleepCounts_ = true;
+  sleptAt_ = world().time();
+  setIdle(true);
+}
+
+void Animator::setSpeed(float speed) {
+  time_ = stateSeconds();
+  if (asleep_) sleptAt_ = world().lateStepTime();
+  speed_ = speed < 0 ? 0 : speed;
+}
+
+// A disabled animator's state time stands still, asleep or not.
+void Animator::onEnable() {
+  sleepCounts_ = true;
+  sleptAt_ = world().lateStepTime();
+}
+
+void Animator::onDisable() {
+  time_ = stateSeconds();
+  sleepCounts_ = false;
 }
 
 void Animator::readFields(const TemplateFields& f) {

@@ -22,7 +22,9 @@
 // Stepping: the animator steps in the late step, so parameters set anywhere earlier in the frame
 // take effect in that frame. Transitions from "any" are tried first, then those of the current
 // state, in the listed order; one fires per frame, and "any" never re-enters the current state.
-// A state's time counts from the frame after it is entered.
+// A state's time counts from the frame after it is entered. An animator whose state has no way
+// out but a parameter change (no exit time) leaves the frame until a parameter is set or a state
+// is played; its state's time is then worked out from the clock when asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,10 +111,10 @@ class Animator : public Component {
   bool isInState(std::string_view state) const { return !currentState().empty() && currentState() == state; }
   // Time in the current state over its length; above 1 once a state has played through.
   float normalizedTime() const;
-  float stateTime() const { return static_cast<float>(time_); }
+  float stateTime() const { return static_cast<float>(stateSeconds()); }
 
   float speed() const { return speed_; }
-  void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+  void setSpeed(float speed);
 
   // Called with the state's name whenever a state is entered (also the default one and re-entries).
   int onStateEnter(std::function<void(const std::string&)> handler);
@@ -120,6 +122,8 @@ class Animator : public Component {
 
  protected:
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
   void lateUpdate() override;
   void readFields(const TemplateFields& fields) override;
 
@@ -134,6 +138,12 @@ class Animator : public Component {
   Value* writable(std::string_view name, AnimatorParamType type);
   void enterState(int index, float normalizedTime);
   bool holds(const AnimatorController::Transition& t) const;
+  // The current state's time, the frames spent out of the frame counted in.
+  double stateSeconds() const;
+  // Counts the time spent out of the frame into time_ and puts the animator back in the frame.
+  void wake();
+  // Leaves the frame when only a parameter change can move the current state on.
+  void sleepIfStill();
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;
@@ -141,6 +151,11 @@ class Animator : public Component {
   int current_ = -1;
   double time_ = 0;
   int64_t enteredFrame_ = -1;
+  // Out of the frame since the clock read sleptAt_ (the late step that sent it out, or the last
+  // one before it was enabled again); time_ holds the state's time up to then.
+  bool asleep_ = false;
+  bool sleepCounts_ = false;  // enabled: the time out of the frame counts
+  double sleptAt_ = 0;
   float speed_ = 1;
   struct Handler {
     int id;

@@ -3,6 +3,11 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "engine/object.h"
 
 namespace engine {
 namespace {
@@ -13,6 +18,9 @@ struct Sinks {
   // The least level shown on standard error; past Error shows nothing.
   std::atomic<int> consoleLeast{static_cast<int>(LogLevel::Info)};
   std::atomic<size_t> counts[3] = {0, 0, 0};
+  // The guards that reported a missing piece, as "file:line object".
+  std::mutex reportedMutex;
+  std::set<std::string, std::less<>> reported;
 };
 constexpr int kConsoleOff = static_cast<int>(LogLevel::Error) + 1;
 Sinks& sinks() {
@@ -51,6 +59,20 @@ void removeSink(int id) {
 }
 void setConsole(bool on) { sinks().consoleLeast = on ? static_cast<int>(LogLevel::Info) : kConsoleOff; }
 void setConsoleLevel(LogLevel least) { sinks().consoleLeast = static_cast<int>(least); }
+void missing(std::string_view object, std::string_view what, std::string_view instead,
+             std::source_location site) {
+  auto& s = sinks();
+  std::string key = fmt::format("{}:{} {}", site.file_name(), site.line(), object);
+  {
+    std::lock_guard lock(s.reportedMutex);
+    if (!s.reported.insert(std::move(key)).second) return;
+  }
+  warning(fmt::format("{}: {} is missing; {}", object, what, instead));
+}
+void missing(const GameObject& object, std::string_view what, std::string_view instead,
+             std::source_location site) {
+  missing(object.path(), what, instead, site);
+}
 size_t count(LogLevel level) { return sinks().counts[static_cast<int>(level)].load(); }
 void resetCounts() {
   for (auto& c : sinks().counts) c = 0;

@@ -4,11 +4,14 @@
 // program shows warnings and errors on standard error always and ordinary lines only when asked.
 #include <functional>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class GameObject;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -36,6 +39,17 @@ void setConsoleLevel(LogLevel least);
 // Lines at each level written since the start (or the last reset), whatever the console shows.
 size_t count(LogLevel level);
 void resetCounts();
+
+// A guard met something the code needs and did not find (a template child, a component its object
+// must carry, a table row, a service): warns "<object>: <what> is missing; <instead>" once per call
+// site and object, so a guard run every frame reports its first frame only. Returns nothing, so a
+// guard in a function returning nothing stays one line:
+//   if (!title) return log::missing(gameObject(), "child \"Title\"", "the title stays blank");
+void missing(std::string_view object, std::string_view what, std::string_view instead,
+             std::source_location site = std::source_location::current());
+// The object is named by its path from the root ("GameScene/Canvas/Main/...").
+void missing(const GameObject& object, std::string_view what, std::string_view instead,
+             std::source_location site = std::source_location::current());
 }  // namespace log
 
 // Collects every line while alive; for tests.

@@ -534,6 +534,7 @@ std::string PrefsStore::load() {
   StatementPtr rows;
   int rc = prepare(db_, "SELECT key, kind, ivalue, svalue FROM prefs", rows);
   if (rc != SQLITE_OK) return "cannot read the table: " + describe(db_, rc);
+  ++version_;
   values_.clear();
   saved_.clear();
   sqlite3_stmt* s = rows.get();
@@ -599,6 +600,7 @@ std::optional<PrefsStore::Value> PrefsStore::saved(const std::string& key) const
 }
 
 void PrefsStore::revertToSaved() {
+  ++version_;
   for (auto& entry : values_) {
     auto held = saved_.find(entry.first);
     setEntry(entry, held == saved_.end() ? std::nullopt : std::optional<Value>(held->second));
@@ -628,6 +630,7 @@ double PrefsStore::now() const {
 }
 
 void PrefsStore::recordChange() {
+  ++version_;
   if (routineDepth_ == 0)
     urgentPending_ = true;
   else if (!routineSince_)

@@ -120,6 +120,9 @@ class PrefsStore {
   void revertToSaved();
   const std::optional<Recovery>& recovery() const { return recovery_; }
   size_t size() const;  // number of keys, pending changes included
+  // Goes up with every change of what reads give (a write of a new value, a delete, a revert):
+  // a reader that keeps what it read last needs to read again only when this moved.
+  uint64_t version() const { return version_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
@@ -167,6 +170,7 @@ class PrefsStore {
   double routineInterval_ = 5.0;
   std::function<double()> clock_;
   int64_t commits_ = 0;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

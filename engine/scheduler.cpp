@@ -82,6 +82,7 @@ void Scheduler::resume(Entry& e) {
     e.stopped = true;
   }
   if (e.handle.done()) e.stopped = true;
+  if (!e.stopped && e.handle.promise().kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
 }
 
 void Scheduler::stop(RoutineRef ref) {
@@ -149,7 +150,13 @@ void Scheduler::resumeWhere(bool endOfFrame) {
 }
 
 void Scheduler::resumeRoutines() { resumeWhere(false); }
-void Scheduler::resumeEndOfFrame() { resumeWhere(true); }
+void Scheduler::resumeEndOfFrame() {
+  // Most frames nothing waits for their end: the pass is skipped (a gone owner's routines are
+  // dropped with the frame's destroys all the same).
+  if (!endOfFrameWaits_) return;
+  endOfFrameWaits_ = false;
+  resumeWhere(true);
+}
 
 void Scheduler::invoke(Component& owner, std::string_view method, float delay, float repeat) {
   invokes_.push_back({nextId_++, Ref<Component>(&owner), std::string(method),

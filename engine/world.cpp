@@ -19,6 +19,11 @@ World* g_current = nullptr;
 uint64_t g_nextSequence = 0;
 }
 
+size_t detail::nextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 World* World::current() { return g_current; }
 
 World& world() { return *g_current; }
@@ -38,7 +43,10 @@ World::~World() {
     if (c && !c->destroying_) destroy(c);
   flushDestroyed();
   // Services go in reverse order of creation, after every object.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    if (it->second < serviceBySlot_.size()) serviceBySlot_[it->second] = nullptr;
+    services_.erase(it->first);
+  }
   hooks_.clear();
   tweens_.reset();
   scheduler_.reset();
@@ -382,6 +390,7 @@ void World::step() {
   scheduler_->resumeRoutines();
   tweens_->update();
   lates_.each([](Component* c) { c->lateUpdate(); });
+  lateStepTime_ = clock_.time;
   scheduler_->resumeEndOfFrame();
   flushDestroyed();
   runHooks(FramePhase::EndFrame);

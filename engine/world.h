@@ -83,6 +83,8 @@ class World {
   float deltaTime() const { return clock_.deltaTime; }
   double time() const { return clock_.time; }
   int64_t frame() const { return clock_.frame; }
+  // The clock's time as of the last late-update step (the one before this frame's, until it ran).
+  double lateStepTime() const { return lateStepTime_; }
   void setTimeScale(float scale) { clock_.timeScale = scale; }
   float timeScale() const { return clock_.timeScale; }
   double realtime() const { return sources_.realtimeSeconds ? sources_.realtimeSeconds() : clock_.unscaledTime; }
@@ -183,6 +185,7 @@ class World {
   int batchDepth_ = 0;
   bool needsCompact_ = false;
   bool inFrame_ = false;
+  double lateStepTime_ = 0;
   bool shuttingDown_ = false;
   struct Hook {
     int id;
@@ -197,25 +200,41 @@ class World {
   int runningHooks_ = 0;
   bool hooksRemoved_ = false;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-  std::vector<std::type_index> serviceOrder_;
+  // The services again, by a number each service class draws once per process: the lookups of
+  // a frame index a list instead of hashing a type name.
+  std::vector<void*> serviceBySlot_;
+  std::vector<std::pair<std::type_index, size_t>> serviceOrder_;
 };
+
+namespace detail {
+size_t nextServiceSlot();
+template <class T>
+size_t serviceSlot() {
+  static const size_t slot = nextServiceSlot();
+  return slot;
+}
+}  // namespace detail
 
 template <class T>
 T& World::service() {
+  const size_t slot = detail::serviceSlot<T>();
+  if (slot < serviceBySlot_.size() && serviceBySlot_[slot]) return *static_cast<T*>(serviceBySlot_[slot]);
   auto key = std::type_index(typeid(T));
   auto it = services_.find(key);
   if (it == services_.end()) {
     auto made = std::make_shared<T>(*this);
     it = services_.emplace(key, std::static_pointer_cast<void>(made)).first;
-    serviceOrder_.push_back(key);
+    serviceOrder_.emplace_back(key, slot);
   }
+  if (serviceBySlot_.size() <= slot) serviceBySlot_.resize(slot + 1, nullptr);
+  serviceBySlot_[slot] = it->second.get();
   return *static_cast<T*>(it->second.get());
 }
 
 template <class T>
 T* World::findService() const {
-  auto it = services_.find(std::type_index(typeid(T)));
-  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  const size_t slot = detail::serviceSlot<T>();
+  return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
 }
 
 template <class T>

@@ -51,7 +51,7 @@ void ATMData::AddNumberCanGo() {
     // What it collected while the game was closed, measured against network time.
     hall::whenOfflineTimeSettled(*this, [self] {
       ATMData* a = self.get();
-      if (!a) return;
+      if (!a) return;  // the ATM left with the hall
       const ItemToATM& row = a->tmpATMData;
       const int balance = HuoAllData::ShowATMGold();
       if (balance < row.Ceiling && row.Time > 0) {
@@ -75,7 +75,7 @@ void ATMData::nextStep() {
   const float seconds = tmpATMData.Time > 0 ? static_cast<float>(tmpATMData.Time) : 1.0f;
   step_ = engine::tween::scale(gameObject(), transform().localScale(), seconds).onComplete([self] {
     ATMData* a = self.get();
-    if (!a) return;
+    if (!a) return;  // the ATM left with the hall
     const ItemToATM& row = a->tmpATMData;
     const int balance = HuoAllData::ShowATMGold();
     HuoAllData::RoutineChanges routine;

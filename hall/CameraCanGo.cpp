@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/prefs_store.h"
 #include "engine/template.h"
 #include "engine/ui/event_system.h"
 #include "engine/world.h"
@@ -169,9 +170,10 @@ void CameraCanGo::update() {
 void CameraCanGo::tap(engine::Vec2 screen) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) cam = m_Camera;
-  if (!cam) return;
+  if (!cam)
+    return engine::log::missing(gameObject(), "a camera (the main one or field m_Camera)", "the tap is ignored");
   auto hit = world().service<engine::Physics>().raycast(cam->screenPointToRay(screen));
-  if (!hit) return;
+  if (!hit) return;  // the tap hit nothing
   engine::GameObject* o = hit->gameObject();
   if (DianJIMain* tag = o ? o->getComponent<DianJIMain>() : nullptr) AddTan(tag->tmpMetTag, o);
 }
@@ -268,7 +270,7 @@ void CameraCanGo::lateUpdate() {
   const engine::Vec3 wanted = origin + engine::Vec3{-m_CameraOffset.x, -m_CameraOffset.y, 0};
   engine::Vec3 here = transform().position();
   const engine::Vec3 target{wanted.x, wanted.y, m_CameraOffset.z};
-  if (!(tutorialRunning(1) || tutorialRunning(5) || tutorialRunning(2) || tutorialRunning(4) || tutorialRunning(6))) {
+  if (!tutorialPlacesCamera()) {
     if (m_Camera) m_Camera->orthographicSize = distance;
     const engine::Vec3 to = target - here;
     if (to.length() < kEaseSnap) here = target;
@@ -278,6 +280,17 @@ void CameraCanGo::lateUpdate() {
   const engine::Vec3 rel = here - origin;
   m_CameraOffset = {-rel.x, -rel.y, here.z};
   DistancesOld = distance;
+}
+
+bool CameraCanGo::tutorialPlacesCamera() {
+  const engine::PrefsStore* store = world().prefs();
+  if (!store || store != tutorialReadFrom_ || store->version() != tutorialReadAt_) {
+    tutorialPlaces_ = tutorialRunning(1) || tutorialRunning(5) || tutorialRunning(2) || tutorialRunning(4) ||
+                      tutorialRunning(6);
+    tutorialReadFrom_ = store;
+    tutorialReadAt_ = store ? store->version() : 0;
+  }
+  return tutorialPlaces_;
 }
 
 void CameraCanGo::MoveCamOver(engine::Vec2 scenePos) {

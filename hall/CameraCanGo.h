@@ -20,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class PrefsStore;
 }
 
 class CameraCanGo : public engine::Component {
@@ -77,6 +78,12 @@ class CameraCanGo : public engine::Component {
   bool interfaceClaims(engine::Vec2 screen) const;
   void tap(engine::Vec2 screen);
   bool claimed_ = false;  // the press began over the interface: it is the interface's
+  // Whether a tutorial step that places the camera itself runs (1, 2, 4, 5 or 6). The frame asks
+  // every time; the save is read again only when it changed since the last answer.
+  bool tutorialPlacesCamera();
+  const engine::PrefsStore* tutorialReadFrom_ = nullptr;
+  uint64_t tutorialReadAt_ = 0;
+  bool tutorialPlaces_ = false;
 };
 
 class CameraCanPlayShowPeoPle : public engine::Component {

@@ -94,7 +94,7 @@ void DianTiJiao::ListToEnDianTiIn(int IDlou, bool CANgOS) {
 
 void DianTiJiao::CanGoDianTiOut() {
   auto choice = chooseElevatorTarget(DianTiID, CanUpOrDown, AllDianTiGo);
-  if (!choice) return;
+  if (!choice) return;  // no floor is waiting for the lift
   CanUpOrDown = choice->up;
   DaiTiMain* here = floor(DianTiID);
   if (!choice->target) {
@@ -113,10 +113,10 @@ void DianTiJiao::CanGo(int CanGoID, bool CanShowsOne) {
   if (CanShowsOne) {
     CanGos = false;
     tmpQ2s.kill();
-    if (!JiaoZi) return;
+    if (!JiaoZi) return engine::log::missing(gameObject(), "the lift car (field JiaoZi)", "the lift does not move");
     engine::Ref<DianTiJiao> self(this);
     tmpQ2s = engine::tween::localMove(*JiaoZi.get(), OnePos, 2.0f).setEase(engine::Ease::Linear).onComplete([self] {
-      if (!self) return;
+      if (!self) return;  // the lift left with the hall
       self->CanGos = true;
       self->DianTiID = 1;
       self->MuBiaoID = 1;
@@ -366,13 +366,13 @@ void DaiTiMain::CloseDoor() {
   tmpCanPlingDoorClose.kill();
   engine::Ref<DaiTiMain> self(this);
   tmpCanPlingDoorClose = engine::tween::delayedCall(&gameObject(), 1.0f, [self] {
-    if (!self) return;
+    if (!self) return;  // the lift hall left with the hall
     self->CloseDoorZhaLan();
     if (HuoAllData::ShowDaTingLeves() == 1) hall::playClip(self->ZhaLanMens.get(), "guanmen");
     if (DianTiJiao* car = DianTiJiao::Ins) car->CloseDoor();
     self->tmpCanPlingDoorClose2.kill();
     self->tmpCanPlingDoorClose2 = engine::tween::delayedCall(&self->gameObject(), 1.0f, [self] {
-      if (!self) return;
+      if (!self) return;  // the lift hall left with the hall
       show(self->tmpDeng, false);
       show(self->tmpDeng2, false);
       show(self->tmpDeng3, false);

@@ -1,6 +1,7 @@
 #include "hall/HallAnimStates.h"
 
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -65,7 +66,8 @@ void HallFsmHost::update() { tmpManage->Update(); }
 // Only a state that returns to idle by itself has anything to do in a frame; in any other the
 // host leaves the frame until its state is changed again.
 void HallFsmHost::ChangeStartIndex(int32_t index) {
-  if (!tmpManage) return;
+  if (!tmpManage)
+    return engine::log::missing(gameObject(), "its state machine (field tmpManage)", "the state stays as it is");
   tmpManage->ChangeState(index);
   const int32_t now = tmpManage->nowState();
   bool timed = false;

@@ -31,12 +31,12 @@ const AllPeoPleConfig& people() {
 }
 
 void changeCharacterState(engine::GameObject* character, int state) {
-  if (!character) return;
+  if (!character) return;  // a passenger without a figure has no state to change
   if (auto* host = character->getComponent<HallFsmHost>()) host->ChangeStartIndex(state);
 }
 
 void playClip(engine::GameObject* object, std::string_view clip) {
-  if (!object) return;
+  if (!object) return;  // nothing to play on
   if (auto* s = object->getComponent<engine::SkeletonAnimation>()) s->setAnimation(0, clip, false);
 }
 

@@ -15,7 +15,7 @@ namespace {
 template <class Member, class... Args>
 void call(Member member, Args&&... args) {
   engine::World* world = engine::World::current();
-  if (!world) return;
+  if (!world) return;  // no world: the program is closing
   if (auto& link = world->service<HallHudLinks>().*member) link(std::forward<Args>(args)...);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets.h"
 #include "engine/component_registry.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/HallConfig.h"
@@ -56,7 +57,7 @@ void JInZhanRoom::update() {
   // Development key: a bare passenger at the spawn point, with no route.
   if (!world().input().keyDown("a")) return;
   engine::GameObject* p = hall::instantiate("DaTing/ChengKeNpc/Player", nullptr);
-  if (!p) return;
+  if (!p) return;  // logged by the loader
   if (ChuShengDian) p->transform().setPosition(ChuShengDian->transform().position());
   p->setName(gameObject().name() + std::to_string(tmpQsss));
   ++tmpQsss;
@@ -105,7 +106,7 @@ void JInZhanRoom::handOverBag(engine::GameObject* from, NPCgo_2D& person) {
 void JInZhanRoom::frontArrival(engine::GameObject* at, NPCgo_2D& person) {
   JinZhanDianWei* front = at ? at->getComponent<JinZhanDianWei>() : nullptr;
   JInZhanRoom* room = front && front->myFather ? front->myFather.get() : ins;
-  if (!room) return;
+  if (!room) return engine::log::missing(person.gameObject(), "its security room", "the passenger is not checked");
   if (JinZhanDianWei* scanner = spot(room->AnJianDian)) {
     scanner->CanPlay = true;
     scanner->Npc = &person;
@@ -130,7 +131,8 @@ void JInZhanRoom::scanned(NPCgo_2D* person) {
 
 void JinZhanDianWei::CanNext() {
   JInZhanRoom* room = myFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its security room (field myFather)", "the queue does not move on");
   const int n = static_cast<int>(room->tmpALLDian.size());
   const int k = ID;
   if (k + 1 >= n) {
@@ -144,7 +146,9 @@ void JinZhanDianWei::CanNext() {
     return;
   }
   JinZhanDianWei* next = spot(room->tmpALLDian[k + 1]);
-  if (!next) return;
+  if (!next)
+    return engine::log::missing(gameObject(), "component JinZhanDianWei on the next queue spot",
+                                "the queue does not move on");
   if (!next->CanPlay) {
     room->CanShowTmpallDianID = k;
     // Waiting passengers that left the game are dropped rather than given a spot.
@@ -181,9 +185,9 @@ void JinZhanDianWei::CanGoAnJian() {
 
 void JInZhanRoom::AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC) {
   auto path = Bage::ForType(ID);
-  if (!path) return;
+  if (!path) return;  // a passenger of this type carries no bag
   engine::GameObject* bag = hall::instantiate(*path, &gameObject());
-  if (!bag) return;
+  if (!bag) return;  // logged by the loader
   auto* b = bag->getComponent<JinZhanaoGuo>();
   if (!b) b = &bag->addComponent<JinZhanaoGuo>();
   b->Npc = &NPC;
@@ -211,7 +215,7 @@ void JInZhanRoom::AnJianNpc(NPCgo_2D& person, int ID) {
   engine::Ref<JInZhanRoom> self(this);
   engine::Ref<NPCgo_2D> who(&person);  // two handles: the call fits std::function's own storage
   scan_ = engine::tween::delayedCall(&gameObject(), wait, [self, who] {
-    if (!self) return;
+    if (!self) return;  // the room left with the hall
     self->CloseDeng();
     self->scanned(who.get());
     if (self) hall::changeCharacterState(self->NpcToMe.get(), 0);
@@ -251,7 +255,7 @@ void JInZhanRoom::SteatMe(int figure) {
   const auto& officers = hall::people().tmpALLAnJianPeo;
   if (figure < 1 || figure > static_cast<int>(officers.size())) return;
   engine::GameObject* o = hall::instantiate(officers[figure - 1], &gameObject());
-  if (!o) return;
+  if (!o) return;  // logged by the loader
   if (tmpNpcV3) o->transform().setPosition(tmpNpcV3->transform().position());
   NpcToMe = o;
 }

@@ -54,6 +54,13 @@ void NPCgo_2D::start() {
   speed = hall::config().tmpALLDataTOConfig.SpeedToNpc2;
   if (NPCID* i = identity()) tmpMeBags = i->Bag;
   ToDianTi = 1;
+  // Standing still (in a queue, at a counter, riding) a person has nothing to do in a frame.
+  if (!CanGoS) setIdle(true);
+}
+
+void NPCgo_2D::setWalking(bool walking) {
+  CanGoS = walking;
+  setIdle(!walking);
 }
 
 void NPCgo_2D::update() {
@@ -65,12 +72,12 @@ void NPCgo_2D::update() {
       engine::Vec3 p = engine::moveTowards(t.position(), target, speed);
       t.setPosition(p);
       if ((p - target).length() < 1e-5f) {
-        CanGoS = false;
+        setWalking(false);
         GoNext();
       }
     } else {
       CANsHOWXiaoTou = false;
-      CanGoS = false;
+      setWalking(false);
       CANgodIS();
     }
     if (!CanGoS) return;
@@ -78,7 +85,7 @@ void NPCgo_2D::update() {
   engine::GameObject* target = CanGO.get();
   if (!target) {
     // The target left the game: the person arrives where it stands and the arrival decides.
-    CanGoS = false;
+    setWalking(false);
     GoNext();
     return;
   }
@@ -86,14 +93,15 @@ void NPCgo_2D::update() {
   engine::Vec3 p = engine::moveTowards(t.position(), to, walkStep());
   t.setPosition(p);
   if ((p - to).length() < 1e-5f) {
-    CanGoS = false;
+    setWalking(false);
     GoNext();
   }
 }
 
 void NPCgo_2D::walkAnimation(bool walking) {
   NPCID* i = identity();
-  if (!i) return;
+  if (!i)
+    return engine::log::missing(gameObject(), "component NPCID", "the passenger walks without its walk animation");
   if (walking) {
     if (i->FSMID == 3 && i->Smoke) i->Smoke->setActive(true);
     if (i->FSMID >= 1 && i->FSMID <= 3) hall::changeCharacterState(&gameObject(), 1);
@@ -124,7 +132,7 @@ void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, ArrivalCode tmpTeID) {
   } else if (tmpTeID == ArrivalCode::TicketWindow) {
     if (ShouPiaoDian* leaving = CanGO ? CanGO->getComponent<ShouPiaoDian>() : nullptr) leaving->getOutNpc(*this);
   }
-  CanGoS = true;
+  setWalking(true);
   CanGO = CanGoPos;
   lastMoveTime = world().time();
   walkAnimation(true);
@@ -316,10 +324,12 @@ void NPCgo_2D::AnJianGoNext() {
 
 void NPCgo_2D::rideTo(int floor) {
   DaiTiMain* here = floorHall(ToDianTi);
-  if (!here) return;
+  if (!here) return engine::log::missing(gameObject(), "the lift hall of its floor", "the passenger does not ride");
   KanPlayDian* spot = here->GetOutDian(*this);
   ToDianTi = floor;
-  if (!spot) return;
+  if (!spot)
+    return engine::log::missing(here->gameObject(), "the overflow spot (field tmpCanAllInNpc)",
+                                "the passenger does not ride");
   spot->CanAddToPaiDuiList(*this);
   CanPlayer(&spot->gameObject(), ArrivalCode::ElevatorWait);
 }
@@ -332,7 +342,7 @@ void NPCgo_2D::AddTask() {
     return;
   }
   AllRoomMain* root = AllRoomMain::ins;
-  if (!root) return;
+  if (!root) return engine::log::missing(gameObject(), "the hall's root (AllRoomMain)", "the passenger is not sent on");
   AllRoomToBuy room = root->GetOutRoom();
   tmpMERoom = room == AllRoomToBuy::nullRoom ? AllRoomToBuy::RoomToMaiPiao : room;
   if (room == AllRoomToBuy::RoomToMaiPiao) return;
@@ -387,7 +397,7 @@ void NPCgo_2D::CanShowMoney(int Number) {
   NpcGetOutToShow* mgr = hall::manager();
   if (!root || !mgr) return;
   engine::GameObject* coin = hall::instantiate(hall::config().tmpALLDataTOConfig.Money, &root->gameObject());
-  if (!coin) return;
+  if (!coin) return;  // logged by the loader; an empty path makes none
   static constexpr std::array<float, 5> kOffsets{0.25f, -0.05f, -0.15f, 0.15f, 0.3f};
   engine::Vec3 me = transform().position();
   engine::Vec3 p{me.x + kOffsets[world().random().range(0, 5)], me.y + 0.5f, -0.3f};
@@ -400,7 +410,7 @@ void NPCgo_2D::CanShowMoney(int Number) {
       .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f))
       .appendCallback([falling] {
         OutMoney* m = falling.get();
-        if (!m) return;
+        if (!m) return;  // the coin was taken before it landed
         m->land();
         if (!m->collected())  // joined to the pile on its spot, it is gone
           if (HallFacts* f = hall::facts()) f->coinLanded.publish(*m);
@@ -524,7 +534,8 @@ void NPCgo_2D::LiHeGOBick() {
 void NPCgo_2D::CanGoMoneyXiaoTou() {
   if (CANsHOWXiaoTou) return;
   NpcGetOutToShow* mgr = hall::manager();
-  if (!mgr) return;
+  if (!mgr)
+    return engine::log::missing(gameObject(), "the passenger flow (NpcGetOutToShow)", "the thief does not steal");
   xiaoTouGo = true;
   CANsHOWXiaoTou = true;
   Money = OutMoney::pickAny(mgr->tmpAllMoney, world().random());

@@ -97,6 +97,8 @@ class NPCgo_2D : public engine::Component {
  private:
   engine::Routine Timess(engine::ObjectRef Dian, int ID);
   void walkAnimation(bool walking);
+  // Starts or ends a walk; the walker leaves the frame's update while it stands.
+  void setWalking(bool walking);
   void setColliderOn(bool on);
   void setShadow(bool shown);
   // Waits for the elevator on the current floor to ride to `floor` (ElevatorWait).

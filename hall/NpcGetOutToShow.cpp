@@ -68,7 +68,7 @@ void NpcGetOutToShow::GetOutNumber() {
   float wait = times.empty() ? 1.0f : times[world().random().range(0, static_cast<int>(times.size()))];
   engine::Ref<NpcGetOutToShow> self(this);
   tmpD = engine::tween::delayedCall(&gameObject(), wait, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     self->prune();
     if (static_cast<int>(self->AllNpc.size()) <= self->cap()) {
       {
@@ -129,7 +129,7 @@ void NpcGetOutToShow::TreeShow(int stage) {
   for (int s = 1; s <= 3; ++s)
     if (trains[s - 1]) trains[s - 1]->setActive(s == stage);
   engine::GameObject* chosen = trains[stage - 1].get();
-  if (!chosen) return;
+  if (!chosen) return engine::log::missing(gameObject(), "the train of this stage", "no train is shown");
   if (engine::GameObject* old = Train.get(); old && old != chosen) {
     chosen->transform().setLocalPosition(old->transform().localPosition());
   }
@@ -158,7 +158,7 @@ void NpcGetOutToShow::GetOutLiHe() {
   float wait = gg.size() > 2 ? gg[2].intervaltime : 0.0f;
   engine::Ref<NpcGetOutToShow> self(this);
   liHeTimer_ = engine::tween::delayedCall(&gameObject(), wait, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     if (NPCgo_2D* p = self->createPerson(hall::people().tmpLiHe)) {
       self->tmpLiHeNpc = p;
       self->AllNpc.push_back(p);
@@ -186,7 +186,7 @@ void NpcGetOutToShow::releaseThiefLater() {
   thiefRelease_.kill();
   engine::Ref<NpcGetOutToShow> self(this);
   thiefRelease_ = engine::tween::delayedCall(&gameObject(), 5.0f, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     self->tmpXiaoTouNpc = nullptr;
     engine::log::info("XiaoTouOut2");
     self->GetOutXiaoTou();

@@ -81,10 +81,10 @@ void NpcGetOutToShow::GetTreeGOoUTnPC(const TrainGoShowData& record) {
   playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 3.0f, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
     engine::tween::delayedCall(&self->gameObject(), 2.0f, [self] {
-      if (!self) return;
+      if (!self) return;  // the flow left with the hall
       if (HallFacts* f = hall::facts()) f->trainArrived.publish(self->atPlatform_.tmpMeData);
       playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
       if (self) self->TrainArrive();
@@ -102,7 +102,7 @@ void NpcGetOutToShow::TrainArrive() {
   tmpQww = trainCount(world());
   engine::Ref<NpcGetOutToShow> self(this);
   auto arrived = [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     if (RoomToChuZhan* p = platform()) p->OpenDoor();
     self->CanShowNpc();
   };
@@ -122,7 +122,7 @@ void NpcGetOutToShow::CanShowNpc() {
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 1.0f, [self] {
     NpcGetOutToShow* m = self.get();
-    if (!m) return;
+    if (!m) return;  // the flow left with the hall
     ++m->tmpQww2;
     const auto& people = hall::people().tmpALLNpcToChangKe;
     if (!people.empty()) {
@@ -145,15 +145,15 @@ void NpcGetOutToShow::TrainLeave() {
   playEffect("Assets/Resources/Audio/TrainWhistle_leave.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 2.0f, [self] {
-    if (!self) return;
+    if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainLeave.mp3");
     engine::tween::delayedCall(&self->gameObject(), 1.5f, [self] {
       NpcGetOutToShow* m = self.get();
-      if (!m) return;
+      if (!m) return;  // the flow left with the hall
       if (RoomToChuZhan* p = platform()) p->CloseDoor();
       auto gone = [self] {
         NpcGetOutToShow* m = self.get();
-        if (!m) return;
+        if (!m) return;  // the flow left with the hall
         m->CANgOREE = true;
         ++m->trainsLeft;
         const long long serial = m->atPlatform_.serial;

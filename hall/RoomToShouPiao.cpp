@@ -128,7 +128,7 @@ void ShouPiaoData::StartMe() {
     HuoAllData::ChangeShouPiaoLevel();
   }
   RoomToShouPiao* room = tmpME.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its ticket hall (field tmpME)", "no ticket window is set up");
   if (room->tmpLeveID != 0 && room->tmpLeveID == tmpShouPiaoData.LeveNumbewr) return;
   room->tmpLeveID = tmpShouPiaoData.LeveNumbewr;
   room->showMeImageToLeve(room->tmpLeveID);
@@ -148,7 +148,8 @@ void RoomToShouPiao::queueArrival(engine::GameObject* at, NPCgo_2D& person) {
 void CanPlayerToChuangKou::CanShows(NPCgo_2D& Npc, bool CShow) {
   if (!CShow && !CanReading) return;
   RoomToShouPiao* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its ticket hall (field tmpMyFather)", "the window serves no one");
   CanReading = false;
   current = &Npc;
   Npc.CanPlayer(room->servicePointOf(MyID), ArrivalCode::TicketWindow);
@@ -176,7 +177,8 @@ void CanPlayerToChuangKou::update() {
 
 void GouPaoDian::CanShowGouPiao(NPCgo_2D& Npc) {
   RoomToShouPiao* room = myFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its ticket hall (field myFather)", "the passenger buys no ticket here");
   hall::changeCharacterState(room->clerkOf(ID), 1);
   const std::vector<float>* speeds = room->tmpMeData ? &room->tmpMeData->tmpShouPiaoData.Speed : nullptr;
   float wait = speeds && ID >= 1 && ID <= static_cast<int>(speeds->size()) ? (*speeds)[ID - 1] : 0.0f;
@@ -184,7 +186,7 @@ void GouPaoDian::CanShowGouPiao(NPCgo_2D& Npc) {
   engine::Ref<GouPaoDian> self(this);
   engine::Ref<NPCgo_2D> who(&Npc);
   service_ = engine::tween::delayedCall(&gameObject(), wait, [self, who] {
-    if (!self) return;
+    if (!self) return;  // the window left with the hall
     RoomToShouPiao* room = self->myFather.get();
     if (NPCgo_2D* p = who.get(); p && room) {
       p->GouPiaoEnd(room->tmpMeGetOutDian.get());
@@ -221,7 +223,8 @@ void GouPaoDian::DisGouPiaoNixt() {
 
 void ShouPiaoDian::getOutNpc(NPCgo_2D& NPC) {
   RoomToShouPiao* room = tmpMeFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its ticket hall (field tmpMeFather)", "the passenger is not sent on");
   auto& queue = room->queueOf(MyID == 1 ? 1 : MyID == 2 ? 2 : 3);
   auto it = std::find(queue.begin(), queue.end(), engine::Ref<NPCgo_2D>(&NPC));
   if (it != queue.end()) queue.erase(it);

@@ -4,6 +4,7 @@
 
 #include "core/HuoAllData.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/world.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
@@ -36,7 +37,7 @@ engine::GameObject* Room_JianPiao::GetoutDian(NPCgo_2D& Npc) {
 
 void Room_JianPiao::CANgO() {
   engine::GameObject* icon = CanGoPlaying.get();
-  if (!icon) return;
+  if (!icon) return engine::log::missing(gameObject(), "icon (field CanGoPlaying)", "the gate's icon is not shown");
   tmpChePiaoShow.kill();
   engine::Vec3 p = icon->transform().position();
   icon->transform().setPosition({p.x, -1.5f, p.z});
@@ -102,7 +103,9 @@ void JianPiaoDianChu::ComeToME() {
 
 void JianPiaoDianChu::ALLNpcCanShowGOAgAIN() {
   Room_JianPiao* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its gate room (field tmpMyFather)",
+                                "the waiting passengers are not sent on");
   auto& q = room->allNpc;
   auto& spots = room->tmpAllJinZhanDian;
   for (size_t c = 0; c < spots.size(); ++c) {
@@ -119,7 +122,9 @@ void JianPiaoDianChu::ALLNpcCanShowGOAgAIN() {
 
 void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
   Room_JianPiao* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its gate room (field tmpMyFather)",
+                                "the passenger does not pass the gate");
   room->plexaArmature1 = nullptr;
   switch (room->Number) {
     case 1:
@@ -140,9 +145,11 @@ void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
   engine::Ref<JianPiaoDianChu> self(this);
   engine::Ref<NPCgo_2D> who(&NPC);
   passage_ = engine::tween::delayedCall(&gameObject(), wait, [self, who] {
-    if (!self) return;
+    if (!self) return;  // the gate left with the hall
     Room_JianPiao* room = self->tmpMyFather.get();
-    if (!room) return;
+    if (!room)
+      return engine::log::missing(self->gameObject(), "its gate room (field tmpMyFather)",
+                                  "the passenger does not pass the gate");
     NPCgo_2D* p = who.get();
     if (p) {
       p->allDianWei = room->GetOutDIan;
@@ -158,7 +165,7 @@ void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
       // The ticket may have sent a visitor or replaced the hall; the passenger is checked again.
       if (NPCgo_2D* still = who.get()) still->GoOut();
     }
-    if (!self) return;
+    if (!self) return;  // the gate left with the hall (the ticket may replace it)
     room->CANgO();
     self->passage_ = {};
     self->Next();
@@ -166,7 +173,8 @@ void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
 }
 
 void JianPiaoDianChu::Next() {
-  if (!tmpMyFather) return;
+  if (!tmpMyFather)
+    return engine::log::missing(gameObject(), "its gate room (field tmpMyFather)", "the queue does not move on");
   callFront();
   if (!current) CanSHows = true;
 }

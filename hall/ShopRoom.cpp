@@ -61,7 +61,7 @@ void ShowNumberToRoom::ShowNumber(int n) {
 
 void ShopData::start() {
   ShopRoom* room = tmpMeRoom.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its shop (field tmpMeRoom)", "the shop's stock is not shown");
   const ShopTraits& t = room->traits();
   // A countdown that ran while the game was closed is resumed against network time, so it waits
   // for the launch's read; a shop with nothing running shows at once.
@@ -77,7 +77,7 @@ void ShopData::start() {
 
 void ShopData::StartMe(int mode) {
   ShopRoom* room = tmpMeRoom.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its shop (field tmpMeRoom)", "the stock stays as it is");
   const ShopTraits& t = room->traits();
   const config::ConfigSet& cfg = hall::config();
   ShopRow shop;
@@ -98,7 +98,7 @@ void ShopData::StartMe(int mode) {
 
 void ShopSpot::CanBuyMeGo(NPCgo_2D& person) {
   ShopRoom* room = MyFather.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its shop (field MyFather)", "the passenger buys nothing here");
   room->OutBoolCanShow();
   if (room->CanGoBuy) {
     room->AllCanShows.push_back(&person);
@@ -120,7 +120,7 @@ void ShopSpot::CanGONpcBuy(NPCgo_2D& person) {
 void ShopCounter::ComeToME() {
   if (!CanBuy) return;
   ShopRoom* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its shop (field tmpMyFather)", "the counter serves no one");
   if (room->NpcToMeOne) hall::changeCharacterState(room->NpcToMeOne.get(), 1);  // 邀请
   CanBuy = false;
   prune(room->AllCanShows);
@@ -146,7 +146,8 @@ bool ShopCounter::canBuy() {
 
 void ShopCounter::InGoBuy(NPCgo_2D& person) {
   ShopRoom* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its shop (field tmpMyFather)", "the passenger buys nothing here");
   const bool fast = hall::doubleSpeed();
   engine::Ref<NPCgo_2D> who(&person);
   if (room->traits().specialty && !canBuy()) {
@@ -161,7 +162,7 @@ void ShopCounter::InGoBuy(NPCgo_2D& person) {
   service_ = timer(gameObject(), std::max(0.0f, seconds), [self, who, stock] {
     ShopCounter* c = self.get();
     ShopRoom* r = c ? c->tmpMyFather.get() : nullptr;
-    if (!r) return;
+    if (!r) return;  // the counter left with the hall
     const ShopData* data = r->tmpMyData.get();
     const int tip = data ? data->tmpPeoData.ATipGold : 0;
     if (!r->traits().specialty) {
@@ -178,7 +179,7 @@ void ShopCounter::InGoBuy(NPCgo_2D& person) {
 
 void ShopCounter::finish(engine::Ref<NPCgo_2D> who, int pay, int goodsId) {
   ShopRoom* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room) return engine::log::missing(gameObject(), "its shop (field tmpMyFather)", "the sale is not paid");
   // The customer may have left the game during the service: nobody pays and no stock is sold,
   // but the counter still moves on.
   if (NPCgo_2D* person = who.get()) {
@@ -201,7 +202,8 @@ void ShopCounter::finish(engine::Ref<NPCgo_2D> who, int pay, int goodsId) {
 
 void ShopCounter::ALLNpcCanShowGOAgAIN() {
   ShopRoom* room = tmpMyFather.get();
-  if (!room) return;
+  if (!room)
+    return engine::log::missing(gameObject(), "its shop (field tmpMyFather)", "the waiting passengers are not sent on");
   prune(room->AllCanShows);
   const size_t n = room->AllCanShows.size();
   for (size_t i = 0; i < room->AllDian.size(); ++i) {
@@ -392,7 +394,7 @@ void ShopRoom::LoadNpc(int k, int t) {
   const auto& clerks = traits_.clerks(hall::people());
   if (k < 1 || static_cast<size_t>(k) > clerks.size()) return;
   engine::GameObject* model = hall::instantiate(clerks[static_cast<size_t>(k - 1)], &gameObject());
-  if (!model) return;
+  if (!model) return;  // logged by the loader
   NpcToMeOne = model;
   if (t >= 1 && t <= 3) model->transform().setLocalPosition(t == 1 ? NpcPosOne : t == 2 ? NpcPosOne2 : NpcPosOne3);
 }
@@ -413,7 +415,7 @@ void ShopRoom::TimeToGoRoom() {
   engine::Ref<ShopRoom> self(this);
   timer(gameObject(), 1.0f, [self] {
     ShopRoom* r = self.get();
-    if (!r) return;
+    if (!r) return;  // the shop left with the hall
     r->roomStepping_ = false;
     if (r->timeToKFC <= 0) return;  // a skip finished it
     --r->timeToKFC;
@@ -438,7 +440,7 @@ void ShopRoom::TimeToGoPeo() {
   engine::Ref<ShopRoom> self(this);
   timer(gameObject(), 1.0f, [self] {
     ShopRoom* r = self.get();
-    if (!r) return;
+    if (!r) return;  // the shop left with the hall
     r->staffStepping_ = false;
     if (r->timeToKfcPeo <= 0) return;
     --r->timeToKfcPeo;

@@ -52,6 +52,7 @@ struct ShopTraits {
   bool (*shopRow)(const config::ConfigSet&, int level, ShopRow& out);
   const StaffRow* (*staffRow)(const config::ConfigSet&, int level);
   const std::vector<std::string>& (*clerks)(const AllPeoPleConfig&);
+  const char* fitOutEvent;  // analytics event of a fit-out buy
 };
 
 // The digit slots that show a number in sprites (the unbuilt shop's build price).

@@ -89,7 +89,7 @@ const ShopTraits kKFCTraits{
     &HuoAllData::ShowKFCLevel, &HuoAllData::ShowKFCPeoLevel, &HuoAllData::ChangeKFCLevel,
     &HuoAllData::ChangeKFCPeoLevel, &HuoAllData::ShowKFCADDLevel, &HuoAllData::ChangeKFCADDLevel,
     &HuoAllData::ShowKFCPeoADDLevel, &HuoAllData::ChangeKFCPeoADDLevel, &shopRowOf<&ConfigSet::tmpShowKFC>,
-    &staffRowOf<&ConfigSet::tmpShowKFCPeo>, &clerksOf<&AllPeoPleConfig::tmpALLNpcTokfc>};
+    &staffRowOf<&ConfigSet::tmpShowKFCPeo>, &clerksOf<&AllPeoPleConfig::tmpALLNpcTokfc>, "gt_Lobby_food"};
 
 const ShopTraits kCoffeeTraits{
     "Coffee", AllRoomToBuy::RoomToCoffeeMain, 2, ArrivalCode::CoffeeQueue, ArrivalCode::CoffeeCounter, ArrivalCode::CoffeeExit, AllDFianji::星巴克, ShopTraits::CounterMoves::Coffee, 1,
@@ -97,7 +97,7 @@ const ShopTraits kCoffeeTraits{
     &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ShowCoffeeADDLevel, &HuoAllData::ChangeCoffeeADDLevel,
     &HuoAllData::ShowCofffeePeoADDLevel, &HuoAllData::ChangeCofffeePeoADDLevel,
     &shopRowOf<&ConfigSet::tmpShowCoffee>, &staffRowOf<&ConfigSet::tmpShowCoffeePeo>,
-    &clerksOf<&AllPeoPleConfig::tmpALLNpcToCoffee>};
+    &clerksOf<&AllPeoPleConfig::tmpALLNpcToCoffee>, "gt_Lobby_coffee"};
 
 const ShopTraits kTeChanTraits{
     "TeChan", AllRoomToBuy::RoomToTeChanDian, 3, ArrivalCode::SpecialtyQueue, ArrivalCode::SpecialtyCounter, ArrivalCode::SpecialtyExit, AllDFianji::特产, ShopTraits::CounterMoves::PerTier, 0,
@@ -105,14 +105,14 @@ const ShopTraits kTeChanTraits{
     &HuoAllData::ChangeTeChanDianLevel, &HuoAllData::ChangeTeChanDianPeoLevel, &HuoAllData::ShowTeChanDianADDLevel,
     &HuoAllData::ChangeTeChanDianADDLevel, &HuoAllData::ShowTeChanDianPeoADDLevel,
     &HuoAllData::ChangeTeChanDianPeoADDLevel, &teChanRow, &staffRowOf<&ConfigSet::tmpShowTeChanDianPeo>,
-    &clerksOf<&AllPeoPleConfig::tmpTeChanDianDianYuan>};
+    &clerksOf<&AllPeoPleConfig::tmpTeChanDianDianYuan>, "gt_Lobby_specialty"};
 
 const ShopTraits kChaPuTraits{
     "ChaPu", AllRoomToBuy::RoomToChaPuMain, 4, ArrivalCode::TeaQueue, ArrivalCode::TeaCounter, ArrivalCode::TeaExit, AllDFianji::茶铺, ShopTraits::CounterMoves::None, 0, false,
     false, &HuoAllData::ShowChaPuLevel, &HuoAllData::ShowChaPuPeoLevel, &HuoAllData::ChangeChaPuLevel,
     &HuoAllData::ChangeChaPuPeoLevel, &HuoAllData::ShowChaPuADDLevel, &HuoAllData::ChangeChaPuADDLevel,
     &HuoAllData::ShowChaPuPeoADDLevel, &HuoAllData::ChangeChaPuPeoADDLevel, &shopRowOf<&ConfigSet::tmpShowCp>,
-    &staffRowOf<&ConfigSet::tmpShowCPPeo>, &clerksOf<&AllPeoPleConfig::tmpChaPuDianYuan>};
+    &staffRowOf<&ConfigSet::tmpShowCPPeo>, &clerksOf<&AllPeoPleConfig::tmpChaPuDianYuan>, "gt_Lobby_tea"};
 
 const ShopTraits kXMDTraits{
     "XiaoMaiDian", AllRoomToBuy::RoomToXiaoMaiDian, 5, ArrivalCode::SnackQueue, ArrivalCode::SnackCounter, ArrivalCode::SnackExit, AllDFianji::小卖店,
@@ -120,7 +120,7 @@ const ShopTraits kXMDTraits{
     &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel, &HuoAllData::ShowXMDADDLevel,
     &HuoAllData::ChangeXMDADDLevel, &HuoAllData::ShowXMDPeoADDLevel, &HuoAllData::ChangeXMDPeoADDLevel,
     &shopRowOf<&ConfigSet::tmpShowXiaoMaiDian>, &staffRowOf<&ConfigSet::tmpShowXiaoMaiDianPeo>,
-    &clerksOf<&AllPeoPleConfig::tmpXmdDianYuan>};
+    &clerksOf<&AllPeoPleConfig::tmpXmdDianYuan>, "gt_Lobby_supermarket"};
 
 const ShopTraits* shopTraits(AllRoomToBuy kind) {
   switch (kind) {

@@ -3,6 +3,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/skeleton.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
@@ -29,7 +30,7 @@ void show(const engine::Ref<T>& c, bool shown) {
 void show(const engine::ObjectRef& o, bool shown) { show(o.get(), shown); }
 
 void restart(engine::SkeletonAnimation* a) {
-  if (!a) return;
+  if (!a) return;  // nothing to restart
   a->setToSetupPose();
   a->clearTracks();
 }
@@ -145,7 +146,8 @@ void NewUI_ChouJiang::GetDown() {
 
 void NewUI_ChouJiang::ShowNumebr(int Id) {
   engine::Image* digit = NumberShow.get();
-  if (!digit) return;
+  if (!digit)
+    return engine::log::missing(gameObject(), "the digit image (field NumberShow)", "the number is not shown");
   digit->setSprite(Numbers[(Id >= 1 && Id <= 3) ? Id : 0]);
 }
 

@@ -265,6 +265,7 @@ void NewUI_Start::subscribe() {
     }
     if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
   }));
+  facts_.add(save.drawsChanged, with([](NewUI_Start& me) { me.ShowChouJiangDot(); }));
   world().service<SaveDataLinks>().hudShown = [self] {
     NewUI_Start* me = self.get();
     return me && me->gameObject().activeInHierarchy();

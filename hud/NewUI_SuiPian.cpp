@@ -7,16 +7,17 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/RewardedAdGate.h"
+#include "core/SaveDataFacts.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/template.h"
-#include "engine/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "hud/DrawerParts.h"
 #include "hud/NewUI_Start.h"
+#include "hall/Purchases.h"
 #include "hud/NewUi_LaChaung.h"
 #include "panels/PanelCalls.h"
 
@@ -128,36 +129,8 @@ void FragmentRow::start() {
 }
 
 FragmentRowState FragmentRow::state() const {
-  FragmentRowState s;
   const FragmentUpgrade* u = upgrade();
-  GameMain* game = GameMain::Ins;
-  if (!u) return s;
-  s.level = u->level();
-  s.fragments = u->fragments();
-  s.cap = HuoAllData::ShowDaoJu();
-  if (!game) {
-    s.cap = -1;
-    return s;
-  }
-  // The tables end the upgrade where they stop pricing it or showing its next value.
-  const int costRows = static_cast<int>(game->tmpShowJSSJ.dataArray.size());
-  const int tableCap = std::min(costRows, u->shownCount(game->tmpDaoJuConfig) - 1);
-  if (s.cap > tableCap) {
-    if (!warnedCap_) {
-      warnedCap_ = true;
-      engine::log::warning(fmt::format(
-          "fragment upgrades: the {} is capped at {} where the tables end (cost rows {}, shown values {}), not at the saved cap {}",
-          u->name, std::max(tableCap, 0), costRows, u->shownCount(game->tmpDaoJuConfig), s.cap));
-    }
-    s.cap = tableCap;
-  }
-  s.capped = s.level >= s.cap;
-  if (s.capped) return s;
-  s.cost = game->tmpShowJSSJ.dataArray[static_cast<size_t>(s.level)].*(u->cost);
-  s.affordable = s.fragments >= s.cost;
-  s.current = u->shown(game->tmpDaoJuConfig, s.level);
-  s.next = u->shown(game->tmpDaoJuConfig, s.level + 1);
-  return s;
+  return u ? fragmentRowState(*u, &warnedCap_) : FragmentRowState{};
 }
 
 void FragmentRow::ShowME() {
@@ -202,16 +175,12 @@ void FragmentRow::ShowME() {
 
 void FragmentRow::ButtonSHows() {
   const FragmentUpgrade* u = upgrade();
-  // The button is live only while the next level can be paid; a press is checked again all the
+  // The button is live only while the next level can be paid; the purchase checks again all the
   // same, as the save may have changed since the row was drawn.
-  const FragmentRowState s = state();
-  if (!u || s.capped || !s.affordable) {
+  if (!u || !hall::buyFragmentUpgrade(*u).bought()) {
     ShowME();
     return;
   }
-  SendGameEvent(u->event, "lev", std::to_string(s.level));
-  u->spendFragments(-s.cost);
-  u->saveLevel(s.level + 1);
   FragmentTab* tab = tmpMeFather.get();
   if (tab) tab->ShowMe();
   NewUI_SuiPian* panel = nullptr;
@@ -300,7 +269,31 @@ void NewUI_SuiPian::start() {
   bind(ShowJiChuDaoJu, &NewUI_SuiPian::ShowJiChuShow);
   bind(ShowGaoJiDaoJu, &NewUI_SuiPian::ShowGoJIShow);
   show(ShowMEiMAGE, false);
-  ShowHongDian();
+  dot_->due();
+}
+
+void NewUI_SuiPian::awake() {
+  engine::Ref<NewUI_SuiPian> self(this);
+  dot_.emplace(
+      world(),
+      [self] {
+        if (NewUI_SuiPian* me = self.get()) {
+          me->CanShowHongDian = me->anyPayable();
+          show(me->ShowMeHongDian, me->CanShowHongDian);
+        }
+      },
+      [self] {
+        NewUI_SuiPian* me = self.get();
+        return !me || me->CanChangeSuiPian;
+      });
+  facts_.add(world().service<SaveDataFacts>().fragmentsChanged, [self] {
+    if (NewUI_SuiPian* me = self.get()) me->dot_->due();
+  });
+}
+
+void NewUI_SuiPian::onDestroy() {
+  facts_.leaveAll();
+  dot_.reset();
 }
 
 bool NewUI_SuiPian::IsOpen() const {
@@ -346,22 +339,15 @@ bool NewUI_SuiPian::anyAffordable() {
   return any;
 }
 
+bool NewUI_SuiPian::anyPayable() const {
+  for (FragmentTab* t : {Juese.get(), GaoJi.get(), JiChu.get()})
+    if (t)
+      for (const auto& ref : t->AllaDD)
+        if (FragmentRow* row = ref.get(); row && row->state().affordable) return true;
+  return false;
+}
+
 void NewUI_SuiPian::ShowHongDianWai() {
   CanShowHongDian = anyAffordable();
   show(ShowMeHongDian, CanShowHongDian);
-}
-
-void NewUI_SuiPian::ShowHongDian() {
-  engine::Ref<NewUI_SuiPian> self(this);
-  // At least a tenth of a second between polls, whatever the template says.
-  engine::tween::delayedCall(&gameObject(), std::max(ShowHongDianTime, 0.1f), [self] {
-    NewUI_SuiPian* me = self.get();
-    if (!me) return;
-    me->CanShowHongDian = false;
-    if (me->CanChangeSuiPian) {
-      me->CanShowHongDian = me->anyAffordable();
-      show(me->ShowMeHongDian, me->CanShowHongDian);
-    }
-    me->ShowHongDian();
-  });
 }

@@ -14,16 +14,18 @@
 // level, redraws the tab and the HUD's red dot, and sends the upgrade's analytics event with
 // "lev" = the level before it.
 //
-// While the panel is closed it looks every `ShowHongDianTime` seconds whether any upgrade can be
-// paid and shows the red dot on the HUD's fragments button accordingly; a tab's own red dot is
-// redrawn when that tab is shown. Opening locks the hall camera (event 7) and always shows the
+// The red dot on the HUD's fragments button shows whether any upgrade can be paid. It is redrawn at
+// the end of a frame in which fragments or an upgrade's level changed (`SaveDataFacts`), and while
+// the panel is open it waits for it to close; a tab's own red dot is redrawn when that tab is
+// shown. Opening locks the hall camera (event 7) and always shows the
 // character tab; closing frees it.
 //
 // The panel is a part included by the HUD template; each part finds its pieces by their names
 // below the panel ("Up", "Down", "ShowMEiMAGE", "Up/tmpGoBick", "Up/ShowJuese",
 // "Up/ShowJiChuDaoJu", "Up/ShowGaoJiDaoJu", "Down/JueSe", "Down/JiChu", "Down/GaoJi"), unless
 // the template names them. Template fields of the panel: those refs, "ShowMeHongDian" (ref: the
-// HUD's red dot), sprites "One", "Two", "ShowHongDianTime". Of a tab: "HongDian" (ref; else
+// HUD's red dot), sprites "One", "Two", "ShowHongDianTime" (read and kept for older templates; the
+// dot no longer waits on a timer). Of a tab: "HongDian" (ref; else
 // "HongDian" under the tab's button), sprites "tmpMe1", "tmpMe2", "tmpButtonOne", "tmpButtonTwo";
 // its rows are its children carrying a row component, in child order. Of a row: "MyId" (1 to 3),
 // its pieces by name ("tmpOneShengJi", "tmpTwoBuZu" and "HongDian" under "GoUp"; "OneNumber" and
@@ -35,9 +37,12 @@
 #include <string>
 #include <vector>
 
+#include "core/FragmentUpgrades.h"
 #include "engine/component.h"
 #include "engine/math.h"
+#include "core/Facts.h"
 #include "engine/object.h"
+#include "hud/Redraws.h"
 #include "panels/HallPanel.h"
 
 namespace hud::parts {
@@ -48,35 +53,6 @@ class GameMain;
 class NewUI_SuiPian;
 class NewUi_LaChaung;
 class FragmentRow;
-struct ItemToJSSJ;
-struct DaoJuConfig;
-
-// One of the eight upgrades: where its level and its fragments are saved, its cost column, the
-// values it shows and the event a purchase sends.
-struct FragmentUpgrade {
-  const char* name;  // for the log
-  int (*level)();
-  void (*saveLevel)(int level);
-  int (*fragments)();
-  void (*spendFragments)(int amount);
-  int32_t ItemToJSSJ::*cost;
-  // The shown value at a level, as text; empty past the prop table's array.
-  std::string (*shown)(const DaoJuConfig& props, int level);
-  int (*shownCount)(const DaoJuConfig& props);
-  const char* before;  // the text in front of the current value
-  const char* event;
-};
-
-// What a row shows, worked out from the save and the tables.
-struct FragmentRowState {
-  int level = 0;      // the saved level
-  int cap = 0;        // the level the row stops at: the saved cap, or less where the tables end
-  int fragments = 0;  // owned, of the row's kind
-  int cost = 0;       // of the next level (0 when capped)
-  bool capped = true;
-  bool affordable = false;
-  std::string current, next;  // the shown values at the level and the next
-};
 
 // A tab of the panel; the three differ in their row class and tab button.
 class FragmentTab : public engine::Component {
@@ -189,17 +165,22 @@ class NewUI_SuiPian : public HallPanel {
   void ShowJieSeShow();
   void ShowJiChuShow();
   void ShowGoJIShow();
-  // Schedules the next red-dot poll.
-  void ShowHongDian();
   // Redraws every row now and shows the HUD's red dot when one can be paid.
   void ShowHongDianWai();
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
+  void awake() override;
   void start() override;
+  void onDestroy() override;
 
  private:
   void select(FragmentTab* tab, engine::GameObject* button);
   hud::parts::DrawerSlide slide() const;
   bool anyAffordable();
+  // The same without drawing the rows: a closed panel's rows are drawn when a tab is shown.
+  bool anyPayable() const;
+
+  std::optional<hud::Redraw> dot_;
+  Subscriptions facts_;
 };

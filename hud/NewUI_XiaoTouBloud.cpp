@@ -28,6 +28,13 @@ void NewUI_XiaoTouBloud::start() {
   show(tmpMe, false);
   show(Bloudsss, false);
   show(ShowQiPao, false);
+  follow(CanFlow);
+}
+
+void NewUI_XiaoTouBloud::follow(bool on) {
+  CanFlow = on;
+  // Without a thief to follow the bar has nothing to do each frame.
+  setEnabled(on);
 }
 
 void NewUI_XiaoTouBloud::ShowMe(NPCgo_2D& XioaTou) {
@@ -38,7 +45,7 @@ void NewUI_XiaoTouBloud::ShowMe(NPCgo_2D& XioaTou) {
   hits_ = 0;
   placed_.reset();
   if (engine::Image* fill = Bloud.get()) fill->setFillAmount(1);
-  CanFlow = true;
+  follow(true);
   tmpXiaoTou = &XioaTou;
 }
 
@@ -49,11 +56,16 @@ void NewUI_XiaoTouBloud::update() {
   NPCgo_2D* thief = tmpXiaoTou.get();
   if (!thief) {
     CloseMe();
-    CanFlow = false;
+    follow(false);
     return;
   }
   engine::GameObject* bar = tmpMe.get();
-  engine::Camera* camera = engine::Camera::main(world());
+  // The hall's camera is looked up once and again only when it is gone or switched off.
+  engine::Camera* camera = camera_.get();
+  if (!camera || !camera->isActiveAndEnabled()) {
+    camera = engine::Camera::main(world());
+    camera_ = camera;
+  }
   if (!bar || !camera) return;
   // The bar's screen point moves only when the thief, the camera or the screen does: a thief
   // searching in place under a still camera costs one comparison a frame.
@@ -94,6 +106,6 @@ void NewUI_XiaoTouBloud::CloseMe() {
     show(me->Bloudsss, true);
     show(me->tmpMe, false);
     me->tmpXiaoTou = {};
-    me->CanFlow = false;
+    me->follow(false);
   });
 }

@@ -49,6 +49,8 @@ class NewUI_XiaoTouBloud : public engine::Component {
   void update() override;
 
  private:
+  // Starts or stops following the thief; only a following bar steps each frame.
+  void follow(bool on);
   // What the bar's place was last worked out from.
   struct Placement {
     const engine::Camera* camera;
@@ -60,5 +62,6 @@ class NewUI_XiaoTouBloud : public engine::Component {
   };
   int hits_ = 0;
   std::optional<Placement> placed_;
+  engine::Ref<engine::Camera> camera_;
   engine::TweenRef closing_;
 };

@@ -76,9 +76,10 @@ void showMask(engine::ObjectRef NewUI_Start::*mask, bool shown) {
 void frameHall(engine::GameObject* marker, float size) {
   GameMain* gm = GameMain::Ins;
   engine::GameObject* cameraObject = gm ? gm->One.get() : nullptr;
-  if (!cameraObject) return;
+  if (!cameraObject)
+    return engine::log::missing("tutorial", "the hall camera (GameMain One)", "the hall is not framed");
   if (engine::Camera* camera = cameraObject->getComponent<engine::Camera>()) camera->orthographicSize = size;
-  if (!marker) return;
+  if (!marker) return;  // no point to frame: only the size changes
   engine::Vec3 at = cameraObject->transform().position();
   const engine::Vec3 target = marker->transform().position();
   at.x = target.x;
@@ -153,7 +154,9 @@ void XinShouStep::awake() { UImain::awake(); }
 void XinShouStep::bindNext(void (*press)(XinShouStep&)) {
   engine::GameObject* o = next_.get();
   engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
-  if (!b) return;
+  if (!b)
+    return engine::log::missing(gameObject(), "its next button (a Button on field next_)",
+                                "the step cannot be passed by it");
   engine::Ref<XinShouStep> self(this);
   b->onClick().add([self, press] {
     if (XinShouStep* me = self.get()) press(*me);

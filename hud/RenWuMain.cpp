@@ -9,11 +9,11 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/NetTime.h"
+#include "core/SaveDataFacts.h"
 #include "core/StoredTime.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/template.h"
-#include "engine/tween.h"
 #include "engine/world.h"
 #include "hud/NewUI_RenWu.h"
 #include "hud/NewUI_Start.h"
@@ -95,10 +95,33 @@ RenWuMain& addTaskGoals(engine::World& world) {
 
 void RenWuMain::readFields(const engine::TemplateFields& f) { f.read("HongDianTime", HongDianTime); }
 
-void RenWuMain::awake() { ins = this; }
+void RenWuMain::awake() {
+  ins = this;
+  engine::Ref<RenWuMain> self(this);
+  dots_.emplace(
+      world(),
+      [self] {
+        if (RenWuMain* me = self.get()) me->HongDianChange();
+      },
+      [self] {
+        RenWuMain* me = self.get();
+        return !me || me->CanCLagain;
+      });
+  auto& save = world().service<SaveDataFacts>();
+  facts_.add(save.tasksChanged, [self] {
+    if (RenWuMain* me = self.get()) me->dots_->due();
+  });
+  facts_.add(save.taskCounterRose, [self](int type, int value) {
+    RenWuMain* me = self.get();
+    if (!me) return;  // the task panel left with its scene
+    if (type < 0 || type >= kCounterTypes || value >= me->nextTarget_[static_cast<size_t>(type)]) me->dots_->due();
+  });
+}
 
 void RenWuMain::onDestroy() {
   if (ins == this) ins = nullptr;
+  facts_.leaveAll();
+  dots_.reset();
 }
 
 void RenWuMain::start() {
@@ -106,11 +129,13 @@ void RenWuMain::start() {
   RenWu.clear();
   ChengJiu.clear();
   if (networkTimeSettled()) StartMeTime();
-  StartHongDainShow();
+  dots_->due();
 }
 
 void RenWuMain::update() {
   if (!decided_ && networkTimeSettled()) StartMeTime();
+  // Once decided there is nothing left to look at each frame.
+  if (decided_) setEnabled(false);
 }
 
 bool RenWuMain::networkTimeSettled() const {
@@ -138,8 +163,6 @@ void RenWuMain::StartMeTime() {
     ChengJuAdd();
   } else if (days >= 1) {
     HuoAllData::AllStartRenWuNumber();
-    // The day's free lottery draws are back: the HUD read the count before this reset.
-    if (NewUI_Start* hud = NewUI_Start::Ins) hud->ShowChouJiangDot();
     HuoAllData::AddDisTimeRenWu(StoredTime::format(now));
     ChangeNewDayRenwu();
   }
@@ -149,7 +172,8 @@ void RenWuMain::ChangeNewDayRenwu() {
   for (int id : savedDailyIds()) HuoAllData::ClearOneDayRenWU(id);
   HuoAllData::ClearRenWuID();
   RiChang.clear();
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no daily tasks are drawn");
   std::vector<const ItemToRW*> candidates;
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu1.dataArray) candidates.push_back(&row);
   int wanted = GameMain::Ins->tmpALLDataTOConfig.RenWuNumber;
@@ -168,7 +192,8 @@ void RenWuMain::ChangeNewDayRenwu() {
 }
 
 void RenWuMain::RenWuAdd() {
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no tasks are set up");
   RenWu.clear();
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu2.dataArray) {
     auto task = std::make_shared<MeRenWuClass>();
@@ -179,7 +204,8 @@ void RenWuMain::RenWuAdd() {
 }
 
 void RenWuMain::ChengJuAdd() {
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no achievements are set up");
   ChengJiu.clear();
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu3.dataArray) {
     auto task = std::make_shared<MeRenWuClass>();
@@ -289,14 +315,15 @@ bool RenWuMain::CeShiRenWUwNCheng(int IDToRenwu, MeRenWuClass& t) {
   return false;
 }
 
-void RenWuMain::StartHongDainShow() {
-  engine::Ref<RenWuMain> self(this);
-  engine::tween::delayedCall(&gameObject(), HongDianTime, [self] {
-    RenWuMain* me = self.get();
-    if (!me) return;
-    if (me->CanCLagain) me->HongDianChange();
-    me->StartHongDainShow();
-  });
+void RenWuMain::noteTargets() {
+  nextTarget_.fill(std::numeric_limits<int>::max());
+  for (const TaskList* list : {&RiChang, &RenWu, &ChengJiu})
+    for (const auto& task : *list) {
+      const int type = task->tmpMEdATA->Tasktype;
+      if (task->myIdtier != 0 || type < 0 || type >= kCounterTypes) continue;
+      int& target = nextTarget_[static_cast<size_t>(type)];
+      target = std::min(target, task->tmpMEdATA->Numbertasks);
+    }
 }
 
 void RenWuMain::HongDianChange() {
@@ -313,6 +340,7 @@ void RenWuMain::HongDianChange() {
     return std::any_of(list.begin(), list.end(), [](const auto& t) { return t->myIdtier == 1; });
   };
   const bool daily = anyDue(RiChang), main = anyDue(RenWu), achievement = anyDue(ChengJiu);
+  noteTargets();
   if (panel) {
     if (daily) showDot(panel->HongDian3.get(), true);
     if (main) showDot(panel->HongDian1.get(), true);

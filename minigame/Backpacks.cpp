@@ -1,6 +1,7 @@
 #include "minigame/Backpacks.h"
 
 #include "engine/component_registry.h"
+#include "engine/log.h"
 
 WoodBagPlayer* WoodBagPlayer::ins = nullptr;
 AiWoodBag* AiWoodBag::ins = nullptr;
@@ -11,7 +12,7 @@ void WoodBagBase::awake() {
   // The pieces are the children of the backpack's "Bag" object, in stacking order.
   if (!allBagWood.empty()) return;
   engine::GameObject* bag = gameObject().find("Bag");
-  if (!bag) return;
+  if (!bag) return engine::log::missing(gameObject(), "child \"Bag\"", "the backpack shows no wood");
   for (engine::GameObject* piece : bag->children()) allBagWood.push_back(piece);
 }
 

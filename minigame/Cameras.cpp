@@ -7,6 +7,7 @@
 #include "core/GameMain.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "framework/event_dispatch.h"
@@ -69,7 +70,7 @@ template <class Cam>
 void keepOffset(Cam& cam) {
   if (!cam.tmpCanDShow) return;
   engine::GameObject* t = cam.target.get();
-  if (!t) return;
+  if (!t) return;  // no one to follow until a match locks the camera on
   engine::Vec3 p = t->transform().position();
   cam.transform().setPosition({p.x - cam.offset.x, cam.transform().position().y, p.z - cam.offset.z});
 }
@@ -138,7 +139,7 @@ void CamerGoPlay::CanFlow(int IDToShow) {
 void CamerGoPlay::CameraGoShow(bool cANsHW) {
   tmpCanDShow = false;
   const LeveConfig* L = currentLevel();
-  if (!L) return;
+  if (!L) return engine::log::missing(gameObject(), "the current level's row", "the camera stays where it is");
   turn_.kill();
   move_.kill();
   if (!cANsHW) {

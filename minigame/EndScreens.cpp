@@ -57,7 +57,7 @@ void returnToHall(bool) {
   // Out of the special level, the level the player is on is held again.
   if (playingSpecialLevel()) GameMain::Ins->LoadAwakeConfig(HuoAllData::ShowLeves());
   if (GameMain::Ins) GameMain::Ins->CameraChange(1);
-  if (!w) return;
+  if (!w) return;  // the world is already gone (the program is closing)
   applyLightingPreset(*w, kHallLighting);
   auto& links = w->service<MatchLinks>();
   if (links.showHallHud) links.showHallHud(true);
@@ -69,7 +69,7 @@ void freeHall(bool offerTutorial) {
     if (GameMain::Ins && GameMain::Ins->UIMgr) GameMain::Ins->UIMgr->CreateUIByPath(kTutorialStep4, true);
     return;
   }
-  if (!w) return;
+  if (!w) return;  // the world is already gone (the program is closing)
   // The level panel locked the hall camera on its way into the match; the end screen frees it.
   if (CameraCanGo::ins && CameraCanGo::ins->state() == -1)
     EventDispatchSync::EventDispatch::Dispatch<bool>(EventConst::tmpCameraCanGo, true);

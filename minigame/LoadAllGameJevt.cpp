@@ -190,12 +190,12 @@ void LoadAllGameJevt::LoadTrainGo(const std::string& TrainFather, const std::str
   GameMain* gm = GameMain::Ins;
   const TrainFbx* T = skinRow(gm->tmpPiFuConfig.TrainFbx, HuoAllData::ShowTrainID(), "train");
   engine::GameObject* father = spawn(TrainFather, "player's train parent");
-  if (!father) return;
+  if (!father) return;  // logged by spawn
   tmpFather = father;
   allLoad.push_back(father);
   TrainGo* go = father->getComponent<TrainGo>();
   engine::GameObject* head = spawn(T->PlayingTrainHandFBX, "player's train head");
-  if (!head) return;
+  if (!head) return;  // logged by spawn
   head->transform().setPosition(templatePosition(trainHand));
   tmpTrain = head;
   allLoad.push_back(head);
@@ -222,12 +222,12 @@ void LoadAllGameJevt::LoadTrainGo(const std::string& TrainFather, const std::str
 void LoadAllGameJevt::LoadTrainGoAI(const std::string& TrainFather, const std::string& trainHand,
                                     const std::string& trainBox, int NumberCanShowNumberToTrain) {
   engine::GameObject* father = spawn(TrainFather, "rival's train parent");
-  if (!father) return;
+  if (!father) return;  // logged by spawn
   tmpFatherAI = father;
   allLoad.push_back(father);
   TrainGoAI* go = father->getComponent<TrainGoAI>();
   engine::GameObject* head = spawn(trainHand, "rival's train head");
-  if (!head) return;
+  if (!head) return;  // logged by spawn
   tmpTrainAI = head;
   head->setParent(father, true);
   allLoad.push_back(head);
@@ -253,7 +253,7 @@ void LoadAllGameJevt::LoadTrainGoAI(const std::string& TrainFather, const std::s
 void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
   const PlayerFbx* P = skinRow(GameMain::Ins->tmpPiFuConfig.PlayerFbx, HuoAllData::ShowPlayerID(), "character");
   engine::GameObject* player = spawn(P->PlayingPlayerFBX, "character");
-  if (!player) return;
+  if (!player) return;  // logged by spawn
   tmpCshOW = player->getComponent<CeShiPlay>();
   engine::Vec3 start = templatePosition(tmpPlayers);
   groundY_ = start.y;
@@ -263,7 +263,7 @@ void LoadAllGameJevt::LoadLevePeopleToPlay(const std::string& tmpPlayers) {
 
 void LoadAllGameJevt::LoadLevePeopleToAI(const std::string& tmpai) {
   engine::GameObject* rival = spawn(tmpai, "rival");
-  if (!rival) return;
+  if (!rival) return;  // logged by spawn
   tmpCshOWAI = rival->getComponent<AIGoScript>();
   if (AIGoScript* ai = tmpCshOWAI.get()) ai->TarinHand = tmpTrainAI;
   allLoad.push_back(rival);

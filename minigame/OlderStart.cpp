@@ -150,7 +150,7 @@ void UIStart::GoPlaying() {
   engine::Ref<UIStart> self = this;
   engine::tween::delayedCall(&gameObject(), 0.35f, [self] {
     UIStart* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the panel closed before the delay ran
     if (GameMain::Ins) GameMain::Ins->LoadAwakeConfig(HuoAllData::ShowLeves());
     if (StartOlderMatch()) {
       me->Close();
@@ -169,7 +169,7 @@ void UIStart::ShowShengJI() {
   engine::Ref<UIStart> self = this;
   engine::tween::delayedCall(&gameObject(), 0.3f, [self] {
     UIStart* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the panel closed before the delay ran
     if (engine::GameObject* b = me->ShengJi.get())
       if (auto* image = b->getComponent<engine::Image>()) image->setSprite(me->tmpOne);
     setInteractable(me->ShengJi, true);
@@ -355,7 +355,7 @@ void UIStartButton::KanUp() {
 
 void UIStartButton::rewardLevel() {
   auto u = upgradeOf(prop_, TmpMe);
-  if (!u) return;
+  if (!u) return engine::log::missing(gameObject(), "the upgrade row of this button", "no level is given");
   SendGameEvent("gt_exad_show_end", u->adKey, u->adValue);
   int lv = level();
   // A reward queued twice for one row, or one arriving after the row was capped, stops at the cap.
@@ -384,7 +384,7 @@ void UIStartButton::raise(int from, bool spend) {
   bool unlocked = prop_ && from == 0;
   engine::tween::delayedCall(&gameObject(), 0.25f, [self, unlocked] {
     UIStartButton* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the panel closed before the delay ran
     USratSun* f = me->father();
     if (f) me->setButtonSprite(f->ShowDianji);
     setInteractable(me->CanShows, true);
@@ -400,7 +400,9 @@ void UIStartButton::update() {
   if (!CanShowChange) return;
   if (prop_ && tmpQs <= 0) return;
   USratSun* f = father();
-  if (!f) return;
+  if (!f)
+    return engine::log::missing(gameObject(), "its upgrade page (USratSun, field tmpMeFather)",
+                                "the buy button does not follow the gold");
   int gold = HuoAllData::ShowGard();
   if (tmpMeMoNey < 0 || gold < tmpMeMoNey)
     setButtonSprite(f->ShowButtonHui);
@@ -450,7 +452,8 @@ void UIteshu::readFields(const engine::TemplateFields& f) {
 
 void UIteshu::bind(bool timeOk) {
   engine::Button* b = buttonOf(CanShows);
-  if (!b) return;
+  if (!b)
+    return engine::log::missing(gameObject(), "button \"CanShows\"", "the special level cannot be started from it");
   if (listener_) b->onClick().remove(listener_);
   listener_ = b->onClick().add([this, timeOk] { timeOk ? TimeOk() : GuangGaoPlay(); });
   boundToTimeOk_ = timeOk;
@@ -514,7 +517,8 @@ void UIteshu::TimeOk() {
 
 void UIteshu::GoPaying() {
   GameMain* root = GameMain::Ins;
-  if (!root) return;
+  if (!root)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "the special level does not start");
   root->LoadAwakeTeConfig(minigame::kSpecialLevel);
   if (!StartOlderMatch()) return;
   if (UIStart* panel = tmpQmE.get()) panel->Close();

@@ -98,7 +98,7 @@ void treeData::punch(int times) {
   engine::Ref<treeData> self = this;
   engine::tween::value(&me, 0, static_cast<float>(times), each * static_cast<float>(times), [self, rest](float t) {
     treeData* tree = self.get();
-    if (!tree) return;
+    if (!tree) return;  // the tree left with its match
     float phase = t - std::floor(t);
     float swing = 5.0f * std::sin(phase * 3 * 2 * std::numbers::pi_v<float>) * (1 - phase);
     tree->transform().setLocalEulerAngles({rest.x + swing, rest.y, rest.z});

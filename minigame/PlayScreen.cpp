@@ -280,7 +280,7 @@ void UIRockerPlay::CloseMe(bool over) {
 
 void UIRockerPlay::TimeToME(int seconds) {
   engine::Text* t = DaoJishi.get();
-  if (!t) return;
+  if (!t) return;  // the countdown reached 0 and its text was removed
   t->setText(std::to_string(seconds));
   if (seconds == 0) {
     world().destroy(&t->gameObject());

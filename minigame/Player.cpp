@@ -88,7 +88,9 @@ void CeShiPlay::update() {
 
 void CeShiPlay::cANaDDmYpLAYERING() {
   UIRockerPlay* screen = GameMain::Ins ? GameMain::Ins->tmpS.get() : nullptr;
-  if (!screen) return;
+  if (!screen)
+    return engine::log::missing(gameObject(), "the play screen (GameMain tmpS)",
+                                "the character takes no input from it");
   if (UIRockerPlay* old = js.get()) {
     old->OnJoyStickTouchBegin.remove(beginId_);
     old->OnJoyStickTouchMove.remove(moveId_);
@@ -201,7 +203,7 @@ MyAnimationZhu FSMplayer::state() const {
 
 void FSMplayer::CanGoNoDisTree() {
   CeShiPlay* me = tmpMe.get();
-  if (!me) return;
+  if (!me) return engine::log::missing(gameObject(), "its character (CeShiPlay, tmpMe)", "the character stands still");
   for (auto& ref : me->tmpALLCanDis)
     if (NewTreeData* tree = ref.get()) tree->CanGoNoDisMe();
   me->tmpALLCanDis.clear();
@@ -237,7 +239,7 @@ void PlayerDao_D::LoadDaoToshow() {
   engine::GameObject* hand = tmpShouGuGe.get();
   if (!hand || row.TMppIfU.empty() || !world().assets() || !world().assets()->exists(row.TMppIfU)) return;
   engine::GameObject* axe = engine::instantiate(row.TMppIfU, hand);
-  if (!axe) return;
+  if (!axe) return;  // logged by the loader
   axe->transform().setLocalPosition(row.tmpPos);
   engine::tween::localRotate(*axe, row.tmpRat, 0.1f);
   axe->transform().setLocalScale(row.tmpScal);
@@ -304,7 +306,7 @@ void PlayerDao_D::dropTool() {
 
 void PlayerDao_D::Dao_D() {
   const DaoJuConfig* c = props();
-  if (!c) return;
+  if (!c) return engine::log::missing(gameObject(), "the composition root (GameMain)", "the stick has no effect");
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
   engine::GameObject* knife = minigame::holdTool(tmpShouGuGe.get(), c->Dao_D.DaoWuTi, "Dao", c->Dao_D.DaoPos,
@@ -326,7 +328,7 @@ void PlayerDao_D::Dao_D() {
 
 void PlayerDao_D::Bang_D() {
   const DaoJuConfig* c = props();
-  if (!c) return;
+  if (!c) return engine::log::missing(gameObject(), "the composition root (GameMain)", "the club has no effect");
   dropTool();
   if (engine::GameObject* axe = tmpFuTou.get()) axe->setActive(false);
   engine::GameObject* stick = minigame::holdTool(tmpShouGuGe.get(), c->mugun.MuGunMoxing, "MuGun", c->mugun.DaoPos,

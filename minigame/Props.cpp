@@ -9,6 +9,7 @@
 #include "engine/collider.h"
 #include "engine/assets.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "minigame/Cameras.h"
@@ -135,7 +136,7 @@ void PropPickup::start() {
 void PropPickup::update() {
   if (!CanSHow) return;
   engine::GameObject* target = rival();
-  if (!target) return;
+  if (!target) return engine::log::missing(gameObject(), "the rival", "the prop stays where it is");
   chase_.kill(false);
   chase_ = engine::tween::move(gameObject(), target->transform().position(), 0.15f);
 }
@@ -218,7 +219,7 @@ void WuYu_D::pick(engine::GameObject* victim, int victimSide, int strikes) {
 void WuYu_D::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& o = other.gameObject();
   const DaoJuConfig* c = props();
-  if (!c) return;
+  if (!c) return engine::log::missing(gameObject(), "the composition root (GameMain)", "the cloud has no effect");
   if (IDTwoShow == minigame::kPlayerSide) {
     if (!o.compareTag(minigame::kTagPlayer)) return;
     showInsetCamera(true);
@@ -264,7 +265,7 @@ void WuYunSun_D::GoDown() {
     engine::Ref<WuYunSun_D> self = this;
     engine::tween::scale(gameObject(), 0.0f, 0.35f).onComplete([self] {
       WuYunSun_D* me = self.get();
-      if (!me) return;
+      if (!me) return;  // the cloud left with its match
       showInsetCamera(false);
       if (WuYu_D* father = me->TmpMeFather.get()) me->world().destroy(&father->gameObject());
     });
@@ -345,7 +346,7 @@ void ZhaDan_D::update() {
   PropPickup::update();
   if (!CanFlow || exploded) return;
   engine::GameObject* target = rival();
-  if (!target) return;
+  if (!target) return engine::log::missing(gameObject(), "the rival", "the bomb stays where it is");
   engine::Vec3 at = target->transform().position();
   homing_.kill(false);
   homing_ = engine::tween::move(gameObject(), {at.x, at.y + tmpQ, at.z}, 2.0f);

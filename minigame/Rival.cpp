@@ -9,6 +9,7 @@
 #include "engine/animator.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/template.h"
 #include "engine/tween.h"
@@ -105,7 +106,7 @@ void AIGoScript::CanGoGetWoodGoKillWood() {
   std::vector<NewTreeData*> candidates = gather(true);
   // With its own half bare (the player felled it) the rival goes for the nearest tree anywhere.
   if (candidates.empty()) candidates = gather(false);
-  if (candidates.empty()) return;
+  if (candidates.empty()) return;  // every tree is felled
   NewTreeData* taken = candidates.front();
   if (taken->CanCanMe && candidates.size() > 1) taken = candidates[1];
   sendState(MyAnimationZhuAI::pao);
@@ -148,7 +149,8 @@ void AIGoScript::update() {
 }
 
 void AIGoScript::AddListTOtREE() {
-  if (!AllTreeManager::ins) return;
+  if (!AllTreeManager::ins)
+    return engine::log::missing(gameObject(), "the match's tree manager (AllTreeManager)", "the rival knows no trees");
   float r = static_cast<float>(reach());
   engine::Vec3 here = transform().position();
   std::vector<engine::Ref<NewTreeData>> copy = AllTreeManager::ins->alltree;
@@ -189,11 +191,13 @@ void AIGoScript::CanGoFlower() {
 
 void AIGoScript::CanDIssWood() {
   AllCanShowWoodAI* track = AllCanShowWoodAI::ins;
-  if (!track) return;
+  if (!track)
+    return engine::log::missing(gameObject(), "the rival's track (AllCanShowWoodAI)", "the rival keeps its wood");
   int n = track->registeredCount();
   if (n >= static_cast<int>(track->allWoodCanGo.size())) return;
   WoodMainBase* slot = track->allWoodCanGo[static_cast<size_t>(n)].get();
-  if (!slot) return;
+  if (!slot)
+    return engine::log::missing(track->gameObject(), "the next slot of the rival's track", "the rival keeps its wood");
   sendState(MyAnimationZhuAI::pao);
   if (auto* c = slot->getComponent<engine::Collider>()) c->setEnabled(true);
   FlowObj = &slot->gameObject();
@@ -215,7 +219,7 @@ class RivalState : public Fsmbase {
   RivalState(FSMAI& host, int index) : host_(&host), index_(index) {}
   void OnEnter() override {
     FSMAI* h = host_.get();
-    if (!h) return;
+    if (!h) return;  // the rival left with its match
     h->setIndex(index_);
     if (index_ == static_cast<int>(MyAnimationZhuAI::daiji)) h->enterIdle();
   }
@@ -275,7 +279,7 @@ void FSMAI::enterIdle() {
 
 void FSMAI::CanGoNoDisTree() {
   AIGoScript* me = tmpMe.get();
-  if (!me) return;
+  if (!me) return engine::log::missing(gameObject(), "its rival (AIGoScript, tmpMe)", "the rival stands still");
   for (auto& ref : me->tmpALLCanDis)
     if (NewTreeData* tree = ref.get()) tree->CanGoNoDisMe();
   me->tmpALLCanDis.clear();

@@ -5,6 +5,7 @@
 #include "core/RewardedAdGate.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -127,12 +128,32 @@ int price(int kind, int id) {
 
 void preview(int kind, int id) {
   LoadShowPeople* stage = LoadShowPeople::ins;
-  if (!stage) return;
+  if (!stage) return engine::log::missing("skin screen", "the skin stage (LoadShowPeople)", "nothing is previewed");
   switch (kind) {
     case kTrain: stage->LoadOnChangeTrain(id); break;
     case kCharacter: stage->LoadOnChangePeoPLe(id); break;
     case kWeapon: stage->LoadOnChangeWuQi(id); break;
   }
+}
+
+hall::Purchase buy(int kind, int id) {
+  hall::Purchase p;
+  if (owned(kind, id)) {
+    p.outcome = hall::Outcome::AtCap;
+    return p;
+  }
+  const int cost = price(kind, id);
+  if (cost < 0) return p;  // no such skin in the asset
+  if (HuoAllData::ShowGard() < cost) {
+    p.outcome = hall::Outcome::TooPoor;
+    return p;
+  }
+  HuoAllData::ChangeGard(-cost, false);
+  setOwned(kind, id);
+  select(kind, id);
+  p.gold = cost;
+  p.outcome = hall::Outcome::Bought;
+  return p;
 }
 
 }  // namespace skins
@@ -221,17 +242,11 @@ void UIPiFuTab::ownedRedraw() {
 
 void UIPiFuTab::CanGetPlayerPiFu() {
   if (IDPlayer == 0) return;
-  if (skins::owned(kind_, IDPlayer)) {
-    toast("已拥有");
-    return;
-  }
-  int cost = skins::price(kind_, IDPlayer);
-  if (cost < 0) return;  // no such skin in the asset
-  if (HuoAllData::ShowGard() >= cost) {
-    HuoAllData::ChangeGard(-cost, false);
-    grant(IDPlayer);
-  } else {
-    toast("金币不足");
+  switch (skins::buy(kind_, IDPlayer).outcome) {
+    case hall::Outcome::Bought: ownedRedraw(); return;
+    case hall::Outcome::AtCap: toast("已拥有"); return;
+    case hall::Outcome::TooPoor: toast("金币不足"); return;
+    case hall::Outcome::Locked: return;  // no such skin in the asset
   }
 }
 
@@ -253,7 +268,7 @@ void UIPiFuTab::CanShowGuangGao() {
   engine::Ref<UIPiFuTab> self = this;
   RequestRewardedAd(request, [self, id] {
     UIPiFuTab* tab = self.get();
-    if (!tab) return;
+    if (!tab) return;  // the page closed while the ad played
     tab->IDPlayer = id;
     tab->grant(id);
   });
@@ -306,7 +321,8 @@ void UIButtonCanShow::CanFen(int myIDs) {
 
 void UIButtonCanShow::CanShowsButton() {
   UIPiFuTab* t = tab();
-  if (!t) return;
+  if (!t)
+    return engine::log::missing(gameObject(), "its tab (UIPiFuTab, field tmpMeFather)", "the button does nothing");
   for (auto& [id, slot] : t->slots) {
     UIButtonCanShow* s = slot.get();
     if (!s || s == this) continue;

@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/object.h"
+#include "hall/Purchases.h"
 
 namespace engine {
 class Text;
@@ -34,6 +35,9 @@ void select(int kind, int id);
 int price(int kind, int id);
 // Shows the skin's model on the skin stage.
 void preview(int kind, int id);
+// Buys the skin for its gold price, then owns and selects it. At the cap when it is owned
+// already; locked when the skin asset has no such skin.
+hall::Purchase buy(int kind, int id);
 }  // namespace skins
 
 // One tab of the shop; UIPiFuJuSe, UIPiFuHuoChe and UIPiFuDaoJu differ only in their kind, the

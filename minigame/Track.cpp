@@ -172,7 +172,7 @@ void WoodMainBase::CanShowMyAddPlayer2() {
   float y = transform().position().y;
   engine::tween::moveAxis(gameObject(), 1, y + 1.0f, 0.25f).onComplete([me, registerAfterRise] {
     WoodMainBase* slot = me.get();
-    if (!slot) return;
+    if (!slot) return;  // the slot left with its match
     const LeveConfig* L = currentLevel();
     float down = L ? L->WoodGoDownTime : 0.25f;
     float yNow = slot->transform().position().y;

@@ -7,6 +7,7 @@
 #include "core/HuoAllData.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/template.h"
 #include "engine/world.h"
@@ -109,7 +110,7 @@ float* TrainHeadBase::progressOut() const {
 void TrainHeadBase::ReadRotation() {
   TrackManagerBase* t = track();
   WoodMainBase* slot = t ? t->slotAt(CanShow - 3) : nullptr;
-  if (!slot) return;
+  if (!slot) return;  // before the track's first slot or past its last
   float y = slot->transform().localEulerAngles().y;
   if (y != 0)
     turnTo(*this, turn_, {0, y, 0}, 0.2f);
@@ -160,7 +161,7 @@ void TrainHeadBase::startCarriages(int n) {
 
 void TrainHeadBase::runRequest() {
   TrackManagerBase* t = track();
-  if (!t) return;
+  if (!t) return engine::log::missing(gameObject(), "its side's track", "the train does not move on");
   if (CanShow == 0) {
     int n = t->registeredCount();
     WoodMainBase* last = t->slotAt(n - 1);
@@ -209,7 +210,7 @@ void TrainHeadBase::speedUp(float capScale) {
 void TrainHeadBase::moveStep() {
   TrackManagerBase* t = track();
   WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
-  if (!slot) return;
+  if (!slot) return;  // past the track's last slot
   engine::Vec3 target = slotTarget(*slot);
   float d = engine::distance(transform().position(), target);
   if (mayMove()) transform().setPosition(engine::moveTowards(transform().position(), target, tmpCanGo));
@@ -309,7 +310,7 @@ void TrainHandGoAddTraing::start() {
 
 void TrainHandGoAddTraing::update() {
   auto* head = getComponent<TrainHand>();
-  if (!head) return;
+  if (!head) return engine::log::missing(gameObject(), "component TrainHand", "the win is not checked");
   if (head->CanShow >= (currentLevel() ? currentLevel()->tmpplayerZhenMuID : 0) && CanWin) CanEnd = true;
   if (!CanEnd) return;
   if (LoadAllGameJevt::ins) LoadAllGameJevt::ins->logEvent("finish 1");
@@ -325,7 +326,7 @@ void TrainHandGoAddTraingAI::start() { NumberToTrains = 0; }
 
 void TrainHandGoAddTraingAI::update() {
   auto* head = getComponent<TrainHandAI>();
-  if (!head) return;
+  if (!head) return engine::log::missing(gameObject(), "component TrainHandAI", "the rival's win is not checked");
   if (head->CanShow >= (currentLevel() ? currentLevel()->tmpAIZhenMuID : 0) && CanPlayer) CanGoPlayer = true;
   if (CanGoPlayer) {
     LoadNewUI();
@@ -396,7 +397,7 @@ void TrainGoBase::CanAddGoShowMyDown() {
 
 void TrainGoBase::CanAddBoxSpeed(int IdToNumber) {
   TrackManagerBase* t = trackOf(rival());
-  if (!t) return;
+  if (!t) return engine::log::missing(gameObject(), "its side's track", "the carriages keep their speed");
   for (auto& ref : tmpAllTarn) {
     engine::GameObject* o = ref.get();
     auto* box = o ? o->getComponent<TrainBoxBase>() : nullptr;
@@ -451,7 +452,7 @@ void TrainBoxBase::start() {
 void TrainBoxBase::ReadRotation() {
   TrackManagerBase* t = track();
   WoodMainBase* slot = t ? t->slotAt(CanShow) : nullptr;
-  if (!slot) return;
+  if (!slot) return;  // before the track's first slot or past its last
   float y = slot->transform().localEulerAngles().y;
   if (y != 0)
     turnTo(*this, turn_, {tmpMeReop.x, y + tmpMeReop.y, 0}, 0.2f);

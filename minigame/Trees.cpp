@@ -8,6 +8,7 @@
 #include "core/config/lookups.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/world.h"
@@ -175,7 +176,8 @@ void NewTreeData::ShowSuiPian() {
   LoadAllGameJevt* match = LoadAllGameJevt::ins;
   if (!match || !GameMain::Ins || !AllNumberToLoad::ins || AllSuiPian.size() < 3) return;
   const ItemGKDiaoLuo* row = config::perLevelRow(GameMain::Ins->tmpShowGKDiaoLUo.dataArray, HuoAllData::ShowLeves());
-  if (!row) return;
+  if (!row)
+    return engine::log::missing(gameObject(), "the drop row of the current level", "the tree drops no fragment");
   engine::Random& rng = match->matchRandom();
   int r = rng.range(0, 3);
   size_t piece = 0;
@@ -239,7 +241,7 @@ void NewWoodData::sinkThen(std::function<void()> then) {
   engine::Ref<NewWoodData> me(this);
   engine::tween::shakePosition(tree->gameObject(), 0.1f, 0.1f, 2).onComplete([me, then] {
     NewWoodData* w = me.get();
-    if (!w) return;
+    if (!w) return;  // the wood left with its match
     engine::GameObject* sink = w->tmpOne.get();
     if (!sink) {
       then();
@@ -289,7 +291,7 @@ void PlayerSuiPian::ShowMe() {
   float y = transform().position().y;
   engine::tween::moveAxis(gameObject(), 1, y + 1, 0.15f).onComplete([me, y] {
     PlayerSuiPian* p = me.get();
-    if (!p) return;
+    if (!p) return;  // the fragment left with its match
     engine::tween::moveAxis(p->gameObject(), 1, y, 0.35f).onComplete([me] {
       if (PlayerSuiPian* q = me.get(); q && !q->picked_) q->touchable = true;
     });
@@ -316,7 +318,7 @@ void PlayerSuiPian::onTriggerEnter(engine::Collider& other) {
   float y = transform().position().y;
   engine::tween::moveAxis(gameObject(), 1, y + 1, 0.15f).onComplete([me, y] {
     PlayerSuiPian* p = me.get();
-    if (!p) return;
+    if (!p) return;  // the fragment left with its match
     engine::tween::moveAxis(p->gameObject(), 1, y, 0.35f).onComplete([me] {
       if (PlayerSuiPian* q = me.get()) q->world().destroy(&q->gameObject());
     });

@@ -74,7 +74,8 @@ void ChanegKePlaying::update() {
   }
   if (!CanDis) return;
   engine::GameObject* target = tmpCanFlow.get();
-  if (!target) return;
+  if (!target)
+    return engine::log::missing(gameObject(), "the level's passenger-floor object tmpQ", "it stays where it is");
   engine::Vec3 to = target->transform().position();
   transform().lookAt(to);
   transform().setPosition(engine::moveTowards(transform().position(), to, speed));

@@ -13,6 +13,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/HallHud.h"
 #include "hall/OutMoney.h"
+#include "hall/Purchases.h"
 #include "panels/PanelServices.h"
 
 using VURovev::Common::BtnAudioType;
@@ -70,14 +71,12 @@ void Newui_ATM2::CanPlaying() {
 }
 
 void Newui_ATM2::collect(int times) {
-  HuoAllData::ChangeRenwu19_33(33, 1);
-  const int gold = HuoAllData::ShowATMGold();
-  HuoAllData::ChangeGard(gold * times, false);
+  const hall::Purchase cashed = hall::cashOutAtm(times);
   auto flight = std::make_shared<Flight>();
   engine::GameObject* atm = atmObject();
   AllRoomMain* hall = AllRoomMain::ins;
   const std::string& coin = GameMain::Ins ? GameMain::Ins->tmpALLDataTOConfig.Money : std::string();
-  if (gold > 0 && atm && hall && !coin.empty()) {
+  if (cashed.credited > 0 && atm && hall && !coin.empty()) {
     const engine::Vec3 at = atm->transform().position();
     engine::Random& random = world().random();
     flight->Number = kCoins;
@@ -95,8 +94,6 @@ void Newui_ATM2::collect(int times) {
     flights_.push_back(flight);
   }
   OutMoney(flight);
-  HuoAllData::ChangeRenwu1(gold);
-  HuoAllData::ChangeATMGold(-gold, false);
   CloseME();
 }
 

@@ -3,6 +3,7 @@
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -79,44 +80,37 @@ void FacilityPage::DianPuShow() {
 void FacilityPage::StartHand(int L) { tier.show(tierOf(L, firstTierTop(), 19)); }
 
 void FacilityPage::StartMeData() {
-  Row row;
-  if (!currentRow(row)) return;
+  hall::FacilityRow row;
+  if (!hall::facilityRow(facility(), row)) return;
   ButtonShow = 0;
   CanBuy->setInteractable(true);
   setText(tmpLevel, std::to_string(row.level));
   showFigures();
-  band.show(levelBand(row.level, Bands::Facility, hall::config().tmpALLDataTOConfig.GameLevel, noun()));
+  band.show(levelBand(row.level, Bands::Facility, hall::levelCap(), noun()));
+  markCosts(row);
+  if (savedLevel() >= hall::levelCap()) CanBuy->gameObject().setActive(false);
+}
+
+Shortage FacilityPage::markCosts(const hall::FacilityRow& row) {
   const Costs need{row.gold, row.wood, row.tickets};
   const Shortage s =
       shortageOf(need, {HuoAllData::ShowGard(), HuoAllData::ShowWood(), HuoAllData::ShowChePiao()});
   costs.show(need, s);
   ButtonShow = s.buttonShow;
-  if (savedLevel() >= hall::config().tmpALLDataTOConfig.GameLevel) CanBuy->gameObject().setActive(false);
+  return s;
 }
 
 void FacilityPage::AddLeve() {
   beforeBuy();
   buttonSound(BtnAudioType::Normal);
-  Row row;
-  if (!currentRow(row)) return;
+  hall::FacilityRow row;
+  if (!hall::facilityRow(facility(), row)) return;
+  const hall::Purchase p = hall::upgradeFacility(facility());
   // The marks are decided again: gold that arrived while the panel was open counts.
-  const Costs need{row.gold, row.wood, row.tickets};
-  const Shortage s =
-      shortageOf(need, {HuoAllData::ShowGard(), HuoAllData::ShowWood(), HuoAllData::ShowChePiao()});
-  costs.show(need, s);
-  ButtonShow = s.buttonShow;
-  if (s.any()) {
-    costs.shake(s);
-    return;
-  }
-  const int before = savedLevel();
-  analytics(event(), "lev", std::to_string(before));
-  if (before >= hall::config().tmpALLDataTOConfig.GameLevel) return;
-  raiseLevel();
-  HuoAllData::ChangeGard(-row.gold, false);
-  HuoAllData::ChangeWood(-row.wood, false);
-  refreshHall();
-  const int now = savedLevel();
+  if (p.outcome == hall::Outcome::TooPoor) costs.shake(markCosts(row));
+  if (p.outcome == hall::Outcome::AtCap) markCosts(row);
+  if (!p.bought()) return;
+  const int now = p.levelAfter;
   StartHand(now);
   StartMeData();
   ShwoTeXiao(!(now == 1 || now == 10 || now == 20));
@@ -129,22 +123,8 @@ void NewUI_AnJian::readFields(const engine::TemplateFields& f) {
   tmpSpeed = need<engine::Text>(f, *this, "tmpSpeed", "Panel/Speed");
 }
 
-bool NewUI_AnJian::currentRow(Row& out) const {
-  AnJianData* d = securityData();
-  if (!d) return false;
-  const Item& r = d->tmpAnJianData;
-  out = {r.Level, r.Gold, r.Wood, r.Ticket};
-  return true;
-}
-
 void NewUI_AnJian::showFigures() {
   if (AnJianData* d = securityData()) setText(tmpSpeed, generalFormat(d->tmpAnJianData.Speed) + "S");
-}
-
-int NewUI_AnJian::savedLevel() const { return HuoAllData::ShowAnJianLevel(); }
-void NewUI_AnJian::raiseLevel() { HuoAllData::ChangeAnJianLevel(); }
-void NewUI_AnJian::refreshHall() {
-  if (AnJianData* d = securityData()) d->StartMe();
 }
 
 // --- the ticket hall ---
@@ -157,28 +137,15 @@ void NewUI_GouPiaoTing::readFields(const engine::TemplateFields& f) {
   tmpBuyMoney = need<engine::Text>(f, *this, "tmpBuyMoney", "Panel/BuyMoney");
 }
 
-bool NewUI_GouPiaoTing::currentRow(Row& out) const {
-  ShouPiaoData* d = officeData();
-  if (!d) return false;
-  const ItemToShouPiao& r = d->tmpShouPiaoData;
-  out = {r.Level, r.Gold, r.Wood, r.Ticket};
-  return true;
-}
-
 void NewUI_GouPiaoTing::showFigures() {
   ShouPiaoData* d = officeData();
-  if (!d) return;
+  if (!d)
+    return engine::log::missing(gameObject(), "the ticket hall's data (ShouPiaoData)", "the page shows no figures");
   setText(tmpBuyMoney, std::to_string(d->tmpShouPiaoData.Price));
   const auto labels = windowLabels(d->tmpShouPiaoData.Speed);
   setText(tmpChuangkou1, labels[0]);
   setText(tmpChuangkou2, labels[1]);
   setText(tmpChuangkou3, labels[2]);
-}
-
-int NewUI_GouPiaoTing::savedLevel() const { return HuoAllData::ShowShouPiaoLevel(); }
-void NewUI_GouPiaoTing::raiseLevel() { HuoAllData::ChangeShouPiaoLevel(); }
-void NewUI_GouPiaoTing::refreshHall() {
-  if (ShouPiaoData* d = officeData()) d->StartMe();
 }
 
 void NewUI_GouPiaoTing::beforeBuy() {
@@ -196,23 +163,10 @@ void NewUI_ATM::readFields(const engine::TemplateFields& f) {
   tmpUpDoon = need<engine::Text>(f, *this, "tmpUpDoon", "Panel/UpDoon");
 }
 
-bool NewUI_ATM::currentRow(Row& out) const {
-  ATMData* d = atm();
-  if (!d || !d->hasRow) return false;
-  const ItemToATM& r = d->tmpATMData;
-  out = {r.Level, r.Gold, r.Wood, r.Ticket};
-  return true;
-}
-
 void NewUI_ATM::showFigures() {
   ATMData* d = atm();
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "the ATM (AllRoomMain tmpATM)", "the page shows no figures");
   setText(tmpUpDoon, std::to_string(d->tmpATMData.Ceiling));
   setText(tmpSpeed, std::to_string(d->tmpATMData.Time) + "S");
 }
 
-int NewUI_ATM::savedLevel() const { return HuoAllData::ShowATMLevel(); }
-void NewUI_ATM::raiseLevel() { HuoAllData::ChangeATMLevel(); }
-void NewUI_ATM::refreshHall() {
-  if (ATMData* d = atm()) d->StartMe();
-}

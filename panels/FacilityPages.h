@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/object.h"
+#include "hall/Purchases.h"
 #include "panels/FacilityPanel.h"
 #include "panels/PageParts.h"
 
@@ -43,18 +44,12 @@ class FacilityPage : public FacilityPanel {
   void ShwoTeXiao(bool CanShow) { effects.ShwoTeXiao(CanShow); }
 
  protected:
-  struct Row {
-    int level = 0, gold = 0, wood = 0, tickets = 0;
-  };
-  // The facility's current row, false when its data holder has none yet.
-  virtual bool currentRow(Row& out) const = 0;
+  virtual hall::Facility facility() const = 0;
   virtual void showFigures() = 0;
-  virtual int savedLevel() const = 0;
-  virtual void raiseLevel() = 0;
-  // The data holder re-picks its row and updates the facility in the hall.
-  virtual void refreshHall() = 0;
+  int savedLevel() const { return hall::facilityLevel(facility()); }
   virtual void beforeBuy() {}
-  virtual const char* event() const = 0;
+  // Decides the shortage marks of the row against the balances of this moment and shows them.
+  panels::Shortage markCosts(const hall::FacilityRow& row);
   virtual const char* noun() const = 0;
   virtual int firstTierTop() const { return 9; }
   // The facility's name in its default tier sprites ("UI/Facility/AnJian1" ...).
@@ -71,12 +66,8 @@ class NewUI_AnJian : public FacilityPage {
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
-  bool currentRow(Row& out) const override;
   void showFigures() override;
-  int savedLevel() const override;
-  void raiseLevel() override;
-  void refreshHall() override;
-  const char* event() const override { return "gt_Lobby_inspect"; }
+  hall::Facility facility() const override { return hall::Facility::Security; }
   const char* noun() const override { return "安检站"; }
   const char* look() const override { return "AnJian"; }
 };
@@ -87,13 +78,9 @@ class NewUI_GouPiaoTing : public FacilityPage {
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
-  bool currentRow(Row& out) const override;
   void showFigures() override;
-  int savedLevel() const override;
-  void raiseLevel() override;
-  void refreshHall() override;
   void beforeBuy() override;
-  const char* event() const override { return "gt_Lobby_ticket"; }
+  hall::Facility facility() const override { return hall::Facility::TicketOffice; }
   const char* noun() const override { return "购票厅"; }
   const char* look() const override { return "GouPiaoTing"; }
   int firstTierTop() const override { return 10; }
@@ -105,12 +92,8 @@ class NewUI_ATM : public FacilityPage {
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
-  bool currentRow(Row& out) const override;
   void showFigures() override;
-  int savedLevel() const override;
-  void raiseLevel() override;
-  void refreshHall() override;
-  const char* event() const override { return "gt_Lobby_ATM"; }
+  hall::Facility facility() const override { return hall::Facility::Atm; }
   const char* noun() const override { return "ATM机"; }
   const char* look() const override { return "ATM"; }
 };

@@ -32,15 +32,14 @@ ENGINE_COMPONENT(NewUI_TDainYuan);
 
 namespace panels {
 
-const ShopPanelTraits kKFCPanel{AllRoomToBuy::RoomToKFCmain, "gt_Lobby_food", "快餐店", false, false,
-                                &AllPeoPleConfig::tmpALLNpcTokfcui};
-const ShopPanelTraits kCoffeePanel{AllRoomToBuy::RoomToCoffeeMain, "gt_Lobby_coffee", "咖啡店", false, false,
+const ShopPanelTraits kKFCPanel{AllRoomToBuy::RoomToKFCmain, "快餐店", false, false, &AllPeoPleConfig::tmpALLNpcTokfcui};
+const ShopPanelTraits kCoffeePanel{AllRoomToBuy::RoomToCoffeeMain, "咖啡店", false, false,
                                    &AllPeoPleConfig::tmpALLNpcToCoffeeUI};
-const ShopPanelTraits kChaPuPanel{AllRoomToBuy::RoomToChaPuMain, "gt_Lobby_tea", "茶铺", false, false,
+const ShopPanelTraits kChaPuPanel{AllRoomToBuy::RoomToChaPuMain, "茶铺", false, false,
                                   &AllPeoPleConfig::tmpChaPuDianYuanUI};
-const ShopPanelTraits kXMDPanel{AllRoomToBuy::RoomToXiaoMaiDian, "gt_Lobby_supermarket", "小卖部", false, true,
+const ShopPanelTraits kXMDPanel{AllRoomToBuy::RoomToXiaoMaiDian, "小卖部", false, true,
                                 &AllPeoPleConfig::tmpXmdDianYuanUI};
-const ShopPanelTraits kTeChanPanel{AllRoomToBuy::RoomToTeChanDian, "gt_Lobby_specialty", "特产店", true, false,
+const ShopPanelTraits kTeChanPanel{AllRoomToBuy::RoomToTeChanDian, "特产店", true, false,
                                    &AllPeoPleConfig::tmpTeChanDianDianYuanUI};
 
 ShopRoom* roomOf(const ShopPanelTraits& t) {
@@ -52,7 +51,7 @@ namespace {
 
 Balance balance() { return {HuoAllData::ShowGard(), HuoAllData::ShowWood(), HuoAllData::ShowChePiao()}; }
 
-int levelCap() { return hall::config().tmpALLDataTOConfig.GameLevel; }
+using hall::levelCap;
 
 ShopData* dataOf(ShopRoom* r) { return r ? r->tmpMyData.get() : nullptr; }
 
@@ -64,11 +63,6 @@ void setShown(const engine::ObjectRef& o, bool shown) {
   if (engine::GameObject* obj = o.get()) obj->setActive(shown);
 }
 
-void pay(int gold, int wood) {
-  HuoAllData::ChangeGard(-gold, false);
-  HuoAllData::ChangeWood(-wood, false);
-}
-
 template <class Row>
 Costs costsOf(const Row& row) {
   return {row.Gold, row.Wood, row.Ticket};
@@ -76,22 +70,6 @@ Costs costsOf(const Row& row) {
 
 }  // namespace
 }  // namespace panels
-
-// Where one page's timed job lives: its save key and level in the hall traits, the room's
-// countdown, and the mode the shop data refreshes with once the member has risen.
-struct ShopJobKeys {
-  int (*ShopTraits::*seconds)();
-  void (*ShopTraits::*setSeconds)(int);
-  void (*ShopTraits::*raise)();
-  int ShopRoom::*roomSeconds;
-  int refreshMode;
-};
-
-namespace {
-const ShopJobKeys kFitOutJob{&ShopTraits::timer, &ShopTraits::setTimer, &ShopTraits::raise, &ShopRoom::timeToKFC, 1};
-const ShopJobKeys kStaffJob{&ShopTraits::staffTimer, &ShopTraits::setStaffTimer, &ShopTraits::raiseStaff,
-                            &ShopRoom::timeToKfcPeo, 2};
-}  // namespace
 
 using namespace panels;
 
@@ -140,15 +118,12 @@ void ShopPageBase::showJobGroups(bool running) {
   setShown(tmpSHengji2, running);
 }
 
-int ShopPageBase::jobSeconds() const {
-  const ShopTraits* h = hall::shopTraits(traits_.kind);
-  return h ? (h->*job_.seconds)() : 0;
-}
+int ShopPageBase::jobSeconds() const { return hall::shopJobSeconds(traits_.kind, side_); }
 
 bool ShopPageBase::showJobState() {
   CanSHow = jobSeconds() != 0;
   showJobGroups(CanSHow);
-  if (CanSHow) setText(zuanshi, std::to_string(diamondPrice()));
+  if (CanSHow) setText(zuanshi, std::to_string(hall::shopSkipPrice(traits_.kind, side_)));
   return CanSHow;
 }
 
@@ -159,49 +134,26 @@ Shortage ShopPageBase::markCosts(const Costs& need, const Balance& have) {
   return s;
 }
 
-bool ShopPageBase::affordsNow(const Costs& need) {
-  const Shortage s = markCosts(need, balance());
-  if (!s.any()) return true;
-  costs.shake(s);
-  return false;
-}
-
-void ShopPageBase::startJob(ShopRoom& r, int seconds, int gold, int wood) {
-  CanSHow = true;
-  showJobGroups(true);
-  (r.traits().*job_.setSeconds)(seconds);
-  r.*job_.roomSeconds = seconds;
-  pay(gold, wood);
-}
-
-void ShopPageBase::raiseNow(ShopRoom& r, ShopData& d, int gold, int wood) {
-  (r.traits().*job_.raise)();
-  pay(gold, wood);
-  d.StartMe(job_.refreshMode);
-  ShwoTeXiao(true);
-}
-
-void ShopPageBase::finishJob() {
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d) return;
-  // The room may have finished the job while the ad played: then there is nothing to raise.
-  if (jobSeconds() == 0) {
-    ShowME();
-    return;
+void ShopPageBase::showBuy(const hall::Purchase& p, const Costs& need) {
+  switch (p.outcome) {
+    case hall::Outcome::Locked: return;
+    case hall::Outcome::TooPoor: costs.shake(markCosts(need, balance())); return;
+    case hall::Outcome::AtCap: markCosts(need, balance()); return;
+    case hall::Outcome::Bought: break;
   }
-  r->*job_.roomSeconds = 0;
-  (r->traits().*job_.setSeconds)(0);
-  (r->traits().*job_.raise)();
-  d->StartMe(job_.refreshMode);
+  if (!p.jobStarted) ShwoTeXiao(true);
   ShowME();
-  ShwoTeXiao(false);
+}
+
+void ShopPageBase::showSkip(const hall::Purchase& p) {
+  ShowME();
+  if (p.bought()) ShwoTeXiao(false);
 }
 
 void ShopPageBase::jobEndedByRoom() {
   ShwoTeXiao(false);
   CanSHow = false;
-  if (ShopData* d = dataOf(room())) d->StartMe(job_.refreshMode);
+  if (ShopData* d = dataOf(room())) d->StartMe(side_ == hall::ShopSide::FitOut ? 1 : 2);
   ShowME();
 }
 
@@ -216,29 +168,24 @@ void ShopPageBase::addLevess() {
   RequestRewardedAd(request, [self] {
     if (ShopPageBase* page = self.get()) {
       page->ad_.done();
-      page->finishJob();
+      page->showSkip(hall::skipShopJobByAd(page->traits_.kind, page->side_));
     }
   });
 }
 
 void ShopPageBase::addLevessMone() {
   buttonSound(BtnAudioType::Normal);
-  if (jobSeconds() == 0) {
-    ShowME();
-    return;
-  }
-  const int price = diamondPrice();
-  if (HuoAllData::ShowZuanShi() < price) {
+  const hall::Purchase p = hall::skipShopJobByDiamonds(traits_.kind, side_);
+  if (p.outcome == hall::Outcome::TooPoor) {
     toast("钻石不足");
     return;
   }
-  HuoAllData::ChangeZuanShi(-price, false);
-  finishJob();
+  showSkip(p);
 }
 
 // --- the fit-out page ---
 
-ShopFitOutPage::ShopFitOutPage(const ShopPanelTraits& t) : ShopPageBase(t, kFitOutJob) {}
+ShopFitOutPage::ShopFitOutPage(const ShopPanelTraits& t) : ShopPageBase(t, hall::ShopSide::FitOut) {}
 
 void ShopFitOutPage::readFields(const engine::TemplateFields& f) {
   ShopPageBase::readFields(f);
@@ -268,15 +215,10 @@ void ShopFitOutPage::ChangeShowXiaoChi(int L) {
   if (!traits_.specialty) ChangeXiaoChi.show(shopTier(L));
 }
 
-int ShopFitOutPage::diamondPrice() const {
-  ShopData* d = dataOf(room());
-  return d ? d->tmpDianPuData.Diamond : 0;
-}
-
 void ShopFitOutPage::ShowME() {
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "the page shows nothing");
   const ShopRow& row = d->tmpDianPuData;
   const ShopTraits& h = r->traits();
   const int saved = h.level();
@@ -299,32 +241,19 @@ void ShopFitOutPage::ShowME() {
 
 void ShopFitOutPage::AddLeve() {
   if (!traits_.snack) buttonSound(BtnAudioType::Normal);
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d || jobSeconds() != 0) return;
-  const ShopRow row = d->tmpDianPuData;
-  const ShopTraits& h = r->traits();
+  ShopData* d = dataOf(room());
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "nothing is bought");
   // The marks are decided again: gold that arrived while the page was open counts.
-  if (!affordsNow(costsOf(row))) return;
-  if (traits_.snack) buttonSound(BtnAudioType::Normal);
-  const int saved = h.level();
-  analytics(traits_.event, "lev", std::to_string(saved));
-  if (saved >= levelCap()) return;
-  if (row.figure == 1) {
-    startJob(*r, row.DecorateTime, row.Gold, row.Wood);
-    r->AllPeoPleOut();
-    r->TimeToGoRoom();
-    setShown(r->ShowIng, true);
-    setShown(r->ShowIng2, false);
-  } else {
-    raiseNow(*r, *d, row.Gold, row.Wood);
-  }
-  ShowME();
+  const Costs need = costsOf(d->tmpDianPuData);
+  const hall::Purchase p = hall::fitOutShop(traits_.kind);
+  // The snack shop's buy clicks only once its costs are met.
+  if (traits_.snack && (p.bought() || p.outcome == hall::Outcome::AtCap)) buttonSound(BtnAudioType::Normal);
+  showBuy(p, need);
 }
 
 // --- the staff page ---
 
-ShopStaffPage::ShopStaffPage(const ShopPanelTraits& t) : ShopPageBase(t, kStaffJob) {}
+ShopStaffPage::ShopStaffPage(const ShopPanelTraits& t) : ShopPageBase(t, hall::ShopSide::Staff) {}
 
 void ShopStaffPage::readFields(const engine::TemplateFields& f) {
   ShopPageBase::readFields(f);
@@ -354,15 +283,10 @@ void ShopStaffPage::StartHand(int L) {
   UIHandUp.show(shopTier(L));
 }
 
-int ShopStaffPage::diamondPrice() const {
-  ShopData* d = dataOf(room());
-  return d ? d->tmpPeoData.Diamond : 0;
-}
-
 void ShopStaffPage::ShowME() {
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "the page shows nothing");
   const StaffRow& row = d->tmpPeoData;
   const ShopTraits& h = r->traits();
   const int staff = h.staffLevel();
@@ -401,44 +325,24 @@ void ShopStaffPage::ShowME() {
 
 void ShopStaffPage::AddLeve() {
   buttonSound(BtnAudioType::Normal);
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d || jobSeconds() != 0) return;
-  const StaffRow row = d->tmpPeoData;
-  if (!affordsNow(costsOf(row))) return;
-  if (r->traits().staffLevel() >= levelCap()) return;
-  if (row.figure == 1) {
-    startJob(*r, row.TrainingTime, row.Gold, row.Wood);
-    r->AllPeoPleOut();
-    r->TimeToGoPeo();
-  } else {
-    raiseNow(*r, *d, row.Gold, row.Wood);
-  }
-  ShowME();
+  ShopData* d = dataOf(room());
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "no one is hired");
+  const Costs need = costsOf(d->tmpPeoData);
+  showBuy(hall::trainStaff(traits_.kind), need);
 }
 
 void ShopStaffPage::AddLeve2() {
   buttonSound(BtnAudioType::Normal);
-  ShopRoom* r = room();
-  ShopData* d = dataOf(r);
-  if (!d) return;
-  const StaffRow row = d->tmpPeoData;
-  const ShopTraits& h = r->traits();
-  if (h.staffLevel() >= levelCap() || row.figure != 1) return;
-  if (jobSeconds() != 0) return;  // already hiring
-  // The hire tests its cost at the press too: a balance spent since the refresh counts.
-  if (HuoAllData::ShowGard() < row.Gold || HuoAllData::ShowWood() < row.Wood) {
-    ShowME();
-    return;
-  }
+  const hall::Purchase p = hall::hireStaff(traits_.kind);
+  // A hire refused for its cost shows the page of this moment: a balance spent since counts.
+  if (p.outcome == hall::Outcome::TooPoor) ShowME();
+  if (!p.bought()) return;
   if (traits_.snack && HuoAllData::ShowXinShou(6) == 0) {
     HuoAllData::ChangeXinShou(6, 1);
     hideTutorialMask(6);
   }
   engine::log::info("小人展示");
-  startJob(*r, row.TrainingTime, row.Gold, row.Wood);
   setShown(tmpMEAddPeo, false);
   closePreview();
-  r->TimeToGoPeo();
   ShowME();
 }

@@ -22,13 +22,12 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "hall/AllRoomToBuy.h"
+#include "hall/Purchases.h"
 #include "panels/PageParts.h"
 
 class ShopRoom;
 class ShopData;
 class ShopFrame;
-struct ShopTraits;
-struct ShopJobKeys;
 namespace engine {
 class Button;
 class Image;
@@ -38,7 +37,6 @@ class Text;
 // How one shop's pages differ from the others'.
 struct ShopPanelTraits {
   AllRoomToBuy kind;
-  const char* event;  // analytics event of a fit-out buy
   const char* noun;   // the fit-out hints' noun: "10级解锁新的" + noun
   bool specialty;     // capacity and price share instead of a price; the warehouse tab
   bool snack;         // buy clicks only when it buys; the hire ends tutorial step 6; cap fill
@@ -80,18 +78,17 @@ class ShopPageBase : public engine::Component {
   bool adOutstanding() const { return ad_.outstanding(); }
 
  protected:
-  ShopPageBase(const ShopPanelTraits& t, const ShopJobKeys& job) : traits_(t), job_(job) {}
+  ShopPageBase(const ShopPanelTraits& t, hall::ShopSide side) : traits_(t), side_(side) {}
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
   void update() override;
 
   // The seconds left of the member's running job (0 when none runs).
   int jobSeconds() const;
-  // The row's diamond price and the ad feature of finishing the job.
-  virtual int diamondPrice() const = 0;
+  // The ad feature of finishing the job.
   virtual const char* adFeatureKey() const = 0;
-  // Finishes the running job at once (ad reward or diamonds).
-  void finishJob();
+  // Shows a skip's result: the page again and, when it finished the job, the finished effect.
+  void showSkip(const hall::Purchase& p);
   // The room finished the job while the page is shown.
   void jobEndedByRoom();
   // Shows the buy group or the skip group.
@@ -101,15 +98,12 @@ class ShopPageBase : public engine::Component {
   bool showJobState();
   // Decides the shortage marks of `need` against `have` and shows them.
   panels::Shortage markCosts(const panels::Costs& need, const panels::Balance& have);
-  // The marks again from the balances of this moment; shakes what is short and says false then.
-  bool affordsNow(const panels::Costs& need);
-  // Starts a timed job of `seconds` and pays for it.
-  void startJob(ShopRoom& r, int seconds, int gold, int wood);
-  // Raises the member at once and pays for it.
-  void raiseNow(ShopRoom& r, ShopData& d, int gold, int wood);
+  // Shows a fit-out's or a training's result: the marks of the moment (shaking what is short),
+  // the job groups of a job it started, the effect of a level it raised, and the page again.
+  void showBuy(const hall::Purchase& p, const panels::Costs& need);
 
   const ShopPanelTraits& traits_;
-  const ShopJobKeys& job_;
+  const hall::ShopSide side_;
   panels::AdGuard ad_;
 };
 
@@ -128,7 +122,6 @@ class ShopFitOutPage : public ShopPageBase {
   explicit ShopFitOutPage(const ShopPanelTraits& t);
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
-  int diamondPrice() const override;
   const char* adFeatureKey() const override { return "fixtures_speedup"; }
 };
 
@@ -151,7 +144,6 @@ class ShopStaffPage : public ShopPageBase {
   explicit ShopStaffPage(const ShopPanelTraits& t);
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
-  int diamondPrice() const override;
   const char* adFeatureKey() const override { return "cultivate_speedup"; }
 };
 

@@ -108,7 +108,7 @@ std::vector<Screen> makeAll() {
              {hall(
                   [] {
                     NpcGetOutToShow* flow = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr;
-                    if (!flow) return;
+                    if (!flow) return;  // a hall without its passenger flow shows no countdowns
                     flow->CanGoDoubeToGetShow();  // the double-income ad's reward
                     if (GameMain::Ins && GameMain::Ins->tmpShowGG.dataArray.size() > 2)
                       GameMain::Ins->tmpShowGG.dataArray[2].intervaltime = 1;  // the next visitor at once

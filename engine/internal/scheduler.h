@@ -66,6 +66,7 @@ class Scheduler {
   std::vector<Invocation> invokes_;
   uint64_t nextId_ = 1;
   int resuming_ = 0;
+  bool endOfFrameWaits_ = false;  // a routine was left waiting for the end of a frame
 };
 
 }  // namespace engine

@@ -249,6 +249,35 @@ TEST_F(Controllers, TheIndexParameterPicksTheStateAndATimedStateReturnsToIdle) {
   EXPECT_EQ(entered[3], (std::pair<std::string, int64_t>{"Idle", wavedAt + 108}));
 }
 
+// A state only a parameter can end costs nothing per frame, and nothing of its timing is lost.
+TEST_F(Controllers, AStillAnimatorLeavesTheFrameWithItsTimeCountingOn) {
+  constexpr double kFrame = 1.0 / 60;
+  world.step();  // Idle, entered on creation: one frame of it
+  EXPECT_TRUE(animator.idle()) << "Idle ends only on a parameter";
+  steps(world, 30);
+  EXPECT_NEAR(animator.stateTime(), 31 * kFrame, 1e-6);
+  animator.setEnabled(false);  // a disabled animator's time stands still
+  steps(world, 10);
+  animator.setEnabled(true);
+  steps(world, 10);
+  EXPECT_NEAR(animator.stateTime(), 41 * kFrame, 1e-6);
+
+  animator.setInteger("Index", 1);  // wakes it: the transition fires in this frame, as before
+  EXPECT_FALSE(animator.idle());
+  world.step();
+  EXPECT_EQ(animator.currentState(), "Walk");
+  EXPECT_EQ(entered.back(), (std::pair<std::string, int64_t>{"Walk", world.frame()}));
+  animator.setSpeed(2);  // while out of the frame the time counts at the new speed
+  steps(world, 6);
+  EXPECT_TRUE(animator.idle());
+  EXPECT_NEAR(animator.normalizedTime(), 6 * 2 * kFrame / 0.8, 1e-5);
+
+  animator.setInteger("Index", 2);  // Wave leaves by its exit time: it stays in the frame
+  steps(world, 20);
+  EXPECT_EQ(animator.currentState(), "Wave");
+  EXPECT_FALSE(animator.idle());
+}
+
 TEST_F(Controllers, TriggersAreConsumedAndConditionsCombine) {
   world.step();
   animator.setTrigger("Jump");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/method_registry.h"
 #include "engine/internal/scheduler.h"
 #include "engine/tween.h"
@@ -184,3 +185,19 @@ TEST(Transforms, ReparentingKeepsOrDropsTheWorldPlacement) {
 }
 
 }  // namespace
+
+// A guard meeting a missing piece reports once for each object it meets that way, and a guard
+// elsewhere meeting the same object reports on its own.
+TEST(MissingPieces, EachGuardReportsEachObjectOnce) {
+  engine::LogCapture log;
+  auto guardA = [](std::string_view who) { engine::log::missing(who, "child \"Title\"", "the title stays blank"); };
+  auto guardB = [](std::string_view who) { engine::log::missing(who, "child \"Title\"", "the title stays blank"); };
+  for (int frame = 0; frame < 3; ++frame) {
+    guardA("Canvas/PanelOne");
+    guardA("Canvas/PanelTwo");
+  }
+  guardB("Canvas/PanelOne");
+  EXPECT_EQ(log.count("Canvas/PanelOne: child \"Title\" is missing; the title stays blank"), 2u);
+  EXPECT_EQ(log.count("Canvas/PanelTwo: child \"Title\" is missing"), 1u);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.level, engine::LogLevel::Warning);
+}

@@ -2,9 +2,14 @@
 // its pixels back. No window and no game: each case is a few commands on a plain background.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/render/draw_list.h"
@@ -256,4 +261,108 @@ TEST(Renderer, ASoftwareOpenGlIsToldFromAGpu) {
   for (const Case& c : cases) EXPECT_EQ(engine::render::softwareOpenGl(c.glRenderer), c.software) << c.glRenderer;
 }
 
+// Without a graphics device the window goes straight to the software renderer, never loading
+// an OpenGL that would only be a software one.
+TEST(Renderer, AGraphicsDeviceIsToldByItsDeviceFiles) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> files;
+    bool gpu;
+  };
+  const Case cases[] = {
+      {"no device files (a container, a virtual display)", {}, false},
+      {"a display controller without a render node", {"dri/card0"}, false},
+      {"a render node", {"dri/card0", "dri/renderD128"}, true},
+      {"NVIDIA's own driver", {"nvidia0", "nvidiactl"}, true},
+  };
+  const auto root = std::filesystem::temp_directory_path() / ("station-dev-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (const char* f : c.files) {
+      std::filesystem::create_directories((root / f).parent_path());
+      std::ofstream(root / f).put('\0');
+    }
+    EXPECT_EQ(engine::render::hasGpuDevice(root), c.gpu);
+  }
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
+
+// The renderer's short cuts (the middle of an outline that the fill paints over is not filled,
+// the background only where no opaque box lies, icons copied without the turning path, corners
+// and tinted copies blended by its own loops) give the very pixels SDL's general routines give.
+TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
+  using engine::render::Shape;
+  constexpr int kW = 520, kH = 420;
+  const PixelRect screen{0, 0, kW, kH};
+  auto cmd = [&](Shape shape, PixelRect at, Color fill, Color outline = Color::clear()) {
+    DrawCmd c;
+    c.shape = shape;
+    c.rect = at;
+    c.clip = screen;
+    c.fill = fill;
+    c.outline = outline;
+    return c;
+  };
+  const Color black{0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    std::vector<DrawCmd> cmds;
+  };
+  DrawCmd clipped = cmd(Shape::RoundedBox, {30.4f, 60.6f, 460.2f, 300.7f}, {0.9f, 0.6f, 0.6f, 1}, black);
+  clipped.clip = {50.5f, 20, 300.25f, 250.5f};
+  DrawCmd icon = cmd(Shape::Coin, {200, 150, 90, 60}, {1, 0.8f, 0, 1});
+  icon.emoji = "🪙";
+  icon.tint = {1, 0.6f, 0.6f, 0.8f};
+  DrawCmd corner = cmd(Shape::RoundedBox, {10, 10, 480, 120}, {0.2f, 0.4f, 0.9f, 1}, black);
+  corner.corner = 24;
+  const Case cases[] = {
+      {"floors with rooms on them, larger than the shape cache and partly off the picture",
+       {cmd(Shape::Box, {-900.3f, 20.7f, 3000, 180.2f}, {0.8f, 0.75f, 0.7f, 1}),
+        cmd(Shape::Box, {-900, 230, 3000, 180}, {0.7f, 0.75f, 0.8f, 1}),
+        cmd(Shape::RoundedBox, {120.5f, 40.3f, 430.6f, 150.2f}, {1, 0.8f, 0.8f, 1}, {0.9f, 0.3f, 0.3f, 1}),
+        cmd(Shape::RoundedBox, {-40, 250, 470, 140}, {0.8f, 1, 0.8f, 1}, {0.3f, 0.6f, 0.3f, 1}),
+        cmd(Shape::Box, {60, 300, 100, 50}, {0.5f, 0.3f, 0.2f, 1}, black)}},
+      {"translucent fills and outlines keep what lies under them",
+       {cmd(Shape::Box, {0, 0, kW, 200}, {0.3f, 0.3f, 0.3f, 1}),
+        cmd(Shape::RoundedBox, {20, 20, 450, 300}, {1, 1, 0.6f, 0.9f}, {0.2f, 0.2f, 0.9f, 0.9f}),
+        cmd(Shape::Box, {100.5f, 100.5f, 200.25f, 60.75f}, {1, 1, 1, 0.23f}, {0, 0, 0, 0.5f}),
+        cmd(Shape::Box, {300, 250, 180, 120}, {0.1f, 0.8f, 0.1f, 1}, {0, 0, 0, 0.4f})}},
+      {"a room cut by its mask, a sliced corner, an icon", {clipped, corner, icon}},
+      {"a shade over the picture with many boxes drawn over it", [&] {
+         std::vector<DrawCmd> cmds{cmd(Shape::RoundedBox, {-20, -20, 560, 460}, {0.9f, 0.8f, 0.7f, 1}),
+                                   cmd(Shape::Box, {0, 0, kW, kH}, {0, 0, 0, 0.6f})};
+         for (int i = 0; i < 12; ++i)
+           cmds.push_back(cmd(Shape::Box, {10.5f + (i % 4) * 125, 15.25f + (i / 4) * 135, 100, 90}, {0.3f, 0.1f * i, 0.5f, 1}));
+         return cmds;
+       }()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    engine::World world;
+    engine::Assets assets{engine::Assets::defaultRoot()};
+    world.setAssets(&assets);
+    std::unique_ptr<SdlRenderer> pictures[2];
+    DrawList list;
+    list.width = kW;
+    list.height = kH;
+    list.background = {0.1f, 0.2f, 0.3f, 1};
+    list.cmds = k.cmds;
+    for (int plain = 0; plain < 2; ++plain) {
+      std::string error;
+      pictures[plain] = SdlRenderer::offscreen(kW, kH, engine::render::interfaceFont(world), &error,
+                                               engine::render::emojiFont(world));
+      ASSERT_TRUE(pictures[plain]) << error;
+      pictures[plain]->setPartialRedraw(false);
+      pictures[plain]->setShortcuts(plain == 0);
+      pictures[plain]->draw(list);
+    }
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) differ += pictures[0]->pixel(x, y) == pictures[1]->pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+  }
+}

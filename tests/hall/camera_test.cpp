@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/input.h"
+#include "engine/prefs_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
@@ -214,6 +215,28 @@ TEST(HallCamera, WheelAndPinchZoomWithinTheLimitsAndTheBoundsFollow) {
   float now = (c.transform().position() - target).length();
   EXPECT_NEAR(last - now, 0.45f, 1e-3f);
   EXPECT_TRUE(h.until([&] { return c.transform().position() == target; }, 10));
+}
+
+// The camera holds still while a tutorial step places it, and follows the player again in the
+// frame the step ends, whichever way the save changed.
+TEST(HallCamera, ATutorialStepThatPlacesTheCameraHoldsItUntilTheStepEnds) {
+  CameraHall h;
+  CameraCanGo& c = *h.cam;
+  engine::Input& in = h.world->input();
+  engine::PrefsStore& save = *h.world->prefs();
+  for (int step : {1, 2, 4, 5, 6}) {
+    SCOPED_TRACE(step);
+    save.setInt("X_StartXinShou1" + std::to_string(step), 0);  // written straight into the save
+    const float held = c.m_Camera->orthographicSize;
+    in.scroll({0, held > (c.minDistance + c.maxDistance) / 2 ? 1.0f : -1.0f});
+    h.step();
+    h.step();
+    ASSERT_NE(c.distance, held);
+    EXPECT_EQ(c.m_Camera->orthographicSize, held) << "the step places the camera";
+    HuoAllData::ChangeXinShou(step, 1);
+    h.step();
+    EXPECT_EQ(c.m_Camera->orthographicSize, c.distance) << "the step is over";
+  }
 }
 
 TEST(HallCamera, AtTheWidestZoomATallPhoneSeesEveryShopWhole) {

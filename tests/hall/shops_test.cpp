@@ -7,6 +7,7 @@
 
 #include "core/StoredTime.h"
 #include "hall/HallHud.h"
+#include "hall/Purchases.h"
 #include "hall/Shops.h"
 #include "hall_world.h"
 
@@ -197,16 +198,15 @@ TEST(ShopUpgrades, ATimedUpgradeCountsDownInItsKeyThenRaisesTheLevelAndShowsTheN
     HuoAllData::ChangeKFCLevel();
     HuoAllData::ChangeKFCLevel();  // level 2: the upgrade from here takes 3 s
     HuoAllData::ChangeKFCPeoLevel();
+    s.tmpALLDataTOConfig.GameLevel = 30;
   });
   h.step();
   ShopRoom& kfc = roomOf(h, AllRoomToBuy::RoomToKFCmain);
   ASSERT_EQ(kfc.tmpMyData->tmpDianPuData.figure, 1);
-  // What the fit-out page does when the player starts it.
-  HuoAllData::ChangeKFCADDLevel(3);
-  kfc.timeToKFC = 3;
-  kfc.AllPeoPleOut();
-  kfc.TimeToGoRoom();
-  kfc.ShowIng->setActive(true);
+  // The fit-out the page buys when the player starts it.
+  HuoAllData::ChangeGard(kfc.tmpMyData->tmpDianPuData.Gold, false);
+  ASSERT_EQ(hall::fitOutShop(AllRoomToBuy::RoomToKFCmain).jobSeconds, 3);
+  EXPECT_TRUE(kfc.ShowIng->activeSelf());
   std::vector<int> keys;
   for (int s = 0; s < 3; ++s) {
     kfc.OutBoolCanShow();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/config/progress_rows.h"
+#include "hall/Purchases.h"
 #include "hud/NewUI_SuiPian.h"
 #include "hud_game.h"
 
@@ -252,6 +253,40 @@ TEST(FragmentPanel, ALevelPastTheTablesIsTreatedAsTheCap) {
       openOn(game, c.upgrade);
       EXPECT_EQ(game.text(row(c.upgrade, "LV")), "LV.MAX") << "the last priced level is the end";
     }
+  }
+}
+
+TEST(FragmentPanel, ThePurchaseBelowThePanelPaysExactlyTheCostAndStopsAtTheCap) {
+  struct Case {
+    const char* what;
+    int level;
+    int shortBy;  // fragments missing from the cost
+    hall::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"enough", 3, 0, hall::Outcome::Bought},
+      {"one fragment short", 3, 1, hall::Outcome::TooPoor},
+      {"at the cap", 10, 0, hall::Outcome::AtCap},
+  };
+  const FragmentUpgrade& speed = FragmentRow::characterUpgrades()[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HudGame game;
+    launchWithFragmentsButton(game, [&] { kUpgrades[0].setLevel(c.level); });
+    const auto& costs = GameMain::Ins->tmpShowJSSJ.dataArray;
+    const int cost = c.level < 10 ? costs[static_cast<size_t>(c.level)].NumberToYD : 0;
+    kUpgrades[0].give(c.shortBy ? cost - c.shortBy : cost + 5);  // the 5 beyond the cost stay
+    const int had = speed.fragments();
+    const size_t mark = game.mark();
+    const hall::Purchase p = hall::buyFragmentUpgrade(speed);
+    EXPECT_EQ(p.outcome, c.outcome);
+    EXPECT_EQ(p.levelBefore, c.level);
+    const bool bought = c.outcome == hall::Outcome::Bought;
+    EXPECT_EQ(speed.level(), bought ? c.level + 1 : c.level);
+    EXPECT_EQ(p.levelAfter, speed.level());
+    EXPECT_EQ(speed.fragments(), bought ? had - cost : had);
+    EXPECT_EQ(p.fragments, bought ? cost : 0);
+    EXPECT_EQ(game.eventsSince(mark).size(), bought ? 1u : 0u);
   }
 }
 

@@ -2,6 +2,8 @@
 // special level.
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
+#include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "framework/ui_mgr.h"
@@ -227,3 +229,39 @@ TEST(OlderStart, ALostSpecialLevelPaysItsOwnLossAndGivesTheLevelBack) {
   EXPECT_EQ(HuoAllData::ShowLeves(), 5);
   EXPECT_EQ(GameMain::Ins->levelAssetIndex, 4);
 }
+
+// A row of the panel whose template lost its link to the upgrade page: the panel still opens and
+// its other rows work, and the row says once, by its path, what it lacks and what it does instead.
+TEST(OlderStart, ARowMissingItsPageIsReportedOnceByPathWhileTheOtherRowsWork) {
+  OlderWorld w;
+  nlohmann::json panel = *w.world->assets()->json("UI/UIStart");
+  bool cut = false;
+  auto unlink = [&](auto& self, nlohmann::json& node) -> void {
+    if (node.contains("components"))
+      for (auto& c : node["components"])
+        if (c.value("type", "") == "UIStartButton" && c["TextLeve"].value("ref", "") == "Upgrade/Abilities/Row_1/Level")
+          cut = c.erase("tmpMeFather") == 1;
+    if (node.contains("children"))
+      for (auto& child : node["children"]) self(self, child);
+  };
+  unlink(unlink, panel);
+  ASSERT_TRUE(cut);
+  auto tpl = engine::Template::fromJson(panel, "UI/UIStart without a row's page", w.world->assets());
+  ASSERT_NE(engine::instantiate(*tpl, w.at("GameScene/Canvas/Main/WindowUI")), nullptr);
+  engine::LogCapture log;
+  w.step();
+  ASSERT_TRUE(w.press(kPanel + "/Upgrades"));
+  w.runSeconds(0.5);
+  const std::string row = kPanel + "/Upgrade/Abilities/Row_1";
+  EXPECT_EQ(log.count(row + ": its upgrade page (USratSun, field tmpMeFather) is missing; "
+                            "the buy button does not follow the gold"),
+            1u);
+  EXPECT_EQ(log.count("is missing"), 1u) << "the shipped rows beside it are wired";
+  // The rows beside it still sell.
+  HuoAllData::ChangeGard(props().kanshufanwei.TMPLEVEsGard[0] - HuoAllData::ShowGard(), true);
+  ASSERT_TRUE(w.press(kPanel + "/Upgrade/Abilities/Row_2/Buy"));
+  EXPECT_EQ(HuoAllData::ShowTreeLevel(), 1);
+  w.runSeconds(0.5);
+  EXPECT_EQ(log.count("is missing"), 1u) << "later frames stay quiet";
+}
+

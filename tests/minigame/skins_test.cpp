@@ -254,3 +254,32 @@ TEST(SkinShop, TheNextMatchShowsTheSelectedCharacterTrainAndWeapon) {
   ASSERT_NE(PlayerDao_D::Ins->tmpFuTou.get(), nullptr);
   EXPECT_EQ(PlayerDao_D::Ins->tmpFuTou->name(), "Axe_4");
 }
+
+TEST(SkinShop, ThePurchaseBelowTheShopPaysOnlyForASkinThatExistsAndIsNotOwned) {
+  ShopWorld w;
+  struct Case {
+    const char* what;
+    int id;
+    int goldShort;  // gold missing from the price
+    hall::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"enough", 3, 0, hall::Outcome::Bought},
+      {"one gold short", 4, 1, hall::Outcome::TooPoor},
+      {"owned already", 1, 0, hall::Outcome::AtCap},
+      {"no such skin", 99, 0, hall::Outcome::Locked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int price = std::max(skins::price(skins::kCharacter, c.id), 0);
+    const int gold = c.goldShort ? price - c.goldShort : price + 7;  // the 7 beyond the price stay
+    HuoAllData::ChangeGard(gold - HuoAllData::ShowGard(), false);
+    const int selected = skins::selected(skins::kCharacter);
+    const hall::Purchase p = skins::buy(skins::kCharacter, c.id);
+    EXPECT_EQ(p.outcome, c.outcome);
+    const bool bought = c.outcome == hall::Outcome::Bought;
+    EXPECT_EQ(HuoAllData::ShowGard(), bought ? gold - price : gold);
+    EXPECT_EQ(skins::owned(skins::kCharacter, c.id), bought || c.id == 1);
+    EXPECT_EQ(skins::selected(skins::kCharacter), bought ? c.id : selected);
+  }
+}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "engine/render/sdl/sdl_blend.h"
 
 namespace engine::render {
 
@@ -22,6 +23,49 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.
 SDL_FRect frect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 SDL_FRect grow(SDL_FRect r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// The pixels SDL's software renderer fills for a rectangle given in fractions: each of the corner
+// and the size is cut to a whole number, and the size is at least one.
+SDL_Rect pixelsOf(SDL_FRect r) {
+  return {static_cast<int>(r.x), static_cast<int>(r.y), std::max(static_cast<int>(r.w), 1), std::max(static_cast<int>(r.h), 1)};
+}
+
+// The whole pixels that lie inside the rectangle however its edges are cut.
+SDL_Rect insideOf(SDL_FRect r) {
+  int x0 = static_cast<int>(std::ceil(r.x)) + 1, y0 = static_cast<int>(std::ceil(r.y)) + 1;
+  int x1 = static_cast<int>(std::floor(r.x + r.w)) - 2, y1 = static_cast<int>(std::floor(r.y + r.h)) - 2;
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool opaque(Color c) { return byte(c.a) == 255; }
+
+// Replaces each of the first n rectangles by what of it lies outside `hole`; returns the new
+// count. A rectangle whose pieces would not fit is kept whole (drawing more than needed is always
+// correct, leaving out any part never is).
+template <size_t N>
+size_t subtract(std::array<SDL_Rect, N>& rects, size_t n, const SDL_Rect& hole) {
+  if (hole.w <= 0 || hole.h <= 0) return n;
+  std::array<SDL_Rect, N> out;
+  size_t m = 0;
+  auto keep = [&](SDL_Rect r) {
+    if (r.w > 0 && r.h > 0) out[m++] = r;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const SDL_Rect& a = rects[i];
+    SDL_Rect cut;
+    // Up to four pieces, and a place for each rectangle still to come.
+    if (!SDL_IntersectRect(&a, &hole, &cut) || m + 4 + (n - i - 1) > N) {
+      keep(a);
+      continue;
+    }
+    keep({a.x, a.y, a.w, cut.y - a.y});                                     // above
+    keep({a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h});             // below
+    keep({a.x, cut.y, cut.x - a.x, cut.h});                                 // left
+    keep({cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h});         // right
+  }
+  rects = out;
+  return m;
+}
 
 Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color lighten(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
@@ -36,8 +80,8 @@ std::string glRendererName(SDL_Renderer* renderer) {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-// A white disc of n pixels across, its edge smoothed, as a texture.
-SDL_Texture* makeCircle(SDL_Renderer* renderer, int n) {
+// A white disc of n pixels across, its edge smoothed.
+SDL_Surface* discOf(int n) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_LockSurface(s);
@@ -51,13 +95,38 @@ SDL_Texture* makeCircle(SDL_Renderer* renderer, int n) {
     }
   }
   SDL_UnlockSurface(s);
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+  return s;
+}
+
+SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s) {
+  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
   if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// The same disc as a texture.
+SDL_Texture* makeCircle(SDL_Renderer* renderer, int n) {
+  SDL_Surface* s = discOf(n);
+  SDL_Texture* t = textureOf(renderer, s);
   SDL_FreeSurface(s);
   return t;
 }
 
 }  // namespace
+
+bool hasGpuDevice(const std::filesystem::path& dev) {
+#ifdef __linux__
+  // A GPU's driver makes a render node (or, for NVIDIA's own, its device file).
+  std::error_code ec;
+  if (std::filesystem::exists(dev / "nvidia0", ec)) return true;
+  for (std::filesystem::directory_iterator it(dev / "dri", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  (void)dev;
+  return true;
+#endif
+}
 
 bool softwareOpenGl(std::string_view glRenderer) {
   for (std::string_view mark : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast", "lavapipe"})
@@ -69,6 +138,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool sof
                                                     std::string* error, const std::filesystem::path& emojiFont) {
   std::unique_ptr<SdlRenderer> r(new SdlRenderer());
   r->window_ = window;
+  if (!software && !hasGpuDevice()) {
+    // Without one, the accelerated renderer would be a software OpenGL: not even tried, so that
+    // it is never loaded.
+    log::info("renderer: no graphics device; drawing with the software renderer");
+    software = true;
+  }
   if (!software) {
     r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // Without a GPU the "accelerated" renderer is a software OpenGL, which costs several times the
@@ -135,8 +210,7 @@ SdlRenderer::~SdlRenderer() {
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
   if (white_) SDL_DestroyTexture(white_);
-  for (auto& [n, t] : exactCircles_)
-    if (t) SDL_DestroyTexture(t);
+  dropExactCircles();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -166,9 +240,7 @@ void SdlRenderer::resize(int width, int height) {
   }
   if (white_) SDL_DestroyTexture(white_);
   white_ = nullptr;
-  for (auto& [n, t] : exactCircles_)
-    if (t) SDL_DestroyTexture(t);
-  exactCircles_.clear();
+  dropExactCircles();
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(surface_);
   surface_ = s;
@@ -178,11 +250,18 @@ void SdlRenderer::resize(int width, int height) {
   if (renderer_) init(font_, emojiFont_, nullptr);
 }
 
+void SdlRenderer::noClip() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
+  clipPixels_ = {0, 0, width_, height_};
+}
+
 void SdlRenderer::setClip(const PixelRect& c) {
   bool full = c.x <= 0 && c.y <= 0 && c.x + c.w >= width_ && c.y + c.h >= height_;
   if (full) {
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+    clipPixels_ = {0, 0, width_, height_};
     return;
   }
   if (clipOn_ && c == clip_) return;
@@ -190,28 +269,62 @@ void SdlRenderer::setClip(const PixelRect& c) {
   int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
   SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
   SDL_RenderSetClipRect(renderer_, &r);
+  clipPixels_ = r;
   clip_ = c;
   clipOn_ = true;
 }
 
-void SdlRenderer::fill(SDL_FRect r, Color c) {
+void SdlRenderer::fill(SDL_FRect r, Color c, Cover hole) {
   if (r.w <= 0 || r.h <= 0) return;
   Uint8 a = byte(c.a);
   if (a == 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
-  SDL_RenderFillRectF(renderer_, &r);
+  if (!shortcuts_) {
+    SDL_RenderFillRectF(renderer_, &r);
+    return;
+  }
+  // What lies under the hole is painted over, opaque, right after: only the rest is filled.
+  std::array<SDL_Rect, 12> pieces;
+  pieces[0] = pixelsOf(r);
+  size_t n = 1;
+  for (int h = 0; h < hole.count; ++h) n = subtract(pieces, n, hole.rects[h]);
+  // Nor what a large opaque box drawn later in the frame paints over.
+  if (!onTexture_)
+    for (size_t i = laterCover_; i < covers_.size(); ++i) n = subtract(pieces, n, covers_[i].rect);
+  const SDL_Color colour{byte(c.r), byte(c.g), byte(c.b), a};
+  if (target_ && !onTexture_) {
+    SDL_RenderFlush(renderer_);
+    for (size_t i = 0; i < n; ++i)
+      if (a < 255) blend::translucentFill(target_, pieces[i], clipPixels_, colour);
+      else blend::opaqueFill(target_, pieces[i], clipPixels_, colour);
+  } else if (n > 0) {
+    SDL_RenderFillRects(renderer_, pieces.data(), static_cast<int>(n));
+  }
 }
 
-SDL_Texture* SdlRenderer::exactCircle(int diameter) {
+const SdlRenderer::Disc& SdlRenderer::exactCircle(int diameter) {
   auto it = exactCircles_.find(diameter);
   if (it != exactCircles_.end()) return it->second;
-  if (exactCircles_.size() >= 64) {
-    for (auto& [n, t] : exactCircles_)
-      if (t) SDL_DestroyTexture(t);
-    exactCircles_.clear();
+  if (exactCircles_.size() >= 64) dropExactCircles();
+  Disc d;
+  d.pixels = discOf(diameter);
+  d.texture = textureOf(renderer_, d.pixels);
+  return exactCircles_[diameter] = d;
+}
+
+void SdlRenderer::dropExactCircles() {
+  for (auto& [n, d] : exactCircles_) {
+    if (d.texture) SDL_DestroyTexture(d.texture);
+    if (d.pixels) SDL_FreeSurface(d.pixels);
   }
-  return exactCircles_[diameter] = makeCircle(renderer_, diameter);
+  exactCircles_.clear();
+}
+
+bool SdlRenderer::drawsDirect(SDL_Color mod) const {
+  // Where SDL would take its general routine (a tinted or faded copy, a translucent fill) and the
+  // picture is one the loops draw on; SDL's own quicker routines are left to it.
+  return target_ && !onTexture_ && (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255);
 }
 
 SDL_Texture* SdlRenderer::circleMask(float diameter) {
@@ -230,27 +343,48 @@ void SdlRenderer::circle(SDL_FRect r, Color c) {
   SDL_RenderCopyF(renderer_, t, nullptr, &r);
 }
 
-void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c) {
+Cover SdlRenderer::roundedBoxCover(SDL_FRect r, float radius) {
+  float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
+  r = {x0, y0, x1 - x0, y1 - y0};
+  radius = std::min({radius, std::floor(r.w / 2), std::floor(r.h / 2)});
+  if (radius < 1.5f) return Cover::of(pixelsOf(r));
+  int q = static_cast<int>(std::round(radius));
+  // The cross between the four corners.
+  SDL_Rect rect = pixelsOf(r);
+  Cover cover = Cover::of({rect.x + q, rect.y, rect.w - 2 * q, rect.h});
+  cover.rects[cover.count++] = {rect.x, rect.y + q, rect.w, rect.h - 2 * q};
+  return cover;
+}
+
+void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c, Cover hole) {
   // Whole pixels, so the corners and the bands between them meet without a seam.
   float x0 = std::round(r.x), y0 = std::round(r.y), x1 = std::round(r.x + r.w), y1 = std::round(r.y + r.h);
   r = {x0, y0, x1 - x0, y1 - y0};
   radius = std::min({radius, std::floor(r.w / 2), std::floor(r.h / 2)});
-  if (radius < 1.5f) return fill(r, c);
+  if (radius < 1.5f) return fill(r, c, hole);
   radius = std::round(radius);
   int q = static_cast<int>(radius);
-  SDL_Texture* t = exactCircle(2 * q);
-  if (!t) return fill(r, c);
-  SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-  SDL_SetTextureAlphaMod(t, byte(c.a));
+  const Disc& disc = exactCircle(2 * q);
+  SDL_Texture* t = disc.texture;
+  if (!t) return fill(r, c, hole);
   SDL_Rect src[4] = {{0, 0, q, q}, {q, 0, q, q}, {0, q, q, q}, {q, q, q, q}};
   SDL_FRect dst[4] = {{r.x, r.y, radius, radius},
                       {r.x + r.w - radius, r.y, radius, radius},
                       {r.x, r.y + r.h - radius, radius, radius},
                       {r.x + r.w - radius, r.y + r.h - radius, radius, radius}};
-  for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, t, &src[i], &dst[i]);
-  fill({r.x + radius, r.y, r.w - 2 * radius, r.h}, c);
-  fill({r.x, r.y + radius, radius, r.h - 2 * radius}, c);
-  fill({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, c);
+  const SDL_Color mod{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  if (disc.pixels && drawsDirect(mod)) {
+    SDL_RenderFlush(renderer_);
+    for (int i = 0; i < 4; ++i)
+      blend::tintedCopy(disc.pixels, src[i], target_, static_cast<int>(dst[i].x), static_cast<int>(dst[i].y), clipPixels_, mod);
+  } else {
+    SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(t, mod.a);
+    for (int i = 0; i < 4; ++i) SDL_RenderCopyF(renderer_, t, &src[i], &dst[i]);
+  }
+  fill({r.x + radius, r.y, r.w - 2 * radius, r.h}, c, hole);
+  fill({r.x, r.y + radius, radius, r.h - 2 * radius}, c, hole);
+  fill({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, c, hole);
 }
 
 void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o, float corner) {
@@ -260,12 +394,13 @@ void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o, float corner) {
   switch (s) {
     case Shape::Box:
     case Shape::Plank:
-      if (outlined) fill(grow(r, line), o);
+      // An opaque fill paints over the outline's middle: the outline is drawn as its ring.
+      if (outlined) fill(grow(r, line), o, opaque(f) ? Cover::of(insideOf(r)) : Cover{});
       fill(r, f);
       if (s == Shape::Plank && r.h >= 6) fill({r.x, r.y + r.h * 0.45f, r.w, std::max(1.0f, r.h * 0.08f)}, shade(f, 0.8f));
       break;
     case Shape::RoundedBox:
-      if (outlined) roundedBox(grow(r, line), round(grow(r, line)), o);
+      if (outlined) roundedBox(grow(r, line), round(grow(r, line)), o, opaque(f) ? roundedBoxCover(r, round(r)) : Cover{});
       roundedBox(r, round(r), f);
       break;
     case Shape::Circle:
@@ -291,7 +426,7 @@ void SdlRenderer::shape(Shape s, SDL_FRect r, Color f, Color o, float corner) {
       break;
     }
     case Shape::TrainCar: {
-      if (outlined) roundedBox(grow(r, line), round(r) * 0.6f, o);
+      if (outlined) roundedBox(grow(r, line), round(r) * 0.6f, o, opaque(f) ? roundedBoxCover(r, round(r) * 0.6f) : Cover{});
       roundedBox(r, round(r) * 0.6f, f);
       float wy = r.y + r.h * 0.18f, wh = r.h * 0.3f;
       int windows = std::max(1, static_cast<int>(r.w / std::max(r.h * 0.7f, 1.0f)));
@@ -355,14 +490,15 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
     t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2 * kSpritePad, h + 2 * kSpritePad);
     if (!t) return false;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipOn_ = false;
+    noClip();
     SDL_SetRenderTarget(renderer_, t);
+    onTexture_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     shape(c.shape, {float(kSpritePad), float(kSpritePad), float(w), float(h)}, c.fill, c.outline, static_cast<float>(corner));
     SDL_SetRenderTarget(renderer_, nullptr);
+    onTexture_ = false;
     shapes_.emplace(key, ShapeSprite{c.shape, w, h, corner, f, o, t, frame_});
     setClip(curClip_);
   }
@@ -423,7 +559,9 @@ bool SdlRenderer::emoji(const DrawCmd& c) {
   SDL_FRect dst{std::round(c.rect.x + (c.rect.w - b.w) / 2), std::round(c.rect.y + (c.rect.h - b.h) / 2), float(b.w), float(b.h)};
   SDL_SetTextureColorMod(b.texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
   SDL_SetTextureAlphaMod(b.texture, byte(c.tint.a));
-  SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+  // The turning copy costs several times the plain one even at no angle.
+  if (c.angle != 0 || !shortcuts_) SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
   return true;
 }
 
@@ -538,9 +676,77 @@ void SdlRenderer::drawCommand(const DrawCmd& c, const PixelRect& clip) {
   }
 }
 
+SDL_Rect SdlRenderer::coverOf(const DrawCmd& c) const {
+  if (c.kind != CmdKind::Shape || !c.emoji.empty() || c.angle != 0 || !opaque(c.fill) || c.clip.empty()) return {};
+  SDL_Rect cover;
+  const SDL_FRect r = frect(c.rect);
+  if (c.shape == Shape::Box || c.shape == Shape::Plank) {
+    cover = insideOf(r);
+  } else if (c.shape == Shape::RoundedBox && (std::lround(c.rect.w) > kMaxSpriteSide || std::lround(c.rect.h) > kMaxSpriteSide)) {
+    // Drawn from its corners and bands (too large for the shape cache): the widest band.
+    Cover cross = roundedBoxCover(r, c.corner > 0 ? c.corner : std::min(r.w, r.h) * 0.22f);
+    cover = cross.count == 1 || cross.rects[0].w * cross.rects[0].h >= cross.rects[1].w * cross.rects[1].h ? cross.rects[0]
+                                                                                                               : cross.rects[1];
+  } else {
+    return {};
+  }
+  SDL_Rect clip{static_cast<int>(std::ceil(c.clip.x)), static_cast<int>(std::ceil(c.clip.y)), 0, 0};
+  clip.w = static_cast<int>(std::floor(c.clip.x + c.clip.w)) - clip.x;
+  clip.h = static_cast<int>(std::floor(c.clip.y + c.clip.h)) - clip.y;
+  SDL_Rect inside;
+  return SDL_IntersectRect(&cover, &clip, &inside) ? inside : SDL_Rect{};
+}
+
+void SdlRenderer::clearAround(const DrawList& list) {
+  // The background shows only where no opaque box is drawn over it: the rooms and floors of the
+  // hall cover most of the picture.
+  covers_.clear();
+  if (!shortcuts_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  for (size_t k = 0; k < list.cmds.size(); ++k) {
+    SDL_Rect r = coverOf(list.cmds[k]);
+    if (r.w * r.h >= width_ * height_ / 50 && covers_.size() < 16) covers_.push_back({k, r});
+  }
+  pieces_.assign(1, SDL_Rect{0, 0, width_, height_});
+  for (const auto& [index, hole] : covers_) {
+    const size_t n = pieces_.size();
+    for (size_t p = 0; p < n; ++p) {
+      SDL_Rect a = pieces_[p], cut;
+      if (!SDL_IntersectRect(&a, &hole, &cut)) continue;
+      pieces_[p] = {a.x, a.y, a.w, cut.y - a.y};  // above
+      pieces_.push_back({a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h});
+      pieces_.push_back({a.x, cut.y, cut.x - a.x, cut.h});
+      pieces_.push_back({cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h});
+    }
+    std::erase_if(pieces_, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    if (pieces_.size() > 64) {
+      pieces_.assign(1, SDL_Rect{0, 0, width_, height_});
+      break;
+    }
+  }
+  fillPieces(list.background);
+}
+
+void SdlRenderer::fillPieces(Color background) {
+  if (pieces_.empty()) return;
+  if (target_) {
+    SDL_RenderFlush(renderer_);
+    const SDL_Color c{byte(background.r), byte(background.g), byte(background.b), 255};
+    for (const SDL_Rect& r : pieces_) blend::opaqueFill(target_, r, clipPixels_, c);
+  } else {
+    SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
+  }
+}
+
 void SdlRenderer::draw(const DrawList& list) {
   if (!renderer_) return;
   ++stats_.frames;
+  // The picture the renderer draws on, for the loops that draw on it directly.
+  target_ = shortcuts_ && software_ ? (surface_ ? surface_ : SDL_GetWindowSurface(window_)) : nullptr;
+  if (!blend::drawsOn(target_)) target_ = nullptr;
+  clipPixels_ = {0, 0, width_, height_};
   stats_.shapes = stats_.texts = stats_.pies = stats_.icons = 0;
   drawing_.clear();
   for (const DrawCmd& c : list.cmds) drawing_.push_back({keyOf(c), c.clip.empty() ? PixelRect{} : extentOf(c)});
@@ -586,11 +792,14 @@ void SdlRenderer::draw(const DrawList& list) {
   SDL_SetRenderDrawColor(renderer_, byte(list.background.r), byte(list.background.g), byte(list.background.b), 255);
   if (whole) {
     drawnShare_ = 1;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipOn_ = false;
-    SDL_RenderClear(renderer_);
-    for (size_t k = 0; k < list.cmds.size(); ++k)
+    noClip();
+    clearAround(list);
+    laterCover_ = 0;
+    for (size_t k = 0; k < list.cmds.size(); ++k) {
+      while (laterCover_ < covers_.size() && covers_[laterCover_].index <= k) ++laterCover_;
       if (!list.cmds[k].clip.empty()) drawCommand(list.cmds[k], list.cmds[k].clip);
+    }
+    covers_.clear();
     sortedNow_ = drawing_;
     std::sort(sortedNow_.begin(), sortedNow_.end(), [](const Drawn& a, const Drawn& b) { return a.key < b.key; });
   } else {
@@ -611,8 +820,7 @@ void SdlRenderer::draw(const DrawList& list) {
   std::swap(sortedLast_, sortedNow_);
   lastBackground_ = list.background;
   whole_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clipOn_ = false;
+  noClip();
   text_->endFrame();
   evictShapes();
   stats_.textsRasterised = text_->rasterised();

@@ -22,8 +22,23 @@
 
 namespace engine::render {
 
+// Whether the machine has a graphics device an accelerated renderer could use (on Linux, a DRI
+// render node or NVIDIA's device under `dev`; elsewhere assumed).
+bool hasGpuDevice(const std::filesystem::path& dev = "/dev");
 // Whether an OpenGL renderer string names a software rasteriser (there is no GPU behind it).
 bool softwareOpenGl(std::string_view glRenderer);
+
+// Up to two rectangles of whole pixels that the shape drawn next paints over, opaque.
+struct Cover {
+  SDL_Rect rects[2]{};
+  int count = 0;
+  static Cover of(SDL_Rect r) {
+    Cover c;
+    c.rects[0] = r;
+    c.count = 1;
+    return c;
+  }
+};
 
 class SdlRenderer final : public Renderer {
  public:
@@ -48,6 +63,9 @@ class SdlRenderer final : public Renderer {
   void resize(int width, int height);
   // Off: every frame is drawn whole (on by default for software pictures).
   void setPartialRedraw(bool on) { partial_ = on; }
+  // Off: every command is drawn the plain way, with SDL's general routines, without the short
+  // cuts that give the same pixels sooner (what the tests compare those against).
+  void setShortcuts(bool on) { shortcuts_ = on; }
   // The share of the picture drawn in the last frame (1 for a whole frame).
   float lastDrawnShare() const { return drawnShare_; }
 
@@ -60,9 +78,15 @@ class SdlRenderer final : public Renderer {
   bool init(const std::filesystem::path& font, const std::filesystem::path& emojiFont, std::string* error);
   bool emoji(const DrawCmd& c);
   void setClip(const PixelRect& clip);
-  void fill(SDL_FRect r, Color c);
+  void noClip();
+  // Whether a copy or fill with this colour or tint is drawn by the renderer's own loops.
+  bool drawsDirect(SDL_Color mod) const;
+  // A filled rectangle; what lies under `hole` is left as it is (it is painted over next).
+  void fill(SDL_FRect r, Color c, Cover hole = {});
   void circle(SDL_FRect r, Color c);
-  void roundedBox(SDL_FRect r, float radius, Color c);
+  void roundedBox(SDL_FRect r, float radius, Color c, Cover hole = {});
+  // The pixels an opaque rounded box surely paints: the cross between its corners.
+  static Cover roundedBoxCover(SDL_FRect r, float radius);
   void shape(Shape s, SDL_FRect r, Color fill, Color outline, float corner = 0);
   void text(const DrawCmd& c);
   // Where the text's laid-out block goes (the block from the cache).
@@ -74,13 +98,25 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* circleMask(float diameter);
   // A circle mask of exactly this diameter: copied unscaled, it gives the same pixels however a
   // clip cuts it (a part drawn again matches the whole).
-  SDL_Texture* exactCircle(int diameter);
+  struct Disc {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;  // the same, for the loops that draw directly
+  };
+  const Disc& exactCircle(int diameter);
+  void dropExactCircles();
   // Small shapes other than boxes are drawn once into a texture of their own and then copied,
   // which the software renderer does far faster than the pieces they are made of.
   bool drawCachedShape(const DrawCmd& c);
   // A box turned about its centre (a tinted white texture).
   void turnedBox(SDL_FRect r, float angle, Color c);
   void evictShapes();
+  // Where an opaque command surely paints every pixel (empty when it may not).
+  SDL_Rect coverOf(const DrawCmd& c) const;
+  // Finds the frame's large opaque boxes and fills the picture with the background colour where
+  // none of them will paint over it.
+  void clearAround(const DrawList& list);
+  // Fills pieces_ with the background colour (the draw colour already set to it).
+  void fillPieces(Color background);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen pictures own their surface
@@ -91,11 +127,16 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<SdlText> text_;
   static constexpr int kMasks = 6;  // circles of 8 .. 256 pixels
   std::array<SDL_Texture*, kMasks> circles_{};
-  std::unordered_map<int, SDL_Texture*> exactCircles_;
+  std::unordered_map<int, Disc> exactCircles_;
   SDL_Texture* white_ = nullptr;
   PixelRect clip_;
   bool clipOn_ = false;
   PixelRect curClip_;  // the clip of the command being drawn
+  SDL_Rect clipPixels_{};  // the clip SDL holds, in whole pixels
+  // The picture drawn on when the loops may draw on it directly (null when they may not), and
+  // whether a shape's texture is being drawn instead.
+  SDL_Surface* target_ = nullptr;
+  bool onTexture_ = false;
   // What the last frame drew: a key per command (all it shows) and where its pixels lie.
   struct Drawn {
     uint64_t key;
@@ -103,7 +144,16 @@ class SdlRenderer final : public Renderer {
   };
   std::vector<Drawn> drawing_, sortedLast_, sortedNow_;
   std::vector<PixelRect> damage_;
-  bool partial_ = true, whole_ = true;
+  // In a whole frame, the large opaque boxes (by command) and the first of them drawn after the
+  // command being drawn: what lies under those is neither cleared nor filled before.
+  struct Covered {
+    size_t index;
+    SDL_Rect rect;
+  };
+  std::vector<Covered> covers_;
+  size_t laterCover_ = 0;
+  std::vector<SDL_Rect> pieces_;
+  bool partial_ = true, whole_ = true, shortcuts_ = true;
   Color lastBackground_;
   float drawnShare_ = 1;
   std::vector<SDL_Vertex> vertices_;
