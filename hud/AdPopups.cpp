@@ -5,6 +5,7 @@
 #include "core/HuoAllData.h"
 #include "core/RewardedAdGate.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -37,7 +38,7 @@ engine::Button* buttonOf(const engine::ObjectRef& o) {
 
 template <class T, class Fn>
 void onPress(engine::Button* button, T* popup, Fn fn) {
-  if (!button) return;
+  if (!button) return engine::log::missing(popup->gameObject(), "a button it binds", "that button does nothing");
   engine::Ref<T> self(popup);
   button->onClick().add([self, fn] {
     if (T* me = self.get()) (me->*fn)();
@@ -169,7 +170,8 @@ void NewUI_CheZhanXuChuan::setButtonsLive(bool live) {
 
 void NewUI_CheZhanXuChuan::update() {
   engine::Text* t = TimeShow.get();
-  if (!t) return;
+  if (!t)
+    return engine::log::missing(gameObject(), "the countdown text (field TimeShow)", "the countdown is not shown");
   // The text is made again only when what it says has changed.
   const Shown now{t, CANsHOW, tIME};
   if (shown_ && *shown_ == now) return;

@@ -65,7 +65,8 @@ void NewUI_CanShowDiTuNumber::canShowAgain() {
 
 void NewUI_CanShowDiTuNumber::placeMarker(const engine::GameObject& node) {
   engine::GameObject* marker = ToShowChePiao.get();
-  if (!marker) return;
+  if (!marker)
+    return engine::log::missing(gameObject(), "the ticket marker (field ToShowChePiao)", "the map shows no marker");
   marker->transform().setPosition(node.transform().position() + engine::Vec3{0, kMarkerRise, 0});
   const int level = HuoAllData::ShowLeves();
   const auto& rows = hall::config().tmpShowGKJinDu.dataArray;

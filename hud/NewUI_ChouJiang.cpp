@@ -3,6 +3,7 @@
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/skeleton.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
@@ -29,7 +30,7 @@ void show(const engine::Ref<T>& c, bool shown) {
 void show(const engine::ObjectRef& o, bool shown) { show(o.get(), shown); }
 
 void restart(engine::SkeletonAnimation* a) {
-  if (!a) return;
+  if (!a) return;  // nothing to restart
   a->setToSetupPose();
   a->clearTracks();
 }
@@ -67,7 +68,8 @@ void NewUI_ChouJiang::bindButtons() {
   show(TmpOne, false);
   engine::Ref<NewUI_ChouJiang> self(this);
   auto bind = [&](engine::Button* b, std::function<void(NewUI_ChouJiang&)> act) {
-    if (!b) return;
+    if (!b)
+      return engine::log::missing(gameObject(), "a button it binds (a field left empty)", "that button does nothing");
     b->onClick().add([self, act] {
       if (NewUI_ChouJiang* me = self.get()) act(*me);
     });
@@ -145,7 +147,8 @@ void NewUI_ChouJiang::GetDown() {
 
 void NewUI_ChouJiang::ShowNumebr(int Id) {
   engine::Image* digit = NumberShow.get();
-  if (!digit) return;
+  if (!digit)
+    return engine::log::missing(gameObject(), "the digit image (field NumberShow)", "the number is not shown");
   digit->setSprite(Numbers[(Id >= 1 && Id <= 3) ? Id : 0]);
 }
 
@@ -165,7 +168,7 @@ void NewUI_ChouJiang::CanGoNext() {
   engine::Ref<NewUI_ChouJiang> self(this);
   watchAd("luckdraw", [self] {
     NewUI_ChouJiang* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the wheel closed while the ad played
     if (me->state() != State::Open) {
       // Closed (or closing) meanwhile: the player keeps the draw for the next opening.
       ++me->keptDraws;

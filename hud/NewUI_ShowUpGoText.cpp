@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -41,7 +42,7 @@ void NewUI_ShowUpGoText::ShowME(int ID, int Number) {
     case 3: label = ChePiao.get(); break;
     default: return;
   }
-  if (!label) return;
+  if (!label) return engine::log::missing(gameObject(), "the label of this kind", "the gain is not shown");
   engine::GameObject& o = label->gameObject();
   engine::RectTransform::ensure(o).setAnchoredPosition(kStart);
   label->setText("+" + std::to_string(Number));

@@ -126,7 +126,7 @@ void NewUI_SunToDiTuCity::drawNodes(const std::string& one, const std::string& t
 
 void NewUI_SunToDiTuCity::ShowImage(int tmpShowLevel) {
   NewUI_CanShowDiTuNumber* map = MyFather.get();
-  if (!map) return;
+  if (!map) return engine::log::missing(gameObject(), "its map (field MyFather)", "the city shows no picture");
   if (!rowOk_) {
     drawNodes(map->SHui, map->SHui, map->BHui, 0);
     return;

@@ -45,7 +45,8 @@ void NewUI_TrainCome::CnaShowMe(const ItemGKYangCHneg& city) {
   engine::log::info("GoPlaying");
   tmpMEcANgO.kill();
   engine::GameObject* banner = tmpMeImage.get();
-  if (!banner) return;
+  if (!banner)
+    return engine::log::missing(gameObject(), "the banner (field tmpMeImage)", "the train's city is not announced");
   engine::Vec3 p = banner->transform().localPosition();
   banner->transform().setLocalPosition({kOffScreenX, p.y, p.z});
 
@@ -76,7 +77,7 @@ void NewUI_TrainCome::CnaShowMe(const ItemGKYangCHneg& city) {
   engine::ObjectRef shown(banner);
   tmpMEcANgO = engine::tween::moveAxis(*banner, 0, kShownX, kSlideSeconds, true).onComplete([shown] {
     engine::GameObject* b = shown.get();
-    if (!b) return;
+    if (!b) return;  // the banner left with its panel
     engine::tween::scale(*b, b->transform().localScale(), kStaySeconds).onComplete([shown] {
       if (engine::GameObject* b2 = shown.get()) engine::tween::moveAxis(*b2, 0, kOffScreenX, kSlideSeconds, true);
     });

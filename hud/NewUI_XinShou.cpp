@@ -21,7 +21,6 @@
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/ShopRoom.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_Start.h"
 #include "hud/PassengerFlow.h"
@@ -76,9 +75,10 @@ void showMask(engine::ObjectRef NewUI_Start::*mask, bool shown) {
 void frameHall(engine::GameObject* marker, float size) {
   GameMain* gm = GameMain::Ins;
   engine::GameObject* cameraObject = gm ? gm->One.get() : nullptr;
-  if (!cameraObject) return;
+  if (!cameraObject)
+    return engine::log::missing("tutorial", "the hall camera (GameMain One)", "the hall is not framed");
   if (engine::Camera* camera = cameraObject->getComponent<engine::Camera>()) camera->orthographicSize = size;
-  if (!marker) return;
+  if (!marker) return;  // no point to frame: only the size changes
   engine::Vec3 at = cameraObject->transform().position();
   const engine::Vec3 target = marker->transform().position();
   at.x = target.x;
@@ -153,7 +153,9 @@ void XinShouStep::awake() { UImain::awake(); }
 void XinShouStep::bindNext(void (*press)(XinShouStep&)) {
   engine::GameObject* o = next_.get();
   engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
-  if (!b) return;
+  if (!b)
+    return engine::log::missing(gameObject(), "its next button (a Button on field next_)",
+                                "the step cannot be passed by it");
   engine::Ref<XinShouStep> self(this);
   b->onClick().add([self, press] {
     if (XinShouStep* me = self.get()) press(*me);
@@ -356,10 +358,6 @@ void NewUI_XinShow4::readFields(const engine::TemplateFields& f) { readCommon(f,
 void NewUI_XinShow4::awake() {
   XinShouStep::awake();
   ins = this;
-  // The promotion button pressed while the step runs brings its bubble back.
-  world().service<HudHooks>().promotionPressed = [self = engine::Ref<NewUI_XinShow4>(this)] {
-    if (NewUI_XinShow4* me = self.get()) me->CanShowAgain();
-  };
 }
 
 void NewUI_XinShow4::start() {
@@ -430,10 +428,6 @@ void NewUI_XinShow5::readFields(const engine::TemplateFields& f) {
 void NewUI_XinShow5::awake() {
   XinShouStep::awake();
   ins = this;
-  // The ticket hall opened while the step runs moves its dialogue on.
-  world().service<HudHooks>().ticketHallOpened = [self = engine::Ref<NewUI_XinShow5>(this)] {
-    if (NewUI_XinShow5* me = self.get()) me->CANnEXT();
-  };
 }
 
 void NewUI_XinShow5::start() {

@@ -21,7 +21,7 @@ void NewUi_LaChaung::GetrOut(ALLLaChuang tmpMEid) {
   if (tmpMEid == ALLLaChuang::任务)
     if (NewUI_Start* hud = NewUI_Start::Ins)
       if (engine::GameObject* prompt = hud->ShowRenWu.get(); prompt && prompt->activeSelf()) prompt->setActive(false);
-  if (!drawer) return;
+  if (!drawer) return;  // only the task and fragment drawers open here
   panels::hideHudEffects();
   drawer->ShowME();
 }

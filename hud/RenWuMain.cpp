@@ -113,7 +113,7 @@ void RenWuMain::awake() {
   });
   facts_.add(save.taskCounterRose, [self](int type, int value) {
     RenWuMain* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the task panel left with its scene
     if (type < 0 || type >= kCounterTypes || value >= me->nextTarget_[static_cast<size_t>(type)]) me->dots_->due();
   });
 }
@@ -172,7 +172,8 @@ void RenWuMain::ChangeNewDayRenwu() {
   for (int id : savedDailyIds()) HuoAllData::ClearOneDayRenWU(id);
   HuoAllData::ClearRenWuID();
   RiChang.clear();
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no daily tasks are drawn");
   std::vector<const ItemToRW*> candidates;
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu1.dataArray) candidates.push_back(&row);
   int wanted = GameMain::Ins->tmpALLDataTOConfig.RenWuNumber;
@@ -191,7 +192,8 @@ void RenWuMain::ChangeNewDayRenwu() {
 }
 
 void RenWuMain::RenWuAdd() {
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no tasks are set up");
   RenWu.clear();
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu2.dataArray) {
     auto task = std::make_shared<MeRenWuClass>();
@@ -202,7 +204,8 @@ void RenWuMain::RenWuAdd() {
 }
 
 void RenWuMain::ChengJuAdd() {
-  if (!GameMain::Ins) return;
+  if (!GameMain::Ins)
+    return engine::log::missing(gameObject(), "the composition root (GameMain)", "no achievements are set up");
   ChengJiu.clear();
   for (const ItemToRW& row : GameMain::Ins->tmpRenWu3.dataArray) {
     auto task = std::make_shared<MeRenWuClass>();

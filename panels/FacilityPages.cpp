@@ -3,6 +3,7 @@
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -138,7 +139,8 @@ void NewUI_GouPiaoTing::readFields(const engine::TemplateFields& f) {
 
 void NewUI_GouPiaoTing::showFigures() {
   ShouPiaoData* d = officeData();
-  if (!d) return;
+  if (!d)
+    return engine::log::missing(gameObject(), "the ticket hall's data (ShouPiaoData)", "the page shows no figures");
   setText(tmpBuyMoney, std::to_string(d->tmpShouPiaoData.Price));
   const auto labels = windowLabels(d->tmpShouPiaoData.Speed);
   setText(tmpChuangkou1, labels[0]);
@@ -163,7 +165,7 @@ void NewUI_ATM::readFields(const engine::TemplateFields& f) {
 
 void NewUI_ATM::showFigures() {
   ATMData* d = atm();
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "the ATM (AllRoomMain tmpATM)", "the page shows no figures");
   setText(tmpUpDoon, std::to_string(d->tmpATMData.Ceiling));
   setText(tmpSpeed, std::to_string(d->tmpATMData.Time) + "S");
 }

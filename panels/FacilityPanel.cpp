@@ -1,5 +1,6 @@
 #include "panels/FacilityPanel.h"
 
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "hud/NewUI_DianPuAll.h"
@@ -62,7 +63,7 @@ void FacilityPanel::ShowME() {
   open_ = true;
   gameObject().setActive(true);
   engine::GameObject* panel = Panel.get();
-  if (!panel) return;
+  if (!panel) return engine::log::missing(gameObject(), "child \"Panel\"", "the panel opens empty");
   if (!homeKnown_ || (style_ == Style::CashOut && !wasMoving)) {
     tmpMEShow = panel->transform().localPosition();
     homeKnown_ = true;
@@ -99,7 +100,7 @@ void FacilityPanel::CloseME() {
     gameObject().setActive(false);
   }
   panels::buttonSound(BtnAudioType::Close);
-  if (!panel) return;
+  if (!panel) return engine::log::missing(gameObject(), "child \"Panel\"", "the panel closes at once");
   slide_ = engine::tween::localMove(*panel, kParked, slideTime()).onComplete([this, run] {
     engine::GameObject* p = Panel.get();
     if (run != run_ || !p) return;

@@ -118,7 +118,9 @@ void NewUI_B_ToJiaSu::lights(bool shown) {
 
 void NewUI_B_ToJiaSu::animation(bool playing) {
   engine::SkeletonAnimation* bones = plexaArmature.get();
-  if (!bones) return;
+  if (!bones)
+    return engine::log::missing(gameObject(), "its skeleton animation (field plexaArmature)",
+                                "the button does not animate");
   if (playing)
     bones->setAnimation(0, kHoldClip, true);
   else
@@ -195,7 +197,7 @@ void NewUI_B_ToJiaSu::OnBtnUp() {
   tmpQssss.kill();
   tmpQssss = engine::tween::scale(gameObject(), scale, kReleaseSeconds).onComplete([self] {
     NewUI_B_ToJiaSu* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the button left with its panel
     NewUI_Start* hud = me->tmpMyFather.get();
     NewUI_TanChuang* router = hud ? hud->tmpFToTanChung.get() : nullptr;
     TanChuangFrame* refill = router ? router->tmpJiaSu.get() : nullptr;

@@ -1,6 +1,7 @@
 #include "panels/NewUI_TanChuang.h"
 
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "hud/NewUI_Start.h"
 #include "panels/PanelCalls.h"
@@ -46,7 +47,13 @@ std::vector<TanChuangFrame*> NewUI_TanChuang::all() const {
 
 void NewUI_TanChuang::GetrOut(ALLTanChuang tmpMEid, NPCgo_2D* tmpNpc, bool CANShow) {
   TanChuangFrame* popup = popupFor(tmpMEid);
-  if (!popup) return;
+  if (!popup) {
+    // The local-specialty pop-up has no frame of its own; every other id must have one wired.
+    if (tmpMEid != ALLTanChuang::特产弹窗)
+      engine::log::missing(gameObject(), "a frame for pop-up id " + std::to_string(static_cast<int>(tmpMEid)),
+                           "it does not open");
+    return;
+  }
   panels::hideHudEffects();
   switch (tmpMEid) {
     case ALLTanChuang::补充加速:

@@ -111,7 +111,7 @@ void LevelUpEffects::ShwoTeXiao(bool CanShow) {
 void LevelUpEffects::GoUpShowShengji() {
   tmpPlayer.kill();
   engine::GameObject* art = ToShengJi.get();
-  if (!art) return;
+  if (!art) return;  // a page may leave the level-up art out (read as optional)
   engine::Vec3 p = art->transform().localPosition();
   art->transform().setLocalPosition({p.x, -66, p.z});
   art->setActive(true);

@@ -218,7 +218,7 @@ void ShopFitOutPage::ChangeShowXiaoChi(int L) {
 void ShopFitOutPage::ShowME() {
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "the page shows nothing");
   const ShopRow& row = d->tmpDianPuData;
   const ShopTraits& h = r->traits();
   const int saved = h.level();
@@ -242,7 +242,7 @@ void ShopFitOutPage::ShowME() {
 void ShopFitOutPage::AddLeve() {
   if (!traits_.snack) buttonSound(BtnAudioType::Normal);
   ShopData* d = dataOf(room());
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "nothing is bought");
   // The marks are decided again: gold that arrived while the page was open counts.
   const Costs need = costsOf(d->tmpDianPuData);
   const hall::Purchase p = hall::fitOutShop(traits_.kind);
@@ -286,7 +286,7 @@ void ShopStaffPage::StartHand(int L) {
 void ShopStaffPage::ShowME() {
   ShopRoom* r = room();
   ShopData* d = dataOf(r);
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "the page shows nothing");
   const StaffRow& row = d->tmpPeoData;
   const ShopTraits& h = r->traits();
   const int staff = h.staffLevel();
@@ -326,7 +326,7 @@ void ShopStaffPage::ShowME() {
 void ShopStaffPage::AddLeve() {
   buttonSound(BtnAudioType::Normal);
   ShopData* d = dataOf(room());
-  if (!d) return;
+  if (!d) return engine::log::missing(gameObject(), "its shop's data (ShopData)", "no one is hired");
   const Costs need = costsOf(d->tmpPeoData);
   showBuy(hall::trainStaff(traits_.kind), need);
 }

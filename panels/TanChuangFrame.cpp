@@ -81,7 +81,7 @@ void TanChuangFrame::openFrame(bool zeroScaleFirst) {
   tween_ = engine::tween::scale(*window, 0.0f, 0.01f).onComplete([self] {
     TanChuangFrame* me = self.get();
     engine::GameObject* w = me ? me->MEShow.get() : nullptr;
-    if (!w) return;
+    if (!w) return;  // the pop-up left with its panel
     me->tween_ = engine::tween::scale(*w, 1.0f, me->showTime()).onComplete([self] {
       if (TanChuangFrame* me2 = self.get()) {
         me2->state_ = State::Open;
@@ -100,7 +100,7 @@ void TanChuangFrame::GetDown() {
   engine::Ref<TanChuangFrame> self(this);
   auto finish = [self] {
     TanChuangFrame* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the pop-up left with its panel
     me->state_ = State::Closed;
     panels::hallCamera(true);
     if (engine::GameObject* d = me->MePanel.get()) d->setActive(false);

@@ -3,6 +3,7 @@
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -130,7 +131,7 @@ void NewUI_ZiLiaoTanChuang::LoadMe(const ItemToTCWP& tmpMeDATA) {
 
 void NewUI_ZiLiaoTanChuang::CanGetOut() {
   engine::GameObject* card = MEShow.get();
-  if (!card) return;
+  if (!card) return engine::log::missing(gameObject(), "the card, child \"MEShow\"", "the card does not come out");
   pop_.kill();
   card->transform().setLocalScale({0, 0, 0});
   if (engine::GameObject* back = MePanel.get()) back->setActive(true);
@@ -144,7 +145,7 @@ void NewUI_ZiLiaoTanChuang::CanGetOut() {
 
 void NewUI_ZiLiaoTanChuang::GetDown() {
   engine::GameObject* card = MEShow.get();
-  if (!card) return;
+  if (!card) return engine::log::missing(gameObject(), "the card, child \"MEShow\"", "the card does not go down");
   pop_.kill();
   pop_ = engine::tween::scale(*card, engine::Vec3{0, 0, 0}, 0.75f).onComplete([this] {
     GoBick->setInteractable(false);

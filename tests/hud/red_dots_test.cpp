@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/rect_transform.h"
+#include "hud/NewUI_XiaoTouBloud.h"
 #include "hud/Redraws.h"
 #include "hud/RenWuMain.h"
 #include "hud_game.h"
+#include "panels/NewUI_B_ToJiaSu.h"
 
 namespace {
 
@@ -99,6 +102,33 @@ TEST(RedDots, AStillHudAndIncomeBelowEveryTargetDrawNoDot) {
   EXPECT_EQ(after, before + (dailyListed ? 1 : 0));
   game.runSeconds(5);
   EXPECT_EQ(drawn(game), after);
+}
+
+// What waits for an event is out of the frame's update list until it comes: the goals once the
+// launch decision is made, the thief bar without a thief, the speed-up button with a full bar.
+TEST(RedDots, IdleHudPartsDoNotStepUntilTheirEvent) {
+  HudGame game;
+  launchStill(game);
+  NewUI_B_ToJiaSu* speedUp = game.world->findObjectOfType<NewUI_B_ToJiaSu>();
+  ASSERT_NE(speedUp, nullptr);
+  const engine::Component* idle[] = {RenWuMain::ins, game.hud().tmpBloudX.get(), speedUp};
+  for (const engine::Component* c : idle) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->enabled()) << c->gameObject().name();
+  }
+  const size_t stepping = game.world->steppingCount();
+  game.runSeconds(2);
+  EXPECT_EQ(game.world->steppingCount(), stepping);
+
+  // Held, the speed-up button drains its bar; let go short of full, it steps again to recharge.
+  engine::Input& in = game.world->input();
+  in.setMousePosition(engine::RectTransform::of(*game.at("JiaSu/Hold"))->screenRect().center());
+  in.pressMouse(0);
+  game.runSeconds(0.5);
+  in.releaseMouse(0);
+  game.step();
+  EXPECT_LT(speedUp->fill(), 1.0f);
+  EXPECT_TRUE(speedUp->enabled());
 }
 
 }  // namespace
