@@ -34,6 +34,7 @@
 #include "hall/NPCgo_2D.h"
 #include "hall/OutMoney.h"
 #include "hud/NewUI_Start.h"
+#include "support/hall_tables.h"
 
 namespace {
 
@@ -51,36 +52,18 @@ struct BusyHall {
     world.setAssets(&assets);
     HuoAllData::GoCanSeeOne();
     HallConfig& cfg = world.service<HallConfig>();
-    config::ConfigSet& s = cfg.set;
-    AllOutDataConfig& t = s.tmpALLDataTOConfig;
-    t.TimeOutNpc = {1.0f, 1.5f, 2.0f};
-    t.SpeedToNpc2 = 0.08f;
-    t.SpeedToNpc = 0.06f;
-    t.SpeedToXiaoTou = 0.09f;
-    t.Money = "Hall/Money";
-    t.Speed = 1.0f;
-    t.ShowXiaoTouTime = 20;
-    for (int level = 1; level <= 3; ++level) {
-      Item scan;
-      scan.Level = level;
-      scan.Speed = 1.5f;
-      scan.figure = level;
-      s.tmpAnJianData.dataArray.push_back(scan);
-      ItemToShouPiao office;
-      office.Level = level;
-      office.Price = 10;
-      office.Speed = {3.0f, 3.0f, 3.0f};
-      office.LeveNumbewr = 3;
-      s.tmpShowPiaoConfig.dataArray.push_back(office);
-    }
-    ItemGKJinDu row;
-    row.PeoNumber = kCap;
-    s.tmpShowGKJinDu.dataArray.assign(21, row);
-    s.tmpShowGG.dataArray.resize(7);
-    s.tmpShowGG.dataArray[1].intervaltime = 60;
-    s.tmpShowGG.dataArray[2].intervaltime = 90;
-    s.tmpShowGG.dataArray[2].time = 20;
-    s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
+    // The tests' hall tables, busier: a passenger every 1 to 2 s, quicker scans, every level at
+    // the cap, and no promotion, double income or pickup distance to set.
+    cfg.set = test_support::hallTables(assets, {.arrivalGaps = {1.0f, 1.5f, 2.0f},
+                                                .scanSeconds = 1.5f,
+                                                .promotionBurst = 0,
+                                                .largerBurst = 0,
+                                                .pickupDistance = 0,
+                                                .officeByLevel = false,
+                                                .passengerCap = kCap,
+                                                .doubleIncomeSeconds = 0,
+                                                .doubleIncomeCeiling = 0,
+                                                .promotionCooldown = 0});
     cfg.loaded = true;
     root = &buildHallScene(world);
     root->tmpMeShowNPC->CanGo();

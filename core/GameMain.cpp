@@ -12,7 +12,6 @@
 #include "core/GameConst.h"
 #include "core/NetTime.h"
 #include "core/SDKToZentry.h"
-#include "core/SaveDataLinks.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "core/config/config_load.h"
 #include "core/config/lookups.h"
@@ -39,7 +38,6 @@ namespace {
 constexpr const char* kComic = "Assets/Resources/NewUI/UI_ManHua.prefab";
 constexpr const char* kHallHud = "Assets/Resources/NewUI/UIStrot.prefab";
 constexpr const char* kTextToPlaye = "Assets/Resources/UI/TextToPlaye.prefab";
-constexpr int kHallLighting = 8;
 constexpr const char* kPlayScreen = "Assets/Resources/UI/UIhandPlayer.prefab";
 }  // namespace
 
@@ -64,7 +62,6 @@ void GameMain::awake() {
     return;
   }
   UIMgr = std::make_unique<VURovev::UI::UIMgr>(*Assets);
-  linkSaveData();
   NetMgr = std::make_unique<VURovev::Common::NetMgr>(GameConst::GameDataUrl());
   ConfigMgr = std::make_unique<VURovev::Common::ConfigMgr>(*Assets);
   IDtOpLAYING = HuoAllData::GoCanSeeOne();
@@ -90,18 +87,6 @@ void GameMain::awake() {
   CameraChange(1);
   // The station hall's lighting (the mini-game's lighting component links itself in).
   if (auto& links = world().service<MiniGameLinks>(); links.lightingPreset) links.lightingPreset(kHallLighting);
-}
-
-void GameMain::linkSaveData() {
-  auto& links = world().service<SaveDataLinks>();
-  links.openPanel = [](std::string_view path) {
-    if (Ins && Ins->UIMgr) Ins->UIMgr->CreateUIByPath(std::string(path), true);
-  };
-  links.ticketOfficeFirstRow = []() -> std::optional<SaveDataLinks::EntryCost> {
-    if (!Ins || !Ins->configLoaded || Ins->tmpShowPiaoConfig.dataArray.empty()) return std::nullopt;
-    const auto& row = Ins->tmpShowPiaoConfig.dataArray.front();
-    return SaveDataLinks::EntryCost{row.Ticket, row.Gold, row.Wood};
-  };
 }
 
 void GameMain::startNetTime() {

@@ -105,7 +105,6 @@ class GameMain : public engine::Component, public config::ConfigSet {
 
  private:
   void loadLevelAsset(int index);
-  void linkSaveData();
   engine::Routine errorCountdown();
   void startNetTime();
   void createServices();

@@ -16,10 +16,12 @@
 
 #include "core/Define.h"
 #include "core/GameMain.h"
-#include "core/SaveDataLinks.h"
+#include "core/HallScreen.h"
+#include "core/SaveDataFacts.h"
 #include "core/StoredTime.h"
 #include "core/config/lookups.h"
 #include "engine/log.h"
+#include "framework/ui_mgr.h"
 #include "engine/prefs_store.h"
 #include "engine/world.h"
 
@@ -183,19 +185,7 @@ const SaveKey& indexed(std::string_view prefix, int index) {
 }
 
 
-// --- Calls out to the HUD, the hall and the panel manager, through the world's links ---
-
-SaveDataLinks* links() {
-  engine::World* world = engine::World::current();
-  return world ? &world->service<SaveDataLinks>() : nullptr;
-}
-
-// Calls a link when it is connected.
-template <class Member, class... Args>
-void call(Member member, Args&&... args) {
-  if (SaveDataLinks* l = links())
-    if (auto& link = l->*member) link(std::forward<Args>(args)...);
-}
+// --- What the save data tells the layers above it, and the panels it opens ---
 
 // The world's facts; none without a world (a change then only saves).
 SaveDataFacts* facts() {
@@ -229,11 +219,20 @@ void drawsChanged() {
   if (SaveDataFacts* f = facts()) f->drawsChanged.publish();
 }
 
-void openPanel(std::string_view path) { call(&SaveDataLinks::openPanel, path); }
+// The composition root of the current world; none for a save opened on its own (no panel opens).
+GameMain* root() {
+  engine::World* world = engine::World::current();
+  return world && GameMain::Ins && &GameMain::Ins->world() == world ? GameMain::Ins : nullptr;
+}
+
+// Opens the panel at the path, showing it again if it is open already.
+void openPanel(std::string_view path) {
+  if (GameMain* gm = root(); gm && gm->UIMgr) gm->UIMgr->CreateUIByPath(std::string(path), true);
+}
 
 bool hudShown() {
-  SaveDataLinks* l = links();
-  return l && l->hudShown && l->hudShown();
+  engine::World* world = engine::World::current();
+  return world && world->service<HallScreen>().hudShown;
 }
 
 std::string localNowText() {
@@ -541,9 +540,11 @@ void ticketRules(int total) {
   // would otherwise never meet it, and the ticket hall stays shut until it comes. It waits while
   // step 6 runs, so that two steps never point at once.
   if (H::ShowXinShou(5) == -1 && H::ShowXinShou(4) == 1 && H::ShowXinShou(6) != 0 && hudShown()) {
-    SaveDataLinks* l = links();
-    std::optional<SaveDataLinks::EntryCost> row;
-    if (l && l->ticketOfficeFirstRow) row = l->ticketOfficeFirstRow();
+    // The ticket office's first row; without its table the step cannot be priced and waits.
+    GameMain* gm = root();
+    const auto* row = gm && gm->configLoaded && !gm->tmpShowPiaoConfig.dataArray.empty()
+                          ? &gm->tmpShowPiaoConfig.dataArray.front()
+                          : nullptr;
     if (row && total >= row->Ticket && H::ShowGard() >= row->Gold && H::ShowWood() >= row->Wood)
       openPanel(Define::UI_YinDao5);
   }

@@ -4,7 +4,8 @@
 // for a missing key, a change function (`Change...`) that starts from 0 for a missing key, and the
 // first-run default (`Start...`). Currency and facility changes also count task progress and
 // refresh the HUD, and the ticket total unlocks features and sends the special visitors; those
-// calls go through the world's SaveDataLinks and reach the HUD and the hall only while connected.
+// are published as the world's facts (`SaveDataFacts.h`) for whoever follows them. The tutorial
+// steps a change brings open through the composition root's panel manager.
 //
 // Additions never wrap: they are computed wide and saturate at the 32-bit limits. A key holding
 // the wrong kind of value reads as missing.

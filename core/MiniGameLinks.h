@@ -11,6 +11,10 @@ namespace engine {
 class World;
 }
 
+// The lighting preset of the station hall, applied at start-up, when the HUD first shows and when
+// the player comes back from a match.
+inline constexpr int kHallLighting = 8;
+
 struct MiniGameLinks {
   explicit MiniGameLinks(engine::World&) {}
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "core/HuoAllData.h"
 #include "core/SaveDataFacts.h"
 #include "engine/component_registry.h"
@@ -13,7 +11,7 @@
 #include "hall/DianTiJiao.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToChuZhan.h"
 #include "hall/Room_JianPiao.h"
@@ -112,7 +110,7 @@ AllRoomToBuy AllRoomMain::GetOutRoom() {
 void AllRoomMain::CantIME() {
   const auto& gg = hall::config().tmpShowGG.dataArray;
   TotalTime = gg.size() > 6 ? gg[6].intervaltime : 0;
-  hall::hud::promotionTime(fmt::format("{}s", TotalTime));
+  hall::publish(&HallFacts::promotionCooling, TotalTime);
   stopRoutine(TMPcANpLAYING);
   TMPcANpLAYING = startRoutine(Time());
 }
@@ -123,9 +121,9 @@ engine::Routine AllRoomMain::Time() {
   while (TotalTime >= 0) {
     co_await engine::waitSeconds(1);
     TotalTime -= 1;
-    hall::hud::promotionTime(fmt::format("{}s", TotalTime));
+    hall::publish(&HallFacts::promotionCooling, TotalTime);
     if (TotalTime == 0) {
-      hall::hud::promotionReady();
+      hall::publish(&HallFacts::promotionReady);
       co_return;
     }
   }

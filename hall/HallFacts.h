@@ -1,12 +1,16 @@
 #pragma once
 // What the hall publishes for the layers above it to follow: taps on its objects, its coins' and
-// tickets' fall, collection and flight, and a city train at the platform. The hall does its own
-// part first (a collected coin's gold is credited by the hall when its flight ends); a subscriber
-// only shows it. One per world, so every world starts with nobody listening.
+// tickets' fall, collection and flight, a city train at the platform, its special visitors'
+// comings and waits, and the promotion's cooldown. The hall does its own part first (a collected
+// coin's gold is credited by the hall when its flight ends); a subscriber only shows it. One per
+// world, so every world starts with nobody listening.
+#include <utility>
+
 #include "core/ALLenum.h"
 #include "core/Facts.h"
 #include "engine/math.h"
 
+class NPCgo_2D;
 class OutMoney;
 struct ItemGKYangCHneg;
 namespace engine {
@@ -39,9 +43,32 @@ struct HallFacts {
   // what it brought.
   Fact<> trainComing;
   Fact<const ItemGKYangCHneg&> trainArrived;
+
+  // The wealthy visitor arrived at its spot and waits to be tapped (true), or was dealt with.
+  Fact<bool> wealthyVisitorWaiting;
+  // The gift-box visitor came off the elevator and waits (true), or left; while it waits, the
+  // seconds of its patience left, each second (negative once it is over).
+  Fact<bool> giftBoxVisitorWaiting;
+  Fact<int> giftBoxWait;
+  // The seconds of double income left, each second (negative once it is over).
+  Fact<int> doubleIncomeLeft;
+  // A thief came in to steal; it can be tapped (true) except while it waits for or rides the
+  // elevator.
+  Fact<NPCgo_2D&> thiefCame;
+  Fact<bool> thiefTappable;
+  // The seconds of the promotion's cooldown left, each second; then the promotion is ready again
+  // (also when a match ends during the cooldown).
+  Fact<float> promotionCooling;
+  Fact<> promotionReady;
 };
 
 namespace hall {
 // The current world's hall facts; null without a world.
 HallFacts* facts();
+
+// Publishes one of the current world's hall facts; without a world nobody hears it.
+template <class... Args, class... Values>
+void publish(Fact<Args...> HallFacts::*fact, Values&&... values) {
+  if (HallFacts* f = facts()) (f->*fact).publish(std::forward<Values>(values)...);
+}
 }  // namespace hall

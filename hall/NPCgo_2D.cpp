@@ -119,7 +119,7 @@ void NPCgo_2D::setShadow(bool shown) {
   if (NPCID* i = identity(); i && i->YingZi) i->YingZi->setActive(shown);
 }
 
-void NPCgo_2D::thiefBar(bool shown) { hall::hud::showThiefBar(shown); }
+void NPCgo_2D::thiefBar(bool shown) { hall::publish(&HallFacts::thiefTappable, shown); }
 
 void NPCgo_2D::CanPlayer(engine::GameObject* CanGoPos, ArrivalCode tmpTeID) {
   if (storesArrivalCode(tmpTeID)) {
@@ -184,7 +184,7 @@ void NPCgo_2D::GoNext() {
         thiefBar(true);
       } else if (isGiftBox()) {
         setColliderOn(true);
-        hall::hud::showGiftBoxButton(true);
+        hall::publish(&HallFacts::giftBoxVisitorWaiting, true);
         const auto& gg = hall::config().tmpShowGG.dataArray;
         int t = gg.size() > 2 ? static_cast<int>(gg[2].time) : 0;
         TotalTime = t == 0 ? 5 : t;
@@ -278,7 +278,7 @@ void NPCgo_2D::GoRoom() {
     return;
   }
   if (isWealthy()) {
-    hall::hud::showWealthyButton(true);
+    hall::publish(&HallFacts::wealthyVisitorWaiting, true);
     setColliderOn(true);
     return;
   }
@@ -336,7 +336,7 @@ void NPCgo_2D::rideTo(int floor) {
 
 void NPCgo_2D::AddTask() {
   if (isThief()) {
-    hall::hud::attachThiefBar(*this);
+    hall::publish(&HallFacts::thiefCame, *this);
     setColliderOn(true);
     CanGoMoneyXiaoTou();
     return;
@@ -439,7 +439,7 @@ engine::Routine NPCgo_2D::Timess(engine::ObjectRef Dian, int ID) {
     TotalTime -= 1;
     if (isGiftBox()) {
       if (TotalTime < 0) co_return;
-      hall::hud::giftBoxCountdown(std::to_string(TotalTime) + "s");
+      hall::publish(&HallFacts::giftBoxWait, TotalTime);
     }
     if (TotalTime == 0) {
       if (ID >= 1 && ID <= 5) {
@@ -448,7 +448,7 @@ engine::Routine NPCgo_2D::Timess(engine::ObjectRef Dian, int ID) {
       }
       if (isGiftBox()) {
         LiHeGOBick();
-        hall::hud::giftBoxCountdown("");
+        hall::publish(&HallFacts::giftBoxWait, -1);
       } else {
         GOBuyMeIDTo_4(-2);
       }
@@ -515,8 +515,8 @@ void NPCgo_2D::LiHeGoDownDian() {
 }
 
 void NPCgo_2D::LiHeGOBick() {
-  hall::hud::showGiftBoxButton(false);
-  hall::hud::giftBoxCountdown("");
+  hall::publish(&HallFacts::giftBoxVisitorWaiting, false);
+  hall::publish(&HallFacts::giftBoxWait, -1);
   CanBuy = true;
   TotalTime = -3;
   if (XiaoTouDangQiLouCeng == 2) {

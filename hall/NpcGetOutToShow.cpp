@@ -11,7 +11,7 @@
 #include "hall/AllRoomMain.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/OutMoney.h"
 
@@ -152,7 +152,7 @@ void NpcGetOutToShow::GetOutTuHao() {
 }
 
 void NpcGetOutToShow::GetOutLiHe() {
-  hall::hud::showGiftBoxButton(false);
+  hall::publish(&HallFacts::giftBoxVisitorWaiting, false);
   liHeTimer_.kill();
   const auto& gg = hall::config().tmpShowGG.dataArray;
   float wait = gg.size() > 2 ? gg[2].intervaltime : 0.0f;
@@ -224,11 +224,11 @@ engine::Routine NpcGetOutToShow::TimessShuangBei(int TotalTime) {
     TotalTime -= 1;
     if (TotalTime < 0) co_return;
     if (TotalTime == 0) {
-      hall::hud::doubleIncomeCountdown("");
+      hall::publish(&HallFacts::doubleIncomeLeft, -1);
       co_await engine::waitSeconds(1);
       co_return;
     }
-    hall::hud::doubleIncomeCountdown(std::to_string(TotalTime) + "s");
+    hall::publish(&HallFacts::doubleIncomeLeft, TotalTime);
     co_await engine::waitSeconds(1);
   }
 }

@@ -13,7 +13,6 @@
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
 #include "hall/HallFacts.h"
-#include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToChuZhan.h"
@@ -77,7 +76,7 @@ void NpcGetOutToShow::GetTreeGOoUTnPC(const TrainGoShowData& record) {
   if (&record != &atPlatform_) atPlatform_ = record;
   playEffect("Assets/Resources/Audio/TrainWhistle_evey60s.mp3");
   CANgOREE = false;
-  if (HallFacts* f = hall::facts()) f->trainComing.publish();
+  hall::publish(&HallFacts::trainComing);
   playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
   engine::tween::delayedCall(&gameObject(), 3.0f, [self] {
@@ -85,7 +84,7 @@ void NpcGetOutToShow::GetTreeGOoUTnPC(const TrainGoShowData& record) {
     playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
     engine::tween::delayedCall(&self->gameObject(), 2.0f, [self] {
       if (!self) return;  // the flow left with the hall
-      if (HallFacts* f = hall::facts()) f->trainArrived.publish(self->atPlatform_.tmpMeData);
+      hall::publish(&HallFacts::trainArrived, self->atPlatform_.tmpMeData);
       playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
       if (self) self->TrainArrive();
     });

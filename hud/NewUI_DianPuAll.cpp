@@ -10,9 +10,9 @@
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_Start.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/NewUI_XinShou.h"
 #include "panels/HallPanel.h"
 #include "panels/NewUI_TanChuang.h"
 #include "panels/PanelCalls.h"
@@ -87,8 +87,9 @@ void NewUI_DianPuAll::GetrOut(AllDFianji tmpMEid, engine::GameObject* Money) {
   switch (tmpMEid) {
     case AllDFianji::购票厅:
       OpenFacilityPanel(tmpMEid);
+      // Opened while tutorial step 5 runs, the step's dialogue moves on (its panel may be gone).
       if (HuoAllData::ShowXinShou(5) == 0)
-        if (auto& step = world().service<HudHooks>().ticketHallOpened) step();
+        if (NewUI_XinShow5* step = NewUI_XinShow5::ins) step->CANnEXT();
       break;
     case AllDFianji::特产:
     case AllDFianji::小卖店:

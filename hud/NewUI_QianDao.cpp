@@ -16,7 +16,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_Start.h"
 #include "hud/RewardItems.h"
 #include "panels/PanelCalls.h"
@@ -89,15 +88,9 @@ void NewUI_QianDao::readFields(const engine::TemplateFields& f) {
   for (NewUI_QianDaoSen* cell : f.components<NewUI_QianDaoSen>("tmpALLData")) tmpALLData.emplace_back(cell);
 }
 
-void NewUI_QianDao::awake() {
-  // The HUD's red dot asks the day test whether a sign-in is open.
-  engine::Ref<NewUI_QianDao> self(this);
-  world().service<HudHooks>().signInDue = [self] {
-    NewUI_QianDao* me = self.get();
-    if (!me) return false;
-    me->CanShow();
-    return me->CanShows;
-  };
+bool NewUI_QianDao::due() {
+  CanShow();
+  return CanShows;
 }
 
 void NewUI_QianDao::bindButtons() {

@@ -56,13 +56,14 @@ class NewUI_QianDao : public TanChuangFrame {
 
   void CanGetOut(NPCgo_2D* passenger, bool flag) override;
   void CanShow();
+  // The day test, for the HUD's red dot: whether a sign-in is open.
+  bool due();
   void ShowME();
   void GoQianDaoListener();
   void CanAdd(int ID, int AddMoney);
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
-  void awake() override;
   void bindButtons() override;
   void setButtonsLive(bool live) override;
 };

@@ -10,7 +10,7 @@
 #include "core/config/config_set.h"
 #include "hall/HallContext.h"
 #include "hall/NpcGetOutToShow.h"
-#include "hud/HudHooks.h"
+#include "hud/NewUI_XinShou.h"
 #include "panels/PanelCalls.h"
 
 ENGINE_COMPONENT(NewUI_ShowButtonToXuanChuan);
@@ -76,8 +76,9 @@ bool NewUI_ShowButtonToXuanChuan::ready() const {
 
 void NewUI_ShowButtonToXuanChuan::ButtonCHANGE() {
   panels::buttonSound(VURovev::Common::BtnAudioType::Normal);
+  // Pressed while tutorial step 4 runs, the step's bubble comes back (its panel may be gone).
   if (HuoAllData::ShowXinShou(4) == 0)
-    if (auto& step = world().service<HudHooks>().promotionPressed) step();
+    if (NewUI_XinShow4* step = NewUI_XinShow4::ins) step->CanShowAgain();
   HuoAllData::ChangeRenwu19_33(kPromotionTask, 1);
   AllRoomMain* hall = AllRoomMain::ins;
   if (NpcGetOutToShow* flow = hall ? hall->tmpMeShowNPC.get() : nullptr) flow->ButtonLoadNpc(1);

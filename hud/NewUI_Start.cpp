@@ -1,11 +1,15 @@
 #include "hud/NewUI_Start.h"
 
+#include <fmt/format.h>
+
 #include "core/GameMain.h"
+#include "core/HallScreen.h"
 #include "core/HuoAllData.h"
 #include "core/MiniGameLinks.h"
-#include "core/SaveDataLinks.h"
+#include "core/SaveDataFacts.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
@@ -20,7 +24,7 @@
 #include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
-#include "hud/HudHooks.h"
+#include "hud/NewUI_QianDao.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_ShowUpGoText.h"
@@ -32,7 +36,7 @@
 #include "panels/NewUI_TanChuang.h"
 #include "panels/PanelCalls.h"
 #include "panels/TanChuangFrame.h"
-#include "minigame/MatchLinks.h"
+#include "minigame/MatchFacts.h"
 
 NewUI_Start* NewUI_Start::Ins = nullptr;
 
@@ -47,7 +51,6 @@ constexpr const char* kTutorial1 = "Assets/Resources/NewUI/UI_XinShouYindao/XinS
 constexpr const char* kTutorial2 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao2.prefab";
 constexpr const char* kTutorial4 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao4.prefab";
 constexpr const char* kTutorial6 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao6.prefab";
-constexpr int kHallLighting = 8;
 constexpr float kFlySeconds = 1.0f;
 
 void show(const engine::ObjectRef& o, bool shown) {
@@ -166,8 +169,11 @@ void NewUI_Start::ShowChouJiangDot() { show(ChouJiangHongDian, HuoAllData::ShowC
 void NewUI_Start::start() {
   IsTrainStay = false;
   ShowChouJiangDot();
-  if (auto& due = world().service<HudHooks>().signInDue)
-    show(QianDaoHongDian, due());
+  // The sign-in pop-up's day test decides the red dot; a HUD without the pop-up shows it only
+  // before the first sign-in.
+  NewUI_TanChuang* popups = tmpFToTanChung.get();
+  if (auto* signIn = popups ? dynamic_cast<NewUI_QianDao*>(popups->tmpQianDao.get()) : nullptr)
+    show(QianDaoHongDian, signIn->due());
   else
     show(QianDaoHongDian, HuoAllData::ShowQDLevel() <= 0);
   if (HuoAllData::ShowXinShou(6) == -1 && HuoAllData::ShowXMDPuLevel() == 1 && HuoAllData::ShowXMDPeoLevel() == 0)
@@ -195,7 +201,9 @@ void NewUI_Start::bindButtons() {
   auto bind = [&](const engine::ObjectRef& o, std::function<void(NewUI_Start&)> act) {
     engine::GameObject* obj = o.get();
     engine::Button* b = obj ? obj->getComponent<engine::Button>() : nullptr;
-    if (!b) return;
+    if (!b)
+      return obj ? engine::log::missing(*obj, "component Button", "pressing it does nothing")
+                 : engine::log::missing(gameObject(), "a button it binds (a field left empty)", "that button does nothing");
     b->onClick().add([self, act = std::move(act)] {
       if (NewUI_Start* me = self.get()) act(*me);
     });
@@ -266,10 +274,6 @@ void NewUI_Start::subscribe() {
     if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
   }));
   facts_.add(save.drawsChanged, with([](NewUI_Start& me) { me.ShowChouJiangDot(); }));
-  world().service<SaveDataLinks>().hudShown = [self] {
-    NewUI_Start* me = self.get();
-    return me && me->gameObject().activeInHierarchy();
-  };
 
   auto& hall = world().service<HallFacts>();
   // The hall credits its coins when their flight ends; the HUD flies their icons.
@@ -286,37 +290,39 @@ void NewUI_Start::subscribe() {
     if (NewUI_TrainCome* banner = NewUI_TrainCome::ins) banner->CnaShowMe(city);
   });
 
-  auto& widgets = world().service<HallHudLinks>();
-  auto show = [self](engine::ObjectRef NewUI_Start::*field, bool shown) {
-    if (NewUI_Start* me = self.get())
-      if (engine::GameObject* o = (me->*field).get()) o->setActive(shown);
-  };
-  widgets.showWealthyButton = [show](bool shown) { show(&NewUI_Start::B_TuHao, shown); };
-  widgets.showGiftBoxButton = [show](bool shown) {
-    show(&NewUI_Start::B_BaoXiang, shown);
-    show(&NewUI_Start::I_BaoXiang, shown);
-    show(&NewUI_Start::BaoXing, !shown);
-  };
-  widgets.giftBoxCountdown = with([](NewUI_Start& me, const std::string& text) { me.StaryShows(text); });
-  widgets.doubleIncomeCountdown = with([](NewUI_Start& me, const std::string& text) { me.StaryShows2(text); });
-  widgets.attachThiefBar = with([](NewUI_Start& me, NPCgo_2D& thief) {
+  // The special visitors' buttons and countdowns, the thief's bar and the promotion button.
+  facts_.add(hall.wealthyVisitorWaiting, with([](NewUI_Start& me, bool waiting) { show(me.B_TuHao, waiting); }));
+  facts_.add(hall.giftBoxVisitorWaiting, with([](NewUI_Start& me, bool waiting) {
+    show(me.B_BaoXiang, waiting);
+    show(me.I_BaoXiang, waiting);
+    show(me.BaoXing, !waiting);
+  }));
+  // A wait that is over clears its text.
+  auto seconds = [](int left) { return left < 0 ? std::string() : std::to_string(left) + "s"; };
+  facts_.add(hall.giftBoxWait, with([seconds](NewUI_Start& me, int left) { me.StaryShows(seconds(left)); }));
+  facts_.add(hall.doubleIncomeLeft, with([seconds](NewUI_Start& me, int left) { me.StaryShows2(seconds(left)); }));
+  facts_.add(hall.thiefCame, with([](NewUI_Start& me, NPCgo_2D& thief) {
     if (NewUI_XiaoTouBloud* bar = me.tmpBloudX.get()) bar->ShowMe(thief);
-  });
-  widgets.showThiefBar = with([](NewUI_Start& me, bool shown) {
-    if (NewUI_XiaoTouBloud* bar = me.tmpBloudX.get()) bar->CANsHOW(shown);
-  });
-  widgets.promotionTime = with([](NewUI_Start& me, const std::string& text) {
+  }));
+  facts_.add(hall.thiefTappable, with([](NewUI_Start& me, bool tappable) {
+    if (NewUI_XiaoTouBloud* bar = me.tmpBloudX.get()) bar->CANsHOW(tappable);
+  }));
+  facts_.add(hall.promotionCooling, with([](NewUI_Start& me, float left) {
     if (NewUI_ShowButtonToXuanChuan* button = me.tmpMeSenToXuanChuan.get())
-      if (engine::Text* t = button->ShowTime.get()) t->setText(text);
-  });
-  widgets.promotionReady = with([](NewUI_Start& me) {
+      if (engine::Text* t = button->ShowTime.get()) t->setText(fmt::format("{}s", left));
+  }));
+  facts_.add(hall.promotionReady, with([](NewUI_Start& me) {
     if (NewUI_ShowButtonToXuanChuan* button = me.tmpMeSenToXuanChuan.get()) button->ChangeMeDiate();
-  });
+  }));
 
-  world().service<minigame::MatchLinks>().showHallHud = with([](NewUI_Start& me, bool shown) {
-    me.gameObject().setActive(shown);
-  });
+  // Hidden for a match (by the level panel), shown again when the player is back in the hall.
+  facts_.add(world().service<minigame::MatchFacts>().backInHall,
+             with([](NewUI_Start& me) { me.gameObject().setActive(true); }));
 }
+
+void NewUI_Start::onEnable() { world().service<HallScreen>().hudShown = true; }
+
+void NewUI_Start::onDisable() { world().service<HallScreen>().hudShown = false; }
 
 void NewUI_Start::onDestroy() {
   if (Ins == this) Ins = nullptr;
@@ -338,7 +344,7 @@ void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& elemen
   engine::Vec3 screen = camera->worldToScreenPoint(worldPoint);
   if (!(screen.z > 0)) return;  // behind the camera: no point of the screen
   std::optional<engine::Vec3> onPlane = parent->screenToWorld({screen.x, screen.y});
-  if (!onPlane) return;
+  if (!onPlane) return;  // the screen point does not meet the parent's plane
   engine::Vec3 at = *onPlane;
   at.z = element.transform().position().z;
   element.transform().setPosition(at);

@@ -109,6 +109,9 @@ class NewUI_Start : public UImain {
   void readFields(const engine::TemplateFields& f) override;
   void awake() override;
   void start() override;
+  // Keep the save data's view of the hall screen (whether the HUD is shown).
+  void onEnable() override;
+  void onDisable() override;
   void onDestroy() override;
 
  private:

@@ -21,7 +21,6 @@
 #include "hall/NpcGetOutToShow.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/ShopRoom.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_Start.h"
 #include "hud/PassengerFlow.h"
@@ -359,10 +358,6 @@ void NewUI_XinShow4::readFields(const engine::TemplateFields& f) { readCommon(f,
 void NewUI_XinShow4::awake() {
   XinShouStep::awake();
   ins = this;
-  // The promotion button pressed while the step runs brings its bubble back.
-  world().service<HudHooks>().promotionPressed = [self = engine::Ref<NewUI_XinShow4>(this)] {
-    if (NewUI_XinShow4* me = self.get()) me->CanShowAgain();
-  };
 }
 
 void NewUI_XinShow4::start() {
@@ -433,10 +428,6 @@ void NewUI_XinShow5::readFields(const engine::TemplateFields& f) {
 void NewUI_XinShow5::awake() {
   XinShouStep::awake();
   ins = this;
-  // The ticket hall opened while the step runs moves its dialogue on.
-  world().service<HudHooks>().ticketHallOpened = [self = engine::Ref<NewUI_XinShow5>(this)] {
-    if (NewUI_XinShow5* me = self.get()) me->CANnEXT();
-  };
 }
 
 void NewUI_XinShow5::start() {

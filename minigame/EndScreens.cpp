@@ -3,6 +3,7 @@
 #include "core/EventConst.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
+#include "core/MiniGameLinks.h"
 #include "core/RewardedAdGate.h"
 #include "core/config/config_load.h"
 #include "core/config/lookups.h"
@@ -16,18 +17,17 @@
 #include "framework/ui_mgr.h"
 #include "hall/AllRoomMain.h"
 #include "hall/CameraCanGo.h"
-#include "hall/HallHud.h"
+#include "hall/HallFacts.h"
 #include "minigame/LightCanToMeClose.h"
 #include "minigame/LoadAllGameJevt.h"
 #include "minigame/MatchCommon.h"
-#include "minigame/MatchLinks.h"
+#include "minigame/MatchFacts.h"
 
 ENGINE_COMPONENT(UIOver);
 ENGINE_COMPONENT(UIOverLose);
 
 namespace {
 constexpr const char* kTutorialStep4 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao4.prefab";
-constexpr int kHallLighting = 8;
 constexpr const char* kSpecialPrize = "Config/SpecialLevelPrize";
 void setText(engine::Text* t, int value) {
   if (t) t->setText(std::to_string(value));
@@ -59,8 +59,7 @@ void returnToHall(bool) {
   if (GameMain::Ins) GameMain::Ins->CameraChange(1);
   if (!w) return;  // the world is already gone (the program is closing)
   applyLightingPreset(*w, kHallLighting);
-  auto& links = w->service<MatchLinks>();
-  if (links.showHallHud) links.showHallHud(true);
+  w->service<MatchFacts>().backInHall.publish();
 }
 
 void freeHall(bool offerTutorial) {
@@ -143,7 +142,7 @@ void UIOver::GoNext() {
   if (AllRoomMain* hall = AllRoomMain::ins; hall && hall->TotalTime != 0) {
     hall->TotalTime = -3;
     hall->stopRoutine(hall->TMPcANpLAYING);
-    hall::hud::promotionReady();
+    hall::publish(&HallFacts::promotionReady);
   }
   SendGameEvent("gt_end_play", "lev", std::to_string(HuoAllData::ShowLeves()));
   minigame::freeHall(true);

@@ -10,6 +10,7 @@
 //   0, 3, 4, other    the default lights (an unknown preset leaves light15 as it was)
 #include <array>
 
+#include "core/MiniGameLinks.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -22,7 +23,7 @@ class LightCanToMeClose : public engine::Component {
  public:
   static constexpr int kLightCount = 17;
   // The preset of the station hall; the skin stage's three settings.
-  static constexpr int kHall = 8;
+  static constexpr int kHall = kHallLighting;
   static constexpr int kStageTrain = 5;
   static constexpr int kStageCharacter = 6;
   static constexpr int kStageWeapon = 7;

@@ -19,7 +19,6 @@
 #include "minigame/EndScreens.h"
 #include "core/config/level_check.h"
 #include "minigame/MatchCommon.h"
-#include "minigame/MatchLinks.h"
 #include "minigame/PlayScreen.h"
 #include "minigame/Props.h"
 #include "minigame/Player.h"
@@ -81,16 +80,28 @@ void LoadAllGameJevt::onDestroy() {
   if (ins == this) ins = nullptr;
 }
 
+namespace {
+
+// The play screen of a match being replayed (none once it closed).
+void closePlayScreen() {
+  if (GameMain::Ins)
+    if (UIRockerPlay* screen = GameMain::Ins->tmpS.get()) screen->Close();
+}
+
+// The countdown of the match just built (none without its widget).
+void startCountdown() {
+  if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
+}
+
+}  // namespace
+
 void LoadAllGameJevt::connectLinks() {
   auto& links = world().service<MiniGameLinks>();
-  links.closePlayScreen = [] {
-    if (GameMain::Ins)
-      if (UIRockerPlay* screen = GameMain::Ins->tmpS.get()) screen->Close();
+  links.closePlayScreen = closePlayScreen;
+  links.buildLevel = [self = engine::Ref<LoadAllGameJevt>(this)](const std::string& scene) {
+    return self && self->LoadLeveSences(scene);  // once the match's builder is gone, nothing is built
   };
-  links.buildLevel = [](const std::string& scene) { return ins && ins->LoadLeveSences(scene); };
-  links.startCountdown = [] {
-    if (TimeToGo::ins) TimeToGo::ins->CanGoShowTime();
-  };
+  links.startCountdown = startCountdown;
   // The lighting preset's link belongs to the lights themselves (LightCanToMeClose).
 }
 

@@ -1,5 +1,5 @@
-// What the save data tells the HUD and the hall and asks of the panel manager when values change,
-// and that a change with nobody listening still saves.
+// What the save data tells the HUD and the hall when values change, and that a change with nobody
+// listening still saves. The tutorial steps a change opens are played in tests/hud/tutorial_test.cpp.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/HuoAllData.h"
-#include "core/SaveDataLinks.h"
 #include "core/save_world.h"
 #include "engine/log.h"
 
@@ -24,18 +23,6 @@ std::string buttonNames(const std::set<FeatureButton>& buttons) {
   std::string shown;
   for (FeatureButton b : buttons) shown += (shown.empty() ? "" : " ") + std::string(kNames[static_cast<int>(b)]);
   return shown;
-}
-
-const char* kTutorial5 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao5.prefab";
-const char* kTutorial6 = "Assets/Resources/NewUI/UI_XinShouYindao/XinSHouYinDao6.prefab";
-
-// The panel manager's stand-in: the paths asked to open.
-std::vector<std::string>& linkPanels(engine::World& world) {
-  auto& links = world.service<SaveDataLinks>();
-  static std::vector<std::string> opened;
-  opened.clear();
-  links.openPanel = [](std::string_view path) { opened.emplace_back(path); };
-  return opened;
 }
 
 TEST(SaveCalls, CurrencyChangesRefreshTheCountersAndFloatTheirGains) {
@@ -121,65 +108,6 @@ TEST(SaveCalls, EveryAtmGoldChangeRedrawsTheAtm) {
   H::ChangeATMGold(10, false);
   H::ChangeATMGold(50, true);
   EXPECT_EQ(hall.redraws, 2);
-}
-
-TEST(SaveCalls, TheSnackShopsFirstFitOutOpensTheStaffTutorial) {
-  struct Case {
-    int level, step6;
-    bool opens;
-  };
-  for (const Case& c : {Case{0, -1, true}, Case{1, -1, false}, Case{0, 0, false}, Case{0, 1, false}}) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << ", step 6 " << c.step6);
-    MemorySave save;
-    auto& opened = linkPanels(save.world());
-    save.store->setInt("R_ShowXMDPuLevel_", c.level);
-    save.store->setInt("X_StartXinShou16", c.step6);
-    H::ChangeXMDLevel();
-    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{kTutorial6} : std::vector<std::string>{});
-  }
-}
-
-TEST(SaveCalls, ATicketOpensTheTicketHallTutorialOnceItsFirstUpgradeIsAffordable) {
-  struct Case {
-    const char* name;
-    int level = 2, step4 = 1, step5 = -1, step6 = -1, gold = 300, wood = 20, tickets = 9;
-    bool hudShown = true, rowKnown = true;
-    bool opens = true;
-  };
-  const std::vector<Case> cases = {
-      {.name = "all met"},
-      // A first race lost leaves the player on level 1: the step still comes.
-      {.name = "level 1", .level = 1},
-      {.name = "step 6 running", .step6 = 0, .opens = false},
-      {.name = "step 6 done", .step6 = 1},
-      {.name = "step 4 not done", .step4 = 0, .opens = false},
-      {.name = "step 5 begun", .step5 = 0, .opens = false},
-      {.name = "short of gold", .gold = 299, .opens = false},
-      {.name = "short of wood", .wood = 19, .opens = false},
-      {.name = "short of tickets", .tickets = 8, .opens = false},
-      {.name = "HUD hidden", .hudShown = false, .opens = false},
-      {.name = "no table row", .rowKnown = false, .opens = false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MemorySave save;
-    HudScene hud(save.world());
-    hud.shown = c.hudShown;
-    auto& opened = linkPanels(save.world());
-    save.world().service<SaveDataLinks>().ticketOfficeFirstRow = [&]() -> std::optional<SaveDataLinks::EntryCost> {
-      if (!c.rowKnown) return std::nullopt;
-      return SaveDataLinks::EntryCost{.Ticket = 10, .Gold = 300, .Wood = 20};
-    };
-    save.store->setInt("LevesGo_", c.level);
-    save.store->setInt("X_StartXinShou14", c.step4);
-    save.store->setInt("X_StartXinShou15", c.step5);
-    save.store->setInt("X_StartXinShou16", c.step6);
-    save.store->setInt("M_ShowGard_", c.gold);
-    save.store->setInt("M_ShowWood_", c.wood);
-    save.store->setInt("M_ShowChePiao_", c.tickets);
-    H::ChangeChePiao(1, false);
-    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{kTutorial5} : std::vector<std::string>{});
-  }
 }
 
 }  // namespace

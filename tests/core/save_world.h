@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/SaveDataFacts.h"
-#include "core/SaveDataLinks.h"
+#include "core/HallScreen.h"
 #include "engine/prefs_store.h"
 #include "engine/time_sources.h"
 #include "engine/world.h"
@@ -47,14 +47,13 @@ struct HudScene {
       if (delta > 0 && !quiet && kind != CounterKind::Fragments) labels.emplace_back(static_cast<int>(kind), delta);
     });
     subscriptions.add(facts.featureUnlocked, [this](FeatureButton button) { buttons.insert(button); });
-    world.service<SaveDataLinks>().hudShown = [this] { return shown; };
+    world.service<HallScreen>().hudShown = true;  // as a shown HUD keeps it
   }
   HudScene(const HudScene&) = delete;
   HudScene& operator=(const HudScene&) = delete;
 
   int refreshes = 0;
   std::vector<std::pair<int, int>> labels;  // kind, amount
-  bool shown = true;
   std::set<FeatureButton> buttons;  // shown since the last clear
   Subscriptions subscriptions;
 };

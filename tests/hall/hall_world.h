@@ -25,6 +25,7 @@
 #include "hall/OutMoney.h"
 #include "hall/RoomToShouPiao.h"
 #include "hall/Room_JianPiao.h"
+#include "support/hall_tables.h"
 
 // Failure messages show an arrival code as its number.
 inline void PrintTo(ArrivalCode c, std::ostream* os) { *os << code(c); }
@@ -32,48 +33,7 @@ inline void PrintTo(ArrivalCode c, std::ostream* os) { *os << code(c); }
 namespace hall_test {
 
 // Tables with round numbers: scans of 2 s, ticket windows of 3 s, a gate of 1 s.
-inline config::ConfigSet smallTables(engine::Assets& assets) {
-  config::ConfigSet s;
-  AllOutDataConfig& t = s.tmpALLDataTOConfig;
-  t.TimeOutNpc = {4.0f, 6.0f};
-  t.SpeedToNpc2 = 0.08f;
-  t.SpeedToNpc = 0.06f;
-  t.SpeedToXiaoTou = 0.09f;
-  t.TimeOutNumberOne = 5;
-  t.TimeOutNumberTwo = 10;
-  t.Money = "Hall/Money";
-  t.Speed = 1.0f;
-  t.ShowXiaoTouTime = 20;
-  t.GetMoney = 0.5f;
-  for (int level = 1; level <= 3; ++level) {
-    Item scan;
-    scan.Level = level;
-    scan.Speed = 2.0f;
-    scan.figure = level;
-    s.tmpAnJianData.dataArray.push_back(scan);
-    ItemToShouPiao office;
-    office.Level = level;
-    office.Price = 10 * level;
-    office.Speed = {3.0f, 3.0f, 3.0f};
-    office.LeveNumbewr = level;
-    s.tmpShowPiaoConfig.dataArray.push_back(office);
-  }
-  for (int level = 1; level <= 21; ++level) {
-    ItemGKJinDu row;
-    row.Level = level;
-    row.PeoNumber = 5 + level;
-    s.tmpShowGKJinDu.dataArray.push_back(row);
-  }
-  s.tmpShowGG.dataArray.resize(7);
-  s.tmpShowGG.dataArray[1].intervaltime = 60;  // wealthy visitor
-  s.tmpShowGG.dataArray[2].intervaltime = 90;  // gift-box visitor
-  s.tmpShowGG.dataArray[2].time = 20;
-  s.tmpShowGG.dataArray[4].time = 300;  // double income
-  s.tmpShowGG.dataArray[4].ceiling = 600;
-  s.tmpShowGG.dataArray[6].intervaltime = 30;  // promotion cooldown
-  s.tmpNPCConfig = config::loadOrThrow<AllPeoPleConfig>(assets, "Release/NPC");
-  return s;
-}
+inline config::ConfigSet smallTables(engine::Assets& assets) { return test_support::hallTables(assets); }
 
 // Shop and staff tables for all five shops with round numbers: at staff level 1 a service takes
 // 4 s and tips 5; the fast-food price is 10 at level 1; upgrading from shop level 2 is timed

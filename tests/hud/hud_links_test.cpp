@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/HallScreen.h"
 #include "core/HuoAllData.h"
 #include "core/save_world.h"
 #include "hud/NewUI_ShowUpGoText.h"
@@ -73,8 +74,7 @@ TEST(HudLinks, AHiddenHudKeepsTheTicketHallTutorialClosed) {
     MemorySave save;
       Hud hud(save.world());
     hud.hud->gameObject().setActive(shown);
-    auto& links = save.world().service<SaveDataLinks>();
-    EXPECT_EQ(links.hudShown(), shown);
+    EXPECT_EQ(save.world().service<HallScreen>().hudShown, shown);
   }
 }
 
@@ -90,7 +90,7 @@ TEST(HudLinks, NothingReachesTheHudOnceItIsDestroyed) {
   H::ChangeChePiao(1, false);
   EXPECT_EQ(H::ShowGard(), 5);
   EXPECT_EQ(H::ShowChePiao(), 25);
-  EXPECT_FALSE(save.world().service<SaveDataLinks>().hudShown());
+  EXPECT_FALSE(save.world().service<HallScreen>().hudShown);
 }
 
 }  // namespace

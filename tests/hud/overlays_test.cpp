@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
+#include "hall/HallFacts.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUi_LaChaung.h"
 #include "hud/hud_game.h"
@@ -116,19 +117,23 @@ TEST(Overlays, FlyInsPayWhenTheyLand) {
 TEST(Overlays, TheHallShowsTheVisitorButtonsAndCountdowns) {
   HudGame game;
   game.launch();
-  auto& links = game.world->service<HallHudLinks>();
-  links.showGiftBoxButton(true);
+  auto& facts = game.world->service<HallFacts>();
+  facts.giftBoxVisitorWaiting.publish(true);
   EXPECT_TRUE(game.shown("Left/B_BaoXiang"));
   EXPECT_TRUE(game.shown("Left/I_BaoXiang"));
   EXPECT_FALSE(game.shown("Left/BaoXing"));
-  links.giftBoxCountdown("42s");
-  links.doubleIncomeCountdown("300s");
+  facts.giftBoxWait.publish(42);
+  facts.doubleIncomeLeft.publish(300);
   EXPECT_EQ(game.text("Left/B_BaoXiang/ShowMeTime"), "42s");
   EXPECT_EQ(game.text("Right/ShuangBei/ShowMeTime2"), "300s");
-  links.showGiftBoxButton(false);
+  facts.giftBoxWait.publish(-1);
+  facts.doubleIncomeLeft.publish(-1);
+  EXPECT_EQ(game.text("Left/B_BaoXiang/ShowMeTime"), "");
+  EXPECT_EQ(game.text("Right/ShuangBei/ShowMeTime2"), "");
+  facts.giftBoxVisitorWaiting.publish(false);
   EXPECT_FALSE(game.shown("Left/B_BaoXiang"));
   EXPECT_TRUE(game.shown("Left/BaoXing"));
-  links.showWealthyButton(true);
+  facts.wealthyVisitorWaiting.publish(true);
   EXPECT_TRUE(game.shown("Left/B_TuHao"));
 }
 

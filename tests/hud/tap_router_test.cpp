@@ -7,9 +7,10 @@
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
 #include "hall/OutMoney.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/NewUI_XinShou.h"
+#include "framework/ui_mgr.h"
 #include "panels/HallPanel.h"
 #include "hud/hud_game.h"
 #include "panels/NewUI_TanChuang.h"
@@ -60,11 +61,17 @@ TEST(TapRouter, TheTicketHallMovesTutorialStepFiveOnOnlyWhileItRuns) {
     SCOPED_TRACE(stepFive);
     HudGame game;
     game.launch();
+    // Step 5 open with its first line read (its bubble hidden), then running or done.
+    GameMain::Ins->UIMgr->CreateUIByPath(NewUI_XinShow5::kPath, true);
+    game.step();
+    const std::string step = "GameScene/Canvas/Main/DisplayUI/XinSHouYinDao5/SpeakImage";
+    ASSERT_TRUE(engine::pressButton(*game.world, step + "/ShowNext"));
+    game.step();
+    ASSERT_FALSE(engine::findByPath(*game.world, step)->activeInHierarchy());
     H::ChangeXinShou(5, stepFive);
-    int calls = 0;
-    game.world->service<HudHooks>().ticketHallOpened = [&] { ++calls; };
     taps().GetrOut(AllDFianji::购票厅, nullptr);
-    EXPECT_EQ(calls, stepFive == 0 ? 1 : 0);
+    EXPECT_EQ(engine::findByPath(*game.world, step)->activeInHierarchy(), stepFive == 0)
+        << "only a running step moves on";
     EXPECT_TRUE(taps().panelFor(AllDFianji::购票厅)->IsOpen());
   }
 }

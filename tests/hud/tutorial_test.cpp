@@ -446,3 +446,69 @@ TEST(Tutorial, AStepWhoseLineTheTableLacksShowsNothingAndSaysWhich) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tutorial, TheSnackShopsFirstFitOutOpensStepSix) {
+  struct Case {
+    int level, step6;
+    bool opens;
+  };
+  for (const Case& c : {Case{0, -1, true}, Case{1, -1, false}, Case{0, 0, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", step 6 " << c.step6);
+    HudGame g;
+    g.launch();
+    g.prefs->setInt("R_ShowXMDPuLevel_", c.level);
+    g.prefs->setInt("X_StartXinShou16", c.step6);
+    H::ChangeXMDLevel();
+    g.step();
+    EXPECT_EQ(stepOpen(g, 6), c.opens);
+  }
+}
+
+TEST(Tutorial, ATicketOpensStepFiveOnceTheTicketOfficesFirstUpgradeIsAffordable) {
+  // Gold, wood and tickets are given against the ticket office's first row: 0 is just enough
+  // once the ticket comes.
+  struct Case {
+    const char* name;
+    int level = 2, step4 = 1, step5 = -1, step6 = -1, gold = 0, wood = 0, tickets = 0;
+    bool hudShown = true, rowKnown = true;
+    bool opens = true;
+  };
+  const std::vector<Case> cases = {
+      {.name = "all met"},
+      // A first race lost leaves the player on level 1: the step still comes.
+      {.name = "level 1", .level = 1},
+      {.name = "step 6 running", .step6 = 0, .opens = false},
+      {.name = "step 6 done", .step6 = 1},
+      {.name = "step 4 not done", .step4 = 0, .opens = false},
+      {.name = "step 5 begun", .step5 = 0, .opens = false},
+      {.name = "short of gold", .gold = -1, .opens = false},
+      {.name = "short of wood", .wood = -1, .opens = false},
+      {.name = "short of tickets", .tickets = -1, .opens = false},
+      {.name = "HUD hidden", .hudShown = false, .opens = false},
+      {.name = "no table row", .rowKnown = false, .opens = false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HudGame g;
+    g.launch();
+    auto& table = GameMain::Ins->tmpShowPiaoConfig.dataArray;
+    ASSERT_FALSE(table.empty());
+    const auto first = table.front();
+    if (!c.rowKnown) table.clear();
+    g.hud().gameObject().setActive(c.hudShown);
+    g.prefs->setInt("LevesGo_", c.level);
+    g.prefs->setInt("X_StartXinShou14", c.step4);
+    g.prefs->setInt("X_StartXinShou15", c.step5);
+    g.prefs->setInt("X_StartXinShou16", c.step6);
+    g.prefs->setInt("M_ShowGard_", first.Gold + c.gold);
+    g.prefs->setInt("M_ShowWood_", first.Wood + c.wood);
+    g.prefs->setInt("M_ShowChePiao_", first.Ticket - 1 + c.tickets);
+    H::ChangeChePiao(1, false);
+    g.step();
+    EXPECT_EQ(stepOpen(g, 5), c.opens);
+  }
+}
+
+}  // namespace

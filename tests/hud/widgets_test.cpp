@@ -8,11 +8,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "hall/NPCgo_2D.h"
-#include "hud/HudHooks.h"
 #include "hud/NewUI_DianPuAll.h"
 #include "hud/NewUI_ShowButtonToXuanChuan.h"
 #include "hud/NewUI_TrainCome.h"
 #include "hud/NewUI_XiaoTouBloud.h"
+#include "hud/NewUI_XinShou.h"
+#include "framework/ui_mgr.h"
 #include "hud/hud_game.h"
 
 namespace {
@@ -137,12 +138,13 @@ TEST(Widgets, BeforeTutorialStepFourThePromotionButtonWaitsGrey) {
   game.runSeconds(61);
   EXPECT_FALSE(game.interactable("XuanChuan/CanGoShow")) << "no cooldown runs";
   // Step 4 makes it ready; pressed while the step runs, the step's bubble comes back.
-  H::ChangeXinShou(4, 0);
-  int bubbles = 0;
-  game.world->service<HudHooks>().promotionPressed = [&] { ++bubbles; };
-  game.hud().tmpMeSenToXuanChuan->XinShow();
+  GameMain::Ins->UIMgr->CreateUIByPath(NewUI_XinShow4::kPath, true);
+  game.step();
+  ASSERT_EQ(H::ShowXinShou(4), 0);
+  const std::string bubble = "GameScene/Canvas/Main/DisplayUI/XinSHouYinDao4/SpeakImage/ShowSpeak";
+  ASSERT_NE(engine::textAt(*game.world, bubble), XinShouStep::Line(11));
   ASSERT_EQ(game.press("XuanChuan/CanGoShow"), "");
-  EXPECT_EQ(bubbles, 1);
+  EXPECT_EQ(engine::textAt(*game.world, bubble), XinShouStep::Line(11));
 }
 
 }  // namespace
