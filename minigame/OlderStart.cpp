@@ -100,7 +100,42 @@ std::optional<Upgrade> upgradeOf(bool prop, int tmpMe) {
   return std::nullopt;
 }
 
+int priceOf(const Upgrade& u, int lv) {
+  if (lv < 0 || static_cast<size_t>(lv) >= u.prices->size()) return -1;
+  return (*u.prices)[static_cast<size_t>(lv)];
+}
+
 }  // namespace
+
+hall::Purchase buyOlderStartUpgrade(bool prop, int id, bool forAd) {
+  hall::Purchase p;
+  auto u = upgradeOf(prop, id);
+  if (!u) return p;
+  if (forAd) SendGameEvent("gt_exad_show_end", u->adKey, u->adValue);
+  const int lv = u->show();
+  p.levelBefore = p.levelAfter = lv;
+  if (lv >= HuoAllData::ShowDaoJu()) {
+    p.outcome = hall::Outcome::AtCap;
+    return p;
+  }
+  const int price = priceOf(*u, lv);
+  if (!forAd) {
+    if (price < 0 || HuoAllData::ShowGard() < price) {
+      p.outcome = hall::Outcome::TooPoor;
+      return p;
+    }
+    HuoAllData::ChangeGard(-price, false);
+    p.gold = price;
+  }
+  u->change(lv + 1);
+  if (!prop && id == 2 && AllTreeManager::ins && GameMain::Ins) {
+    const auto& ranges = GameMain::Ins->tmpDaoJuConfig.kanshufanwei.TMPLEVEs;
+    if (static_cast<size_t>(lv + 1) < ranges.size()) AllTreeManager::ins->TreeAllCanShow = ranges[static_cast<size_t>(lv + 1)];
+  }
+  p.levelAfter = u->show();
+  p.outcome = hall::Outcome::Bought;
+  return p;
+}
 
 // --- Starting a match from the older screens ---
 
@@ -274,12 +309,7 @@ int UIStartButton::cap() const { return HuoAllData::ShowDaoJu(); }
 
 int UIStartButton::priceAt(int lv) const {
   auto u = upgradeOf(prop_, TmpMe);
-  if (!u || lv < 0 || static_cast<size_t>(lv) >= u->prices->size()) return -1;
-  return (*u->prices)[static_cast<size_t>(lv)];
-}
-
-void UIStartButton::saveLevel(int lv) {
-  if (auto u = upgradeOf(prop_, TmpMe)) u->change(lv);
+  return u ? priceOf(*u, lv) : -1;
 }
 
 void UIStartButton::setSprite(const engine::ObjectRef& o, const std::string& sprite) {
@@ -327,59 +357,50 @@ void UIStartButton::CanShowMeRead(int tmpMe) {
 
 void UIStartButton::KanUp() {
   CanShowChange = false;
-  int gold = HuoAllData::ShowGard();
-  int lv = level();
-  int c = cap();
   USratSun* f = father();
-  if (lv < c && (tmpMeMoNey < 0 || gold < tmpMeMoNey)) {
-    if (UISartToGuangGao* d = f ? f->dialog() : nullptr) {
-      engine::Ref<UIStartButton> self = this;
-      d->tmpActToShows.push_back([self] {
-        if (UIStartButton* me = self.get()) me->rewardLevel();
-      });
-      d->gameObject().setActive(true);
-    }
-    return;
+  const hall::Purchase p = buyOlderStartUpgrade(prop_, TmpMe, false);
+  switch (p.outcome) {
+    case hall::Outcome::Bought: showRaised(p.levelBefore); return;
+    case hall::Outcome::AtCap:
+      if (prop_ && f) {
+        setButtonSprite(f->ShowButtonHui);
+        setSprite(BeiJing, f->ShowbeijingTwo);
+      }
+      toast(kFullLevel);
+      setText(Gord, "MAX");
+      return;
+    case hall::Outcome::TooPoor:
+    case hall::Outcome::Locked: break;
   }
-  if (lv >= c) {
-    if (prop_ && f) {
-      setButtonSprite(f->ShowButtonHui);
-      setSprite(BeiJing, f->ShowbeijingTwo);
-    }
-    toast(kFullLevel);
-    setText(Gord, "MAX");
-    return;
+  // Short of gold: the dialog offers the level for an advertisement.
+  if (UISartToGuangGao* d = f ? f->dialog() : nullptr) {
+    engine::Ref<UIStartButton> self = this;
+    d->tmpActToShows.push_back([self] {
+      if (UIStartButton* me = self.get()) me->rewardLevel();
+    });
+    d->gameObject().setActive(true);
   }
-  raise(lv, true);
 }
 
 void UIStartButton::rewardLevel() {
-  auto u = upgradeOf(prop_, TmpMe);
-  if (!u) return engine::log::missing(gameObject(), "the upgrade row of this button", "no level is given");
-  SendGameEvent("gt_exad_show_end", u->adKey, u->adValue);
-  int lv = level();
+  const hall::Purchase p = buyOlderStartUpgrade(prop_, TmpMe, true);
+  if (p.outcome == hall::Outcome::Locked)
+    return engine::log::missing(gameObject(), "the upgrade row of this button", "no level is given");
   // A reward queued twice for one row, or one arriving after the row was capped, stops at the cap.
-  if (lv >= cap()) {
+  if (!p.bought()) {
     setText(Gord, "MAX");
     CanShowChange = true;
     return;
   }
-  raise(lv, false);
+  showRaised(p.levelBefore);
 }
 
-void UIStartButton::raise(int from, bool spend) {
+void UIStartButton::showRaised(int from) {
   USratSun* f = father();
   setInteractable(CanShows, false);
   if (f) setButtonSprite(prop_ && from == 0 ? f->ShowButtonHui2 : f->ShowDianji2);
-  if (spend) HuoAllData::ChangeGard(-tmpMeMoNey, false);
-  saveLevel(from + 1);
   setText(TextLeve, "LV." + std::to_string(from + 1));
   showPrice(from + 1);
-  if (!prop_ && TmpMe == 2 && AllTreeManager::ins && GameMain::Ins) {
-    const auto& ranges = GameMain::Ins->tmpDaoJuConfig.kanshufanwei.TMPLEVEs;
-    if (static_cast<size_t>(from + 1) < ranges.size())
-      AllTreeManager::ins->TreeAllCanShow = ranges[static_cast<size_t>(from + 1)];
-  }
   engine::Ref<UIStartButton> self = this;
   bool unlocked = prop_ && from == 0;
   engine::tween::delayedCall(&gameObject(), 0.25f, [self, unlocked] {

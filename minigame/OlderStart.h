@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/object.h"
+#include "hall/Purchases.h"
 
 namespace engine {
 class Text;
@@ -63,6 +64,13 @@ class USratSun : public engine::Component {
   void readFields(const engine::TemplateFields& fields) override;
 };
 
+// The next level of an older start row's upgrade (`prop` false: the abilities 0 to 2, true: the
+// props 0 to 4, as the rows below): for its gold price, or for nothing as an advertisement's
+// reward (which sends the reward's event first). At the cap saved under "DaoJu"; too poor when the
+// gold is short or the price list has no price for the level; locked when there is no such row.
+// A raised chop range reaches the standing trees at once.
+hall::Purchase buyOlderStartUpgrade(bool prop, int id, bool forAd);
+
 // One ability row (TmpMe 0 move speed, 1 chop interval, 2 chop range); UIStartButton2 is a prop
 // row (0 dark cloud, 1 smoke bomb, 2 knife, 3 stick, 4 bomb), whose level 0 means still locked.
 class UIStartButton : public engine::Component {
@@ -104,8 +112,9 @@ class UIStartButton : public engine::Component {
 
  private:
   USratSun* father() const;
-  void saveLevel(int level);
-  void raise(int from, bool spend);
+  // Shows the row raised from level `from`: the new level and price, the button pressed for a
+  // quarter second and, for a prop bought out of level 0, its unlocked look after it.
+  void showRaised(int from);
   void setButtonSprite(const std::string& sprite);
   void setSprite(const engine::ObjectRef& o, const std::string& sprite);
   void showPrice(int level);

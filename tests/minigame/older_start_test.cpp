@@ -265,3 +265,37 @@ TEST(OlderStart, ARowMissingItsPageIsReportedOnceByPathWhileTheOtherRowsWork) {
   EXPECT_EQ(log.count("is missing"), 1u) << "later frames stay quiet";
 }
 
+
+TEST(OlderStart, TheUpgradeBelowTheRowsPaysItsPriceOrAnAdvertisementAndStopsAtTheCap) {
+  StartWorld w;
+  const int cap = HuoAllData::ShowDaoJu();
+  struct Case {
+    const char* what;
+    int level;      // the smoke bomb's saved level
+    int goldShort;  // gold missing from the price
+    bool forAd;
+    hall::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"gold enough", 2, 0, false, hall::Outcome::Bought},
+      {"one gold short", 2, 1, false, hall::Outcome::TooPoor},
+      {"an advertisement, no gold", 2, 0, true, hall::Outcome::Bought},
+      {"at the cap", cap, 0, false, hall::Outcome::AtCap},
+      {"an advertisement at the cap", cap, 0, true, hall::Outcome::AtCap},
+  };
+  const auto& prices = props().yanwudan.TMPLEVEsGard;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HuoAllData::ChangeYanWuLevel(c.level);
+    const int price = static_cast<size_t>(c.level) < prices.size() ? prices[static_cast<size_t>(c.level)] : 0;
+    const int gold = c.forAd ? 0 : c.goldShort ? price - c.goldShort : price + 3;
+    w.setGold(gold);
+    const hall::Purchase p = buyOlderStartUpgrade(true, 1, c.forAd);
+    EXPECT_EQ(p.outcome, c.outcome);
+    const bool bought = c.outcome == hall::Outcome::Bought;
+    EXPECT_EQ(HuoAllData::ShowYanWuLevel(), bought ? c.level + 1 : c.level);
+    EXPECT_EQ(p.levelAfter, HuoAllData::ShowYanWuLevel());
+    EXPECT_EQ(HuoAllData::ShowGard(), bought && !c.forAd ? gold - price : gold);
+  }
+  EXPECT_EQ(buyOlderStartUpgrade(true, 9, false).outcome, hall::Outcome::Locked) << "no such row";
+}
