@@ -45,8 +45,8 @@ void JInZhanRoom::start() {
 void JInZhanRoom::update() {
   // A passenger that left the game while it held the scanner or the front spot would block the
   // check for good: the scanner is freed and the queue moves up.
-  if (JinZhanDianWei* scanner = spot(AnJianDian)) {
-    JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : spot(tmpALLDian[0]);
+  if (JinZhanDianWei* scanner = scannerSpot_.get(AnJianDian)) {
+    JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : frontSpot_.get(tmpALLDian[0]);
     if (scanner->CanPlay && !scanner->Npc && !scan_.isActive()) {
       scanner->CanPlay = false;
       scanner->CanGoAnJian();
@@ -61,6 +61,14 @@ void JInZhanRoom::update() {
   if (ChuShengDian) p->transform().setPosition(ChuShengDian->transform().position());
   p->setName(gameObject().name() + std::to_string(tmpQsss));
   ++tmpQsss;
+}
+
+JinZhanDianWei* JInZhanRoom::SpotCache::get(const engine::ObjectRef& o) {
+  if (!(o == of) || !spot) {
+    of = o;
+    spot = ::spot(o);
+  }
+  return spot.get();
 }
 
 engine::GameObject* JInZhanRoom::GetOutDian(NPCgo_2D& NPC, bool CanAgain) {
@@ -119,19 +127,14 @@ void JInZhanRoom::frontArrival(engine::GameObject* at, NPCgo_2D& person) {
   person.CanPlayer(room->AnJianDian.get(), ArrivalCode::Scanner);
 }
 
-void JInZhanRoom::scannerArrival(NPCgo_2D& person) {
-  engine::Ref<JInZhanRoom> self(this);
-  engine::Ref<JinZhanDianWei> scanner(spot(AnJianDian));
-  engine::Ref<NPCgo_2D> who(&person);
-  AnJianNpc(
-      [self, scanner, who] {
-        if (JinZhanDianWei* s = scanner.get()) {
-          s->CanPlay = false;
-          s->CanGoAnJian();
-        }
-        if (NPCgo_2D* p = who.get(); p && self) p->CanPlayer(self->tmpBagDian.get(), ArrivalCode::BagPickup);
-      },
-      person.PlayerID);
+void JInZhanRoom::scannerArrival(NPCgo_2D& person) { AnJianNpc(person, person.PlayerID); }
+
+void JInZhanRoom::scanned(NPCgo_2D* person) {
+  if (JinZhanDianWei* s = spot(AnJianDian)) {
+    s->CanPlay = false;
+    s->CanGoAnJian();
+  }
+  if (person) person->CanPlayer(tmpBagDian.get(), ArrivalCode::BagPickup);
 }
 
 void JinZhanDianWei::CanNext() {
@@ -201,9 +204,9 @@ void JInZhanRoom::AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC) {
   NPC.Bage = b;
 }
 
-void JInZhanRoom::AnJianNpc(std::function<void()> tmpNext, int ID) {
+void JInZhanRoom::AnJianNpc(NPCgo_2D& person, int ID) {
   if (!NpcToMe) {
-    tmpNext();
+    scanned(&person);
     return;
   }
   float wait = 0;
@@ -218,10 +221,11 @@ void JInZhanRoom::AnJianNpc(std::function<void()> tmpNext, int ID) {
     wait = hall::doubleSpeed() ? speed * 0.5f : speed;
   }
   engine::Ref<JInZhanRoom> self(this);
-  scan_ = engine::tween::delayedCall(&gameObject(), wait, [self, next = std::move(tmpNext)] {
+  engine::Ref<NPCgo_2D> who(&person);  // two handles: the call fits std::function's own storage
+  scan_ = engine::tween::delayedCall(&gameObject(), wait, [self, who] {
     if (!self) return;  // the room left with the hall
     self->CloseDeng();
-    next();
+    self->scanned(who.get());
     if (self) hall::changeCharacterState(self->NpcToMe.get(), 0);
   });
 }
