@@ -45,8 +45,8 @@ void JInZhanRoom::start() {
 void JInZhanRoom::update() {
   // A passenger that left the game while it held the scanner or the front spot would block the
   // check for good: the scanner is freed and the queue moves up.
-  if (JinZhanDianWei* scanner = spot(AnJianDian)) {
-    JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : spot(tmpALLDian[0]);
+  if (JinZhanDianWei* scanner = scannerSpot_.get(AnJianDian)) {
+    JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : frontSpot_.get(tmpALLDian[0]);
     if (scanner->CanPlay && !scanner->Npc && !scan_.isActive()) {
       scanner->CanPlay = false;
       scanner->CanGoAnJian();
@@ -61,6 +61,14 @@ void JInZhanRoom::update() {
   if (ChuShengDian) p->transform().setPosition(ChuShengDian->transform().position());
   p->setName(gameObject().name() + std::to_string(tmpQsss));
   ++tmpQsss;
+}
+
+JinZhanDianWei* JInZhanRoom::SpotCache::get(const engine::ObjectRef& o) {
+  if (!(o == of) || !spot) {
+    of = o;
+    spot = ::spot(o);
+  }
+  return spot.get();
 }
 
 engine::GameObject* JInZhanRoom::GetOutDian(NPCgo_2D& NPC, bool CanAgain) {

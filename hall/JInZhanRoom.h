@@ -16,6 +16,7 @@
 
 class AnJianData;
 class NPCgo_2D;
+class JinZhanDianWei;
 
 class JInZhanRoom : public engine::Component {
  public:
@@ -65,7 +66,15 @@ class JInZhanRoom : public engine::Component {
   void onDestroy() override;
 
  private:
+  // A spot's JinZhanDianWei, looked up again only when the spot object is another or the one
+  // found went (the frame's check asks for the scanner and the front spot every time).
+  struct SpotCache {
+    engine::ObjectRef of;
+    engine::Ref<JinZhanDianWei> spot;
+    JinZhanDianWei* get(const engine::ObjectRef& o);
+  };
   engine::TweenRef scan_;
+  SpotCache scannerSpot_, frontSpot_;
 };
 
 // The room's data holder: the security row of the saved level.

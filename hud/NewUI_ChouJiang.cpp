@@ -68,7 +68,8 @@ void NewUI_ChouJiang::bindButtons() {
   show(TmpOne, false);
   engine::Ref<NewUI_ChouJiang> self(this);
   auto bind = [&](engine::Button* b, std::function<void(NewUI_ChouJiang&)> act) {
-    if (!b) return;
+    if (!b)
+      return engine::log::missing(gameObject(), "a button it binds (a field left empty)", "that button does nothing");
     b->onClick().add([self, act] {
       if (NewUI_ChouJiang* me = self.get()) act(*me);
     });
@@ -167,7 +168,7 @@ void NewUI_ChouJiang::CanGoNext() {
   engine::Ref<NewUI_ChouJiang> self(this);
   watchAd("luckdraw", [self] {
     NewUI_ChouJiang* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the wheel closed while the ad played
     if (me->state() != State::Open) {
       // Closed (or closing) meanwhile: the player keeps the draw for the next opening.
       ++me->keptDraws;

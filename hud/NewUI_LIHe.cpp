@@ -87,7 +87,7 @@ void NewUI_LIHe::CanGoNext() {
   engine::Ref<NewUI_LIHe> self(this);
   watchAd("box", [self] {
     NewUI_LIHe* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the pop-up closed while the ad played
     if (NPCgo_2D* visitor = me->Npc.get()) {
       if (auto* c = visitor->getComponent<engine::BoxCollider>()) c->setEnabled(false);
       visitor->CanGoPlaingLiHe = true;

@@ -9,6 +9,7 @@
 #include "core/SaveDataFacts.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/tween.h"
 #include "engine/ui/button.h"
@@ -200,7 +201,9 @@ void NewUI_Start::bindButtons() {
   auto bind = [&](const engine::ObjectRef& o, std::function<void(NewUI_Start&)> act) {
     engine::GameObject* obj = o.get();
     engine::Button* b = obj ? obj->getComponent<engine::Button>() : nullptr;
-    if (!b) return;
+    if (!b)
+      return obj ? engine::log::missing(*obj, "component Button", "pressing it does nothing")
+                 : engine::log::missing(gameObject(), "a button it binds (a field left empty)", "that button does nothing");
     b->onClick().add([self, act = std::move(act)] {
       if (NewUI_Start* me = self.get()) act(*me);
     });
@@ -341,7 +344,7 @@ void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& elemen
   engine::Vec3 screen = camera->worldToScreenPoint(worldPoint);
   if (!(screen.z > 0)) return;  // behind the camera: no point of the screen
   std::optional<engine::Vec3> onPlane = parent->screenToWorld({screen.x, screen.y});
-  if (!onPlane) return;
+  if (!onPlane) return;  // the screen point does not meet the parent's plane
   engine::Vec3 at = *onPlane;
   at.z = element.transform().position().z;
   element.transform().setPosition(at);

@@ -101,7 +101,7 @@ void NewUI_XiaoTouBloud::CloseMe() {
   closing_.kill();
   closing_ = engine::tween::delayedCall(&gameObject(), 1.0f, [self] {
     NewUI_XiaoTouBloud* me = self.get();
-    if (!me) return;
+    if (!me) return;  // the bar left with its thief
     show(me->ShowQiPao, false);
     show(me->Bloudsss, true);
     show(me->tmpMe, false);

@@ -292,8 +292,9 @@ TEST(Renderer, AGraphicsDeviceIsToldByItsDeviceFiles) {
 }  // namespace
 
 // The renderer's short cuts (the middle of an outline that the fill paints over is not filled,
-// the background only where no opaque box lies, icons copied without the turning path, corners
-// and tinted copies blended by its own loops) give the very pixels SDL's general routines give.
+// the background only where no opaque box lies, icons copied without the turning path, fills,
+// corners, tinted icons and fading texts drawn by its own loops) give the very pixels SDL's
+// general routines give.
 TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
   using engine::render::Shape;
   constexpr int kW = 520, kH = 420;
@@ -319,6 +320,10 @@ TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
   icon.tint = {1, 0.6f, 0.6f, 0.8f};
   DrawCmd corner = cmd(Shape::RoundedBox, {10, 10, 480, 120}, {0.2f, 0.4f, 0.9f, 1}, black);
   corner.corner = 24;
+  DrawCmd fading = cmd(Shape::Box, {20, 330, 480, 60}, {1, 1, 0.8f, 0.45f});
+  fading.kind = CmdKind::Text;
+  fading.text = "金币 1500 招店员";
+  fading.textPx = 36;
   const Case cases[] = {
       {"floors with rooms on them, larger than the shape cache and partly off the picture",
        {cmd(Shape::Box, {-900.3f, 20.7f, 3000, 180.2f}, {0.8f, 0.75f, 0.7f, 1}),
@@ -331,7 +336,7 @@ TEST(Renderer, ItsShortCutsDrawWhatThePlainRoutinesDraw) {
         cmd(Shape::RoundedBox, {20, 20, 450, 300}, {1, 1, 0.6f, 0.9f}, {0.2f, 0.2f, 0.9f, 0.9f}),
         cmd(Shape::Box, {100.5f, 100.5f, 200.25f, 60.75f}, {1, 1, 1, 0.23f}, {0, 0, 0, 0.5f}),
         cmd(Shape::Box, {300, 250, 180, 120}, {0.1f, 0.8f, 0.1f, 1}, {0, 0, 0, 0.4f})}},
-      {"a room cut by its mask, a sliced corner, an icon", {clipped, corner, icon}},
+      {"a room cut by its mask, a sliced corner, a tinted icon, a fading text", {clipped, corner, icon, fading}},
       {"a shade over the picture with many boxes drawn over it", [&] {
          std::vector<DrawCmd> cmds{cmd(Shape::RoundedBox, {-20, -20, 560, 460}, {0.9f, 0.8f, 0.7f, 1}),
                                    cmd(Shape::Box, {0, 0, kW, kH}, {0, 0, 0, 0.6f})};

@@ -192,7 +192,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, const
 bool SdlRenderer::init(const std::filesystem::path& font, const std::filesystem::path& emojiFont, std::string* error) {
   font_ = font;
   emojiFont_ = emojiFont;
-  text_ = std::make_unique<SdlText>(renderer_, font, emojiFont);
+  text_ = std::make_unique<SdlText>(renderer_, font, emojiFont, software_);
   if (!text_->ok(error)) return false;
   for (int i = 0; i < kMasks; ++i) circles_[i] = makeCircle(renderer_, 8 << i);
   if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)) {
@@ -205,7 +205,7 @@ bool SdlRenderer::init(const std::filesystem::path& font, const std::filesystem:
 }
 
 SdlRenderer::~SdlRenderer() {
-  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  dropShapes();
   text_.reset();
   for (SDL_Texture* t : circles_)
     if (t) SDL_DestroyTexture(t);
@@ -230,8 +230,7 @@ void SdlRenderer::resize(int width, int height) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return;
   // Textures belong to their renderer: the masks and the caches are made again.
-  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
-  shapes_.clear();
+  dropShapes();
   text_.reset();
   whole_ = true;
   for (SDL_Texture*& t : circles_) {
@@ -322,9 +321,17 @@ void SdlRenderer::dropExactCircles() {
 }
 
 bool SdlRenderer::drawsDirect(SDL_Color mod) const {
-  // Where SDL would take its general routine (a tinted or faded copy, a translucent fill) and the
-  // picture is one the loops draw on; SDL's own quicker routines are left to it.
-  return target_ && !onTexture_ && (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255);
+  // Only where SDL would take its general routine (a tinted or faded copy, a translucent fill):
+  // its plain blended copy is as quick as the loops.
+  const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  return tinted && target_ && !onTexture_ && blend::agrees(mod);
+}
+
+bool SdlRenderer::copyDirect(SDL_Surface* pixels, const SDL_FRect& at, SDL_Color mod) {
+  if (!pixels || !drawsDirect(mod)) return false;
+  SDL_RenderFlush(renderer_);
+  blend::copy(pixels, {0, 0, pixels->w, pixels->h}, target_, static_cast<int>(at.x), static_cast<int>(at.y), clipPixels_, mod);
+  return true;
 }
 
 SDL_Texture* SdlRenderer::circleMask(float diameter) {
@@ -376,7 +383,7 @@ void SdlRenderer::roundedBox(SDL_FRect r, float radius, Color c, Cover hole) {
   if (disc.pixels && drawsDirect(mod)) {
     SDL_RenderFlush(renderer_);
     for (int i = 0; i < 4; ++i)
-      blend::tintedCopy(disc.pixels, src[i], target_, static_cast<int>(dst[i].x), static_cast<int>(dst[i].y), clipPixels_, mod);
+      blend::copy(disc.pixels, src[i], target_, static_cast<int>(dst[i].x), static_cast<int>(dst[i].y), clipPixels_, mod);
   } else {
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(t, mod.a);
@@ -509,6 +516,11 @@ bool SdlRenderer::drawCachedShape(const DrawCmd& c) {
   return true;
 }
 
+void SdlRenderer::dropShapes() {
+  for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+  shapes_.clear();
+}
+
 void SdlRenderer::evictShapes() {
   if (++frame_ % 60 != 0) return;
   for (auto it = shapes_.begin(); it != shapes_.end();) {
@@ -541,6 +553,10 @@ void SdlRenderer::text(const DrawCmd& c) {
   const SdlText::Block& b = *block;
   if (!b.texture) return;
   const PixelRect& r = c.rect;
+  if (c.angle == 0 && copyDirect(b.pixels, dst, {255, 255, 255, byte(c.fill.a)})) {
+    ++stats_.texts;
+    return;
+  }
   SDL_SetTextureAlphaMod(b.texture, byte(c.fill.a));
   if (c.angle != 0) {
     // Turned about the rectangle's centre, wherever the text sits in it.
@@ -557,8 +573,10 @@ bool SdlRenderer::emoji(const DrawCmd& c) {
   const SdlText::Block& b = text_->icon(c.emoji, w, h);
   if (!b.texture) return false;
   SDL_FRect dst{std::round(c.rect.x + (c.rect.w - b.w) / 2), std::round(c.rect.y + (c.rect.h - b.h) / 2), float(b.w), float(b.h)};
-  SDL_SetTextureColorMod(b.texture, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
-  SDL_SetTextureAlphaMod(b.texture, byte(c.tint.a));
+  const SDL_Color tint{byte(c.tint.r), byte(c.tint.g), byte(c.tint.b), byte(c.tint.a)};
+  if (c.angle == 0 && copyDirect(b.pixels, dst, tint)) return true;
+  SDL_SetTextureColorMod(b.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(b.texture, tint.a);
   // The turning copy costs several times the plain one even at no angle.
   if (c.angle != 0 || !shortcuts_) SDL_RenderCopyExF(renderer_, b.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
   else SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);

@@ -81,6 +81,9 @@ class SdlRenderer final : public Renderer {
   void noClip();
   // Whether a copy or fill with this colour or tint is drawn by the renderer's own loops.
   bool drawsDirect(SDL_Color mod) const;
+  // Copies the picture unscaled at `at` (whole pixels) with the tint by those loops; false when
+  // they may not, and SDL is to copy it.
+  bool copyDirect(SDL_Surface* pixels, const SDL_FRect& at, SDL_Color mod);
   // A filled rectangle; what lies under `hole` is left as it is (it is painted over next).
   void fill(SDL_FRect r, Color c, Cover hole = {});
   void circle(SDL_FRect r, Color c);
@@ -110,6 +113,7 @@ class SdlRenderer final : public Renderer {
   // A box turned about its centre (a tinted white texture).
   void turnedBox(SDL_FRect r, float angle, Color c);
   void evictShapes();
+  void dropShapes();
   // Where an opaque command surely paints every pixel (empty when it may not).
   SDL_Rect coverOf(const DrawCmd& c) const;
   // Finds the frame's large opaque boxes and fills the picture with the background colour where

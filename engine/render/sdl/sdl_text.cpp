@@ -106,8 +106,8 @@ SDL_Surface* asArgb(SDL_Surface* s) {
 
 }  // namespace
 
-SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file, std::filesystem::path emojiFont)
-    : renderer_(renderer), path_(std::move(file)) {
+SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file, std::filesystem::path emojiFont, bool keepPixels)
+    : renderer_(renderer), path_(std::move(file)), keepPixels_(keepPixels) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error_ = std::string("the text library could not start: ") + TTF_GetError();
     return;
@@ -126,10 +126,8 @@ SdlText::SdlText(SDL_Renderer* renderer, std::filesystem::path file, std::filesy
 }
 
 SdlText::~SdlText() {
-  for (auto& [key, e] : entries_)
-    if (e.block.texture) SDL_DestroyTexture(e.block.texture);
-  for (auto& [key, i] : icons_)
-    if (i.block.texture) SDL_DestroyTexture(i.block.texture);
+  for (auto& [key, e] : entries_) drop(e.block);
+  for (auto& [key, i] : icons_) drop(i.block);
   for (auto& [key, g] : glyphs_)
     if (g) SDL_FreeSurface(g);
   if (emoji_) TTF_CloseFont(emoji_);
@@ -301,7 +299,7 @@ const SdlText::Block& SdlText::icon(std::string_view emoji, int w, int h) {
     if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
     b.w = tw;
     b.h = th;
-    SDL_FreeSurface(s);
+    keep(b, s);
   }
   ++rasterised_;
   return icons_.emplace(key, Icon{std::string(emoji), tw, th, b, frame_})->second.block;
@@ -349,7 +347,7 @@ SdlText::Block SdlText::make(std::string_view text, int px, Color fill, Color ou
     b.w = block->w;
     b.h = block->h;
     b.pad = pad;
-    SDL_FreeSurface(block);
+    keep(b, block);
   }
   for (SDL_Surface* s : fills)
     if (s) SDL_FreeSurface(s);
@@ -357,6 +355,17 @@ SdlText::Block SdlText::make(std::string_view text, int px, Color fill, Color ou
     if (s) SDL_FreeSurface(s);
   ++rasterised_;
   return b;
+}
+
+void SdlText::keep(Block& b, SDL_Surface* s) const {
+  if (keepPixels_ && b.texture && s->format->format == SDL_PIXELFORMAT_ARGB8888) b.pixels = s;
+  else SDL_FreeSurface(s);
+}
+
+void SdlText::drop(Block& b) {
+  if (b.texture) SDL_DestroyTexture(b.texture);
+  if (b.pixels) SDL_FreeSurface(b.pixels);
+  b = {};
 }
 
 const SdlText::Block& SdlText::get(std::string_view text, int px, Color fill, Color outline, int outlinePx, int wrapWidth, int hAlign) {
@@ -383,7 +392,7 @@ void SdlText::endFrame(int frames) {
   auto evict = [&](auto& cache) {
     for (auto it = cache.begin(); it != cache.end();) {
       if (frame_ - it->second.lastUsed > static_cast<uint64_t>(frames)) {
-        if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+        drop(it->second.block);
         it = cache.erase(it);
       } else {
         ++it;

@@ -29,9 +29,12 @@ class SdlText {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     int pad = 0;  // the outline's width around the text
+    SDL_Surface* pixels = nullptr;  // the texture's pixels, when kept
   };
 
-  SdlText(SDL_Renderer* renderer, std::filesystem::path font, std::filesystem::path emojiFont = {});
+  // With keepPixels, each block also keeps its pixels beside its texture (for a software
+  // renderer's own copying loops).
+  SdlText(SDL_Renderer* renderer, std::filesystem::path font, std::filesystem::path emojiFont = {}, bool keepPixels = false);
   ~SdlText();
   SdlText(const SdlText&) = delete;
   SdlText& operator=(const SdlText&) = delete;
@@ -73,6 +76,9 @@ class SdlText {
   // at the line's height. The outline (when of is given) is laid out beside it.
   SDL_Surface* renderLine(TTF_Font* f, TTF_Font* of, int outlinePx, const std::string& line, Color fill, Color outline,
                           SDL_Surface** outlineOut);
+  // Keeps the surface the block's texture was made from as its pixels, or frees it.
+  void keep(Block& b, SDL_Surface* s) const;
+  static void drop(Block& b);
   Block make(std::string_view text, int px, Color fill, Color outline, int outlinePx, int wrapWidth, int hAlign);
   std::vector<std::string> wrap(TTF_Font* f, std::string_view text, int width);
 
@@ -87,6 +93,7 @@ class SdlText {
   Block empty_;
   uint64_t frame_ = 0;
   uint64_t rasterised_ = 0;
+  bool keepPixels_ = false;
 };
 
 }  // namespace engine::render
