@@ -13,29 +13,21 @@
 // A day of the hall left alone is unattended_bench.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "core/GameMain.h"
+#include "app/assembly/StageSaves.h"
 #include "core/HuoAllData.h"
 #include "core/config/config_load.h"
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "engine/platform/fake_sdk.h"
 #include "engine/prefs_store.h"
-#include "engine/scene_registry.h"
 #include "engine/template.h"
 #include "engine/world.h"
 #include "hall/AllRoomMain.h"
-#include "hall/CoinCollector.h"
 #include "hall/HallConfig.h"
 #include "hall/HallScene.h"
 #include "hall/NpcGetOutToShow.h"
@@ -147,57 +139,10 @@ BENCHMARK(BM_HallFrameWithCoinPile)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 // passenger cap), every facility and shop raised a few levels; the HUD up and the player taking
 // every coin as it lands (as `station --collect-coins` does). The hall is filled to its cap first.
 struct WholeGame {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / fmt::format("station-hall-bench-{}", ::getpid());
-  std::unique_ptr<engine::PrefsStore> store;
-  engine::Assets assets{engine::Assets::defaultRoot()};
-  engine::FakePublisherSdk sdk;
-  std::unique_ptr<engine::World> world;
-
-  WholeGame() {
-    engine::log::setConsole(false);
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    store = engine::PrefsStore::open(folder / "prefs.sqlite");
-    GameMain::timeSite = "none";
-    launch();  // the first launch writes every default
-    world->step();
-    HuoAllData::ChangeManHua();
-    for (int step = 1; step <= 7; ++step) HuoAllData::ChangeXinShou(step, 1);
-    HuoAllData::ChangeLeve(20);
-    for (auto raise : {&HuoAllData::ChangeATMLevel, &HuoAllData::ChangeAnJianLevel, &HuoAllData::ChangeShouPiaoLevel,
-                       &HuoAllData::ChangeJianPiaoLevel, &HuoAllData::ChangeKFCLevel, &HuoAllData::ChangeKFCPeoLevel,
-                       &HuoAllData::ChangeCoffeeLevel, &HuoAllData::ChangeCoffeePeoLevel, &HuoAllData::ChangeChaPuLevel,
-                       &HuoAllData::ChangeChaPuPeoLevel, &HuoAllData::ChangeXMDLevel, &HuoAllData::ChangeXMDPeoLevel,
-                       &HuoAllData::ChangeTeChanDianLevel, &HuoAllData::ChangeTeChanDianPeoLevel})
-      for (int level = 0; level < 5; ++level) raise();
-    for (int id = 1; id <= 21; ++id) HuoAllData::ChangeTeChanNumber(id, 200);
-    HuoAllData::ChangeGard(50000, true);
-    HuoAllData::ChangeWood(3000, true);
-    HuoAllData::ChangeChePiao(600, true);
-    world->step();
-    world.reset();
-    store->commit();
-    launch();
-    hall::collectCoinsAsTheyLand(*world);
-    NpcGetOutToShow* m = people();
-    for (int minute = 0; minute < 30 && m && m->AllNpc.size() < static_cast<size_t>(m->cap()); ++minute)
-      world->runSeconds(60);
-    world->runSeconds(60);
-  }
-  void launch() {
-    world = std::make_unique<engine::World>();
-    world->setPrefs(store.get());
-    world->setAssets(&assets);
-    engine::SceneRegistry::get()->build(*world);
-  }
-  ~WholeGame() {
-    world.reset();
-    store.reset();
-    GameMain::timeSite.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
+  stage::HeadlessGame game{stage::kLevel21, 12345, true, stage::stockLevel21};
+  engine::World* world = &game.world();
+  engine::PrefsStore* store = &game.store();
+  WholeGame() { game.fillHall(); }
   static NpcGetOutToShow* people() { return AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr; }
 };
 

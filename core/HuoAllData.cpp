@@ -36,14 +36,32 @@ engine::PrefsStore* store() {
 
 void warnOnce(const std::string& what, const std::string& text);
 
+// A key's text, and its handle in the store it was last read or written in: the getters run every
+// frame, and a handle finds the value without hashing the text. Looked up again in another store
+// (each world of a test can have its own).
+struct SaveKey {
+  std::string text;
+  mutable uint64_t storeId = 0;
+  mutable engine::PrefsStore::Handle handle;
+
+  operator const std::string&() const { return text; }  // NOLINT: the text wherever one is asked for
+  engine::PrefsStore::Handle in(engine::PrefsStore& s) const {
+    if (storeId != s.id()) {
+      handle = s.handle(text);
+      storeId = s.id();
+    }
+    return handle;
+  }
+};
+
 // A number where text was saved reads as that number when the text is one (clamped to the
 // number's type), else as missing; either way with one warning.
-std::optional<int32_t> storedInt(const std::string& key) {
+std::optional<int32_t> storedInt(const SaveKey& key) {
   engine::PrefsStore* s = store();
   if (!s) return std::nullopt;
-  auto value = s->get(key);
+  const engine::PrefsStore::Value* value = s->find(key.in(*s));
   if (!value) return std::nullopt;
-  if (const int32_t* i = std::get_if<int32_t>(&*value)) return *i;
+  if (const int32_t* i = std::get_if<int32_t>(value)) return *i;
   const std::string& text = std::get<std::string>(*value);
   int64_t number = 0;
   const char* end = text.data() + text.size();
@@ -53,21 +71,21 @@ std::optional<int32_t> storedInt(const std::string& key) {
   std::optional<int32_t> read;
   if (isNumber)
     read = static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
-  warnOnce(key + " (text)", fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key,
+  warnOnce(key.text + " (text)", fmt::format("save data: '{}' holds the text \"{}\" where a number belongs; read as {}", key.text,
                             text.substr(0, 40), read ? std::to_string(*read) : "missing"));
   return read;
 }
 
-std::optional<std::string> storedString(const std::string& key) {
+std::optional<std::string> storedString(const SaveKey& key) {
   engine::PrefsStore* s = store();
   if (!s) return std::nullopt;
-  auto value = s->get(key);
+  const engine::PrefsStore::Value* value = s->find(key.in(*s));
   if (!value) return std::nullopt;
-  if (const std::string* text = std::get_if<std::string>(&*value)) return *text;
+  if (const std::string* text = std::get_if<std::string>(value)) return *text;
   return std::nullopt;
 }
 
-bool has(const std::string& key) { return storedInt(key).has_value(); }
+bool has(const SaveKey& key) { return storedInt(key).has_value(); }
 
 // What play can produce for a saved value. A save edited by hand or damaged can hold anything;
 // such a value reads as the nearest one inside, with one warning per key and world, so nothing
@@ -104,7 +122,7 @@ int32_t inRange(const std::string& key, int32_t value, Range r) {
 }
 
 // The getter's view: the stored value (inside its range), or the key's missing value.
-int32_t readInt(const std::string& key, int32_t missing, Range r = kAnyValue) {
+int32_t readInt(const SaveKey& key, int32_t missing, Range r = kAnyValue) {
   auto v = storedInt(key);
   return v ? inRange(key, *v, r) : missing;
 }
@@ -115,15 +133,15 @@ engine::PrefsStore* writable(const std::string& key) {
   return s;
 }
 
-void writeInt(const std::string& key, int32_t value) {
-  if (auto* s = writable(key)) s->setInt(key, value);
+void writeInt(const SaveKey& key, int32_t value) {
+  if (auto* s = writable(key)) s->setInt(key.in(*s), value);
 }
 
-void writeString(const std::string& key, const std::string& value) {
-  if (auto* s = writable(key)) s->setString(key, value);
+void writeString(const SaveKey& key, const std::string& value) {
+  if (auto* s = writable(key)) s->setString(key.in(*s), value);
 }
 
-void erase(const std::string& key) {
+void erase(const SaveKey& key) {
   if (auto* s = store()) s->deleteKey(key);
 }
 
@@ -134,7 +152,7 @@ int32_t saturate(int64_t v) {
 
 // A change function's addition: a missing key counts as 0, a stored value outside its range as
 // the nearest value inside.
-int32_t addTo(const std::string& key, int64_t amount, Range r = kAnyValue) {
+int32_t addTo(const SaveKey& key, int64_t amount, Range r = kAnyValue) {
   int32_t sum = saturate(int64_t{readInt(key, 0, r)} + amount);
   writeInt(key, sum);
   return sum;
@@ -143,25 +161,26 @@ int32_t addTo(const std::string& key, int64_t amount, Range r = kAnyValue) {
 // The key of an indexed family ("L_StartRenWU_ID_" and 12 make "L_StartRenWU_ID_12"), made once
 // per prefix and index and kept: the task dots and the shops read these every few seconds. The
 // prefixes are the constants below, told apart by their address.
-const std::string& indexed(std::string_view prefix, int index) {
+const SaveKey& indexed(std::string_view prefix, int index) {
   constexpr int kKept = 64;  // indexes beyond any family's size are made each time
   struct Family {
     std::string_view prefix;
-    std::vector<std::string> keys;
+    std::vector<SaveKey> keys;
   };
   static std::vector<Family> families;
   if (index < 0 || index >= kKept) {
-    static std::string made;
-    made = fmt::format("{}{}", prefix, index);
+    static SaveKey made;
+    made.text = fmt::format("{}{}", prefix, index);
+    made.storeId = 0;
     return made;
   }
   auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
     return f.prefix.data() == prefix.data() && f.prefix.size() == prefix.size();
   });
   // Every slot is made with the family, so a key handed out never moves.
-  if (family == families.end()) family = families.insert(families.end(), Family{prefix, std::vector<std::string>(kKept)});
-  std::string& k = family->keys[static_cast<size_t>(index)];
-  if (k.empty()) k = fmt::format("{}{}", prefix, index);
+  if (family == families.end()) family = families.insert(families.end(), Family{prefix, std::vector<SaveKey>(kKept)});
+  SaveKey& k = family->keys[static_cast<size_t>(index)];
+  if (k.text.empty()) k.text = fmt::format("{}{}", prefix, index);
   return k;
 }
 
@@ -261,10 +280,10 @@ constexpr std::string_view kCountdownSeconds = "T_TimeOne3";
 
 // A key's text, made once per constant and kept (a key longer than a short string would
 // otherwise be allocated on every read).
-const std::string& key(std::string_view k) {
-  static std::unordered_map<const char*, std::string> made;
+const SaveKey& key(std::string_view k) {
+  static std::unordered_map<const char*, SaveKey> made;
   auto it = made.find(k.data());
-  if (it == made.end() || it->second != k) it = made.insert_or_assign(k.data(), std::string(k)).first;
+  if (it == made.end() || it->second.text != k) it = made.insert_or_assign(k.data(), SaveKey{std::string(k), 0, {}}).first;
   return it->second;
 }
 
@@ -490,7 +509,7 @@ int HuoAllData::ShowZuanShi() { return readInt(key(kDiamonds), -1, kAmount); }
 int HuoAllData::ShowChePiao() {
   // Gains count a missing total as 0, so the total does too (not -1, one short of every gain).
   if (!storedInt(key(kTickets)) && store() && !store()->hasKey(key(kTickets)))
-    warnOnce(key(kTickets) + " (missing)", fmt::format("save data: '{}' is missing; read as 0", key(kTickets)));
+    warnOnce(key(kTickets).text + " (missing)", fmt::format("save data: '{}' is missing; read as 0", key(kTickets).text));
   return readInt(key(kTickets), 0, kAmount);
 }
 int HuoAllData::ShowSuiPian() { return readInt(key(kFragments), -1, kAmount); }
@@ -846,7 +865,7 @@ void HuoAllData::ChangeRenwu19_33(int ID, int TMPq) {
     engine::log::warning(fmt::format("save data: no task counter {}", ID));
     return;
   }
-  const std::string k = indexed(kCounter, ID);
+  const SaveKey& k = indexed(kCounter, ID);
   if (has(k) && (ID == 20 || ID == 33)) {
     taskCounted(ID, addTo(k, TMPq, kAmount), TMPq);
   } else {
@@ -886,22 +905,15 @@ void HuoAllData::AllStartRenWuNumber() {
 int HuoAllData::ShowManHua() { return readInt(key(kComic), -1, kState); }
 void HuoAllData::ChangeManHua() { writeInt(key(kComic), 1); }
 // The hall camera asks for the tutorial's steps every frame: their keys are made once.
-static const std::string* tutorialKey(int id) {
-  static const auto keys = [] {
-    std::array<std::string, 8> k;
-    for (int i = 0; i < static_cast<int>(k.size()); ++i) k[i] = indexed(kTutorial, i);
-    return k;
-  }();
-  return id >= 0 && id < static_cast<int>(keys.size()) ? &keys[id] : nullptr;
-}
+static const SaveKey* tutorialKey(int id) { return id >= 0 && id < 8 ? &indexed(kTutorial, id) : nullptr; }
 
 int HuoAllData::ShowXinShou(int id) {
-  if (const std::string* key = tutorialKey(id)) return readInt(*key, -1, kState);
+  if (const SaveKey* key = tutorialKey(id)) return readInt(*key, -1, kState);
   return readInt(indexed(kTutorial, id), -1, kState);
 }
 void HuoAllData::ChangeXinShou(int id, int zhuangTai) {
   const int state = id == 1 ? 1 : zhuangTai;
-  if (const std::string* key = tutorialKey(id))
+  if (const SaveKey* key = tutorialKey(id))
     writeInt(*key, state);
   else
     writeInt(indexed(kTutorial, id), state);

@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
-#include "engine/platform/class_registry.h"
+#include "engine/platform/factory_registry.h"
 
 namespace InformationCollection {
 

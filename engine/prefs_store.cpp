@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -535,6 +536,7 @@ std::string PrefsStore::load() {
   if (rc != SQLITE_OK) return "cannot read the table: " + describe(db_, rc);
   ++version_;
   values_.clear();
+  saved_.clear();
   sqlite3_stmt* s = rows.get();
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     std::string key = columnText(s, 0);
@@ -549,12 +551,17 @@ std::string PrefsStore::load() {
                              storeName(file_), key));
       continue;
     }
-    // Rows arrive in key order, which is also the map's order.
-    values_.emplace_hint(values_.end(), std::move(key), std::move(*value));
+    saved_.emplace(key, *value);
+    values_.insert_or_assign(std::move(key), std::move(*value));
   }
   if (rc != SQLITE_DONE) return "cannot read the table: " + describe(db_, rc);
-  saved_ = values_;
+  present_ = values_.size();
   return {};
+}
+
+PrefsStore::PrefsStore() {
+  static std::atomic<uint64_t> opened{0};
+  id_ = ++opened;
 }
 
 PrefsStore::~PrefsStore() {
@@ -565,19 +572,24 @@ PrefsStore::~PrefsStore() {
   sqlite3_close_v2(db_);
 }
 
-bool PrefsStore::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+PrefsStore::Handle PrefsStore::handle(const std::string& key) { return Handle(&*values_.try_emplace(key).first); }
+
+bool PrefsStore::hasKey(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second;
+}
 
 int32_t PrefsStore::getInt(const std::string& key, int32_t fallback) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
+  if (it == values_.end() || !it->second) return fallback;
+  const int32_t* v = std::get_if<int32_t>(&*it->second);
   return v ? *v : fallback;
 }
 
 std::string PrefsStore::getString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* v = std::get_if<std::string>(&it->second);
+  if (it == values_.end() || !it->second) return fallback;
+  const std::string* v = std::get_if<std::string>(&*it->second);
   return v ? *v : fallback;
 }
 
@@ -589,7 +601,12 @@ std::optional<PrefsStore::Value> PrefsStore::saved(const std::string& key) const
 
 void PrefsStore::revertToSaved() {
   ++version_;
-  values_ = saved_;
+  for (auto& entry : values_) {
+    auto held = saved_.find(entry.first);
+    setEntry(entry, held == saved_.end() ? std::nullopt : std::optional<Value>(held->second));
+  }
+  for (const auto& [key, value] : saved_) values_.try_emplace(key, value);
+  present_ = saved_.size();
   pending_.clear();
   pendingClear_ = false;
   urgentPending_ = false;
@@ -600,6 +617,11 @@ std::optional<PrefsStore::Value> PrefsStore::get(const std::string& key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
   return it->second;
+}
+
+void PrefsStore::setEntry(std::pair<const std::string, std::optional<Value>>& entry, std::optional<Value> value) {
+  present_ += (value.has_value() ? 1 : 0) - (entry.second.has_value() ? 1 : 0);
+  entry.second = std::move(value);
 }
 
 double PrefsStore::now() const {
@@ -615,38 +637,41 @@ void PrefsStore::recordChange() {
     routineSince_ = now();
 }
 
-namespace {
-
-// Puts `value` under `key`; false when the key holds that value already. The values reflect the
+// Puts `value` in the entry; false when it holds that value already. The values reflect the
 // pending changes, so a key holding the value needs no write, whether it is saved or pending.
 template <class T>
-bool put(std::unordered_map<std::string, PrefsStore::Value>& values, const std::string& key, const T& value) {
-  auto it = values.find(key);
-  if (it == values.end()) {
-    values.emplace(key, value);
-    return true;
+bool PrefsStore::put(std::pair<const std::string, std::optional<Value>>& entry, const T& value) {
+  if (entry.second) {
+    if (T* held = std::get_if<T>(&*entry.second)) {
+      if (*held == value) return false;
+      *held = value;  // a text reuses its storage
+      return true;
+    }
   }
-  if (const T* held = std::get_if<T>(&it->second); held && *held == value) return false;
-  it->second = value;
+  setEntry(entry, Value(value));
   return true;
 }
 
-}  // namespace
-
-void PrefsStore::setInt(const std::string& key, int32_t value) {
-  if (!put(values_, key, value)) return;
-  pendingFor(key) = Value(value);
-  recordChange();
-}
-
-void PrefsStore::setString(const std::string& key, const std::string& value) {
-  if (!put(values_, key, value)) return;
-  std::optional<Value>& change = pendingFor(key);
-  if (change && std::holds_alternative<std::string>(*change))
-    std::get<std::string>(*change) = value;  // reuses the text's storage
+template <class T>
+void PrefsStore::set(std::pair<const std::string, std::optional<Value>>& entry, const T& value) {
+  if (!put(entry, value)) return;
+  std::optional<Value>& change = pendingFor(entry.first);
+  if (change && std::holds_alternative<T>(*change))
+    std::get<T>(*change) = value;  // a text reuses its storage
   else
     change = Value(value);
   recordChange();
+}
+
+void PrefsStore::setInt(const std::string& key, int32_t value) { set(*values_.try_emplace(key).first, value); }
+void PrefsStore::setString(const std::string& key, const std::string& value) {
+  set(*values_.try_emplace(key).first, value);
+}
+void PrefsStore::setInt(Handle h, int32_t value) {
+  if (h.entry_) set(*h.entry_, value);
+}
+void PrefsStore::setString(Handle h, const std::string& value) {
+  if (h.entry_) set(*h.entry_, value);
 }
 
 // The pending entry of a key, made from a node an earlier commit handed back when there is one,
@@ -662,7 +687,7 @@ std::optional<PrefsStore::Value>& PrefsStore::pendingFor(const std::string& key)
 
 void PrefsStore::deleteKey(const std::string& key) {
   recordChange();
-  values_.erase(key);
+  if (auto it = values_.find(key); it != values_.end()) setEntry(*it, std::nullopt);
   // After a pending clear the row is gone anyway; otherwise the delete is recorded even for a key
   // not in memory, so a row that could not be read is removed from disk too.
   if (pendingClear_)
@@ -673,7 +698,8 @@ void PrefsStore::deleteKey(const std::string& key) {
 
 void PrefsStore::deleteAll() {
   recordChange();
-  values_.clear();
+  for (auto& entry : values_) entry.second.reset();
+  present_ = 0;
   pending_.clear();
   pendingClear_ = true;
 }
@@ -688,7 +714,7 @@ bool PrefsStore::commitIsDue() const {
 
 bool PrefsStore::commitDue() { return !commitIsDue() || commit(); }
 
-size_t PrefsStore::size() const { return values_.size(); }
+size_t PrefsStore::size() const { return present_; }
 
 std::string PrefsStore::writePending() {
   if (int rc = run(sql_->begin.get())) return "cannot begin: " + describe(db_, rc);

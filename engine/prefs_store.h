@@ -50,6 +50,33 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
+  // A key looked up once, for values read or written every frame: reads and writes through it go
+  // straight to the key's entry instead of hashing the key again. It stays good for the store's
+  // life: a key deleted meanwhile reads as missing through it, and a write through it brings the
+  // key back. A handle belongs to the store that made it.
+  class Handle {
+   public:
+    Handle() = default;
+    explicit operator bool() const { return entry_ != nullptr; }
+
+   private:
+    friend class PrefsStore;
+    explicit Handle(std::pair<const std::string, std::optional<Value>>* e) : entry_(e) {}
+    std::pair<const std::string, std::optional<Value>>* entry_ = nullptr;
+  };
+  Handle handle(const std::string& key);
+  // The value under the handle's key; null when the key is missing.
+  const Value* find(Handle h) const { return h.entry_ && h.entry_->second ? &*h.entry_->second : nullptr; }
+  int32_t getInt(Handle h, int32_t fallback = 0) const {
+    const Value* v = find(h);
+    const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr;
+    return i ? *i : fallback;
+  }
+  void setInt(Handle h, int32_t value);
+  void setString(Handle h, const std::string& value);
+  // Tells the stores this process opened apart (an address can be reused by the next one).
+  uint64_t id() const { return id_; }
+
   bool hasKey(const std::string& key) const;
   // A missing key, or one holding the other kind, reads as the default.
   int32_t getInt(const std::string& key, int32_t fallback = 0) const;
@@ -100,7 +127,7 @@ class PrefsStore {
 
  private:
   struct Statements;
-  PrefsStore() = default;
+  PrefsStore();
   // Connects db_ to an open database: checks it, creates the table, loads every row. Returns an
   // empty string on success, else why it failed; `damaged` tells a bad file from a passing fault.
   std::string attach(bool inMemory, bool& damaged, const std::string& vfs);
@@ -114,8 +141,16 @@ class PrefsStore {
   int failedCommits_ = 0;  // failures since the last good commit; only the first one is logged
   std::string lastCommitError_;
   std::filesystem::path file_;
-  // Looked up by key many times a frame (the hall asks for the tutorial's state each frame).
-  std::unordered_map<std::string, Value> values_;
+  // Looked up by key many times a frame (the hall asks for the tutorial's state each frame). An
+  // entry is never erased (a deleted key holds nothing), so handles to it stay good.
+  std::unordered_map<std::string, std::optional<Value>> values_;
+  size_t present_ = 0;  // entries holding a value
+  uint64_t id_ = 0;
+  template <class T>
+  bool put(std::pair<const std::string, std::optional<Value>>& entry, const T& value);
+  template <class T>
+  void set(std::pair<const std::string, std::optional<Value>>& entry, const T& value);
+  void setEntry(std::pair<const std::string, std::optional<Value>>& entry, std::optional<Value> value);
   std::unordered_map<std::string, Value> saved_;  // what the file holds
   std::optional<Recovery> recovery_;
   // The marker of a recovery not yet followed by a commit; empty otherwise.

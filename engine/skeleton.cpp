@@ -13,6 +13,41 @@
 namespace engine {
 
 namespace {
+
+// Entries come and go with every clip set (a door opening, a clerk serving): the memory of those
+// gone is kept for the next ones. Main thread only, like every component.
+template <class T>
+struct Recycled {
+  using value_type = T;
+  Recycled() = default;
+  template <class U>
+  Recycled(const Recycled<U>&) {}  // NOLINT: rebinding, as allocators do
+  static std::vector<void*>& spare() {
+    static auto* kept = new std::vector<void*>();  // never destroyed: entries may outlive statics
+    return *kept;
+  }
+  T* allocate(std::size_t n) {
+    if (n == 1 && !spare().empty()) {
+      void* p = spare().back();
+      spare().pop_back();
+      return static_cast<T*>(p);
+    }
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    constexpr std::size_t kKept = 256;
+    if (n == 1 && spare().size() < kKept) {
+      if (spare().capacity() == 0) spare().reserve(kKept);
+      spare().push_back(p);
+      return;
+    }
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const Recycled<U>&) const {
+    return true;
+  }
+};
 // Float frame times add up with small errors; a clip this close to its end has reached it.
 constexpr double kSlack = 1e-6;
 constexpr int kMaxTracks = 16;
@@ -180,7 +215,7 @@ SkeletonAnimation::EntryPtr SkeletonAnimation::makeEntry(int track, std::string_
                std::string(clip) + "\"");
     return nullptr;
   }
-  auto e = std::make_shared<detail::TrackEntryData>();
+  auto e = std::allocate_shared<detail::TrackEntryData>(Recycled<detail::TrackEntryData>{});
   e->track = track;
   e->clip = it->first;
   e->duration = it->second;

@@ -96,7 +96,8 @@ void AllRoomMain::AddDicToRoomBuy() {
 }
 
 AllRoomToBuy AllRoomMain::GetOutRoom() {
-  std::vector<AllRoomToBuy> open;
+  std::vector<AllRoomToBuy>& open = openRooms_;  // kept: every passenger asks
+  open.clear();
   for (AllRoomToBuy kind : order_)
     if (ShopRoomBase* r = shopOf(kind)) {
       r->OutBoolCanShow();

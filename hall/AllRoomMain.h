@@ -60,4 +60,5 @@ class AllRoomMain : public engine::Component {
   Subscriptions saveFacts_;
   engine::Routine Time();
   std::vector<AllRoomToBuy> order_;  // allRoomToBuy's values in insertion order
+  std::vector<AllRoomToBuy> openRooms_;
 };

@@ -14,9 +14,9 @@ ENGINE_COMPONENT(CoinCollector);
 void CoinCollector::update() {
   NpcGetOutToShow* m = hall::manager();
   if (!m || m->tmpAllMoney.empty()) return;
-  // A tap takes coins off the list: walk a copy.
-  const std::vector<engine::Ref<OutMoney>> coins = m->tmpAllMoney;
-  for (const auto& ref : coins)
+  // A tap takes coins off the list: walk a copy (kept, so its storage is reused).
+  coins_.assign(m->tmpAllMoney.begin(), m->tmpAllMoney.end());
+  for (const auto& ref : coins_)
     if (OutMoney* c = ref.get(); c && !c->collected() && c->landed()) {
       c->CanADD();
       ++taps;

@@ -1,7 +1,11 @@
 #pragma once
 // Taps every coin as soon as it has landed, as a player watching the hall would: for headless
 // runs that show the economy working.
+#include <vector>
+
 #include "engine/component.h"
+
+class OutMoney;
 
 namespace engine {
 class World;
@@ -13,6 +17,9 @@ class CoinCollector : public engine::Component {
 
  protected:
   void update() override;
+
+ private:
+  std::vector<engine::Ref<OutMoney>> coins_;
 };
 
 namespace hall {

@@ -321,8 +321,11 @@ void DaiTiMain::GetUpGo() {
 void DaiTiMain::GetUpGoSun() {
   DianTiJiao* car = DianTiJiao::Ins;
   if (car) car->AllNpcList[tmpMyLouID].clear();
-  std::vector<engine::Ref<NPCgo_2D>> list = std::move(tmpAllNPC);
-  tmpAllNPC.clear();
+  // The boarding list is taken whole (those arriving meanwhile wait for the next car); the two
+  // lists trade storage, so neither goes back to the heap.
+  std::vector<engine::Ref<NPCgo_2D>>& list = boarding_;
+  list.clear();
+  std::swap(list, tmpAllNPC);
   for (auto& b : list) {
     NPCgo_2D* p = b.get();
     // Only people still waiting for this car board it, each once.

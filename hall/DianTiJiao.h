@@ -113,6 +113,7 @@ class DaiTiMain : public engine::Component {
   void openCarDoors();
   void showInterior(bool shown);
   std::vector<engine::Ref<NPCgo_2D>> boarders_;
+  std::vector<engine::Ref<NPCgo_2D>> boarding_;  // the list a car takes, kept for its storage
   bool busy_ = false;
 };
 

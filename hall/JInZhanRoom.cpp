@@ -127,19 +127,14 @@ void JInZhanRoom::frontArrival(engine::GameObject* at, NPCgo_2D& person) {
   person.CanPlayer(room->AnJianDian.get(), ArrivalCode::Scanner);
 }
 
-void JInZhanRoom::scannerArrival(NPCgo_2D& person) {
-  engine::Ref<JInZhanRoom> self(this);
-  engine::Ref<JinZhanDianWei> scanner(spot(AnJianDian));
-  engine::Ref<NPCgo_2D> who(&person);
-  AnJianNpc(
-      [self, scanner, who] {
-        if (JinZhanDianWei* s = scanner.get()) {
-          s->CanPlay = false;
-          s->CanGoAnJian();
-        }
-        if (NPCgo_2D* p = who.get(); p && self) p->CanPlayer(self->tmpBagDian.get(), ArrivalCode::BagPickup);
-      },
-      person.PlayerID);
+void JInZhanRoom::scannerArrival(NPCgo_2D& person) { AnJianNpc(person, person.PlayerID); }
+
+void JInZhanRoom::scanned(NPCgo_2D* person) {
+  if (JinZhanDianWei* s = spot(AnJianDian)) {
+    s->CanPlay = false;
+    s->CanGoAnJian();
+  }
+  if (person) person->CanPlayer(tmpBagDian.get(), ArrivalCode::BagPickup);
 }
 
 void JinZhanDianWei::CanNext() {
@@ -209,9 +204,9 @@ void JInZhanRoom::AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC) {
   NPC.Bage = b;
 }
 
-void JInZhanRoom::AnJianNpc(std::function<void()> tmpNext, int ID) {
+void JInZhanRoom::AnJianNpc(NPCgo_2D& person, int ID) {
   if (!NpcToMe) {
-    tmpNext();
+    scanned(&person);
     return;
   }
   float wait = 0;
@@ -226,10 +221,11 @@ void JInZhanRoom::AnJianNpc(std::function<void()> tmpNext, int ID) {
     wait = hall::doubleSpeed() ? speed * 0.5f : speed;
   }
   engine::Ref<JInZhanRoom> self(this);
-  scan_ = engine::tween::delayedCall(&gameObject(), wait, [self, next = std::move(tmpNext)] {
+  engine::Ref<NPCgo_2D> who(&person);  // two handles: the call fits std::function's own storage
+  scan_ = engine::tween::delayedCall(&gameObject(), wait, [self, who] {
     if (!self) return;  // the room left with the hall
     self->CloseDeng();
-    next();
+    self->scanned(who.get());
     if (self) hall::changeCharacterState(self->NpcToMe.get(), 0);
   });
 }

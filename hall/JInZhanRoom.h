@@ -40,7 +40,8 @@ class JInZhanRoom : public engine::Component {
   // A queue spot for the passenger (which walks to it), or null when it joins the waiting list.
   engine::GameObject* GetOutDian(NPCgo_2D& NPC, bool CanAgain);
   void AnjianBoxGo(int ID, float Speed, NPCgo_2D& NPC);
-  void AnJianNpc(std::function<void()> tmpNext, int ID);
+  // Scans the person at the scanner (visitor `ID`), then scanned() follows.
+  void AnJianNpc(NPCgo_2D& person, int ID);
 
   // The passenger's side of the check, as its moves start and end:
   // A move to a queue spot with SecurityFront: at the front spot the scanner is reserved for the
@@ -54,6 +55,8 @@ class JInZhanRoom : public engine::Component {
   // Arrived at the scanner: the scan runs, then the next one steps up and the person walks to the
   // bag pickup spot.
   void scannerArrival(NPCgo_2D& person);
+  // The scan is over: the scanner is free for the next one and the person walks to the bag pickup.
+  void scanned(NPCgo_2D* person);
   void showMeImageToLeve(int figure);
   void SteatMe(int figure);
   void ShowDeng(bool CANrED);

@@ -90,10 +90,13 @@ class NpcGetOutToShow : public engine::Component {
   void trainComing(TrainGoShowData record);
   void trainNotComing();
   size_t trainsWaitingInCities() const { return cityTrains_.size(); }
-  void GetTreeGOoUTnPC(TrainGoShowData record);
-  void TrainArrive(TrainGoShowData record);
-  void CanShowNpc(TrainGoShowData record);
-  void TrainLeave(TrainGoShowData record);
+  // The train coming in, at the platform and leaving: one at a time, kept in atPlatform_ (the
+  // timed steps of its stay capture only the manager, and a record assigned there reuses the
+  // storage of the last one's name and goods).
+  void GetTreeGOoUTnPC(const TrainGoShowData& record);
+  void TrainArrive();
+  void CanShowNpc();
+  void TrainLeave();
   long long trainPassengersOff = 0;
   long long trainsLeft = 0;
 
@@ -125,6 +128,7 @@ class NpcGetOutToShow : public engine::Component {
   double doubleIncomeEnds_ = 0;
   engine::RoutineRef burst1_, burst2_;
   long long trainSerial_ = 0;
+  TrainGoShowData atPlatform_;
   size_t trainPlaces_ = 0;  // places in the queue held for trains on their way from a city
   std::deque<std::function<bool()>> cityTrains_;  // trains waiting in their cities for a place
   void letCityTrainsGo();

@@ -72,25 +72,26 @@ void NpcGetOutToShow::letCityTrainsGo() {
   }
 }
 
-void NpcGetOutToShow::GetTreeGOoUTnPC(TrainGoShowData record) {
+void NpcGetOutToShow::GetTreeGOoUTnPC(const TrainGoShowData& record) {
+  if (&record != &atPlatform_) atPlatform_ = record;
   playEffect("Assets/Resources/Audio/TrainWhistle_evey60s.mp3");
   CANgOREE = false;
   hall::publish(&HallFacts::trainComing);
   playEffect("Assets/Resources/Audio/TrainCome_Station.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
-  engine::tween::delayedCall(&gameObject(), 3.0f, [self, record] {
+  engine::tween::delayedCall(&gameObject(), 3.0f, [self] {
     if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainCome_train.mp3");
-    engine::tween::delayedCall(&self->gameObject(), 2.0f, [self, record] {
+    engine::tween::delayedCall(&self->gameObject(), 2.0f, [self] {
       if (!self) return;  // the flow left with the hall
-      hall::publish(&HallFacts::trainArrived, record.tmpMeData);
+      hall::publish(&HallFacts::trainArrived, self->atPlatform_.tmpMeData);
       playEffect("Assets/Resources/Audio/TrainCome_trainStop.mp3");
-      self->TrainArrive(record);
+      if (self) self->TrainArrive();
     });
   });
 }
 
-void NpcGetOutToShow::TrainArrive(TrainGoShowData record) {
+void NpcGetOutToShow::TrainArrive() {
   engine::GameObject* train = Train.get();
   const bool away = !train || (train->transform().localPosition() - One).length() < 1e-4f;
   if (!away && CanShow) {
@@ -99,26 +100,26 @@ void NpcGetOutToShow::TrainArrive(TrainGoShowData record) {
   }
   tmpQww = trainCount(world());
   engine::Ref<NpcGetOutToShow> self(this);
-  auto arrived = [self, record] {
+  auto arrived = [self] {
     if (!self) return;  // the flow left with the hall
     if (RoomToChuZhan* p = platform()) p->OpenDoor();
-    self->CanShowNpc(record);
+    self->CanShowNpc();
   };
   if (train) engine::tween::localMove(*train, Two, 10.0f).onComplete(arrived);
   else engine::tween::delayedCall(&gameObject(), 10.0f, arrived);
 }
 
-void NpcGetOutToShow::CanShowNpc(TrainGoShowData record) {
+void NpcGetOutToShow::CanShowNpc() {
   CanShow = true;
   if (tmpQww2 >= tmpQww) {
     CanShow = false;
     tmpQww = 0;
     tmpQww2 = 0;
-    TrainLeave(record);
+    TrainLeave();
     return;
   }
   engine::Ref<NpcGetOutToShow> self(this);
-  engine::tween::delayedCall(&gameObject(), 1.0f, [self, record] {
+  engine::tween::delayedCall(&gameObject(), 1.0f, [self] {
     NpcGetOutToShow* m = self.get();
     if (!m) return;  // the flow left with the hall
     ++m->tmpQww2;
@@ -135,26 +136,27 @@ void NpcGetOutToShow::CanShowNpc(TrainGoShowData record) {
         walker.GoBick();
       }
     }
-    m->CanShowNpc(record);
+    m->CanShowNpc();
   });
 }
 
-void NpcGetOutToShow::TrainLeave(TrainGoShowData record) {
+void NpcGetOutToShow::TrainLeave() {
   playEffect("Assets/Resources/Audio/TrainWhistle_leave.mp3");
   engine::Ref<NpcGetOutToShow> self(this);
-  engine::tween::delayedCall(&gameObject(), 2.0f, [self, record] {
+  engine::tween::delayedCall(&gameObject(), 2.0f, [self] {
     if (!self) return;  // the flow left with the hall
     playEffect("Assets/Resources/Audio/TrainLeave.mp3");
-    engine::tween::delayedCall(&self->gameObject(), 1.5f, [self, record] {
+    engine::tween::delayedCall(&self->gameObject(), 1.5f, [self] {
       NpcGetOutToShow* m = self.get();
       if (!m) return;  // the flow left with the hall
       if (RoomToChuZhan* p = platform()) p->CloseDoor();
-      auto gone = [self, record] {
+      auto gone = [self] {
         NpcGetOutToShow* m = self.get();
         if (!m) return;  // the flow left with the hall
         m->CANgOREE = true;
         ++m->trainsLeft;
-        std::erase_if(m->trainGo, [&](const TrainGoShowData& r) { return r.serial == record.serial; });
+        const long long serial = m->atPlatform_.serial;
+        std::erase_if(m->trainGo, [&](const TrainGoShowData& r) { return r.serial == serial; });
         if (!m->trainGo.empty()) {
           engine::log::info("GetTreeGOoUTnPC+++++++++");
           m->GetTreeGOoUTnPC(m->trainGo.front());

@@ -51,7 +51,10 @@ int gather(Pickup& tapped, std::vector<engine::Ref<Pickup>>* list) {
   if (!list) return tapped.MeNumber;
   const float r = radius();
   const engine::Vec3 at = tapped.transform().position();
-  std::vector<Pickup*> merged;
+  // Scratch lists kept from tap to tap (taps come one at a time, on the main thread).
+  static std::vector<Pickup*> merged;
+  static std::vector<engine::Ref<Pickup>> kept;
+  merged.clear();
   for (const engine::Ref<Pickup>& ref : *list) {
     Pickup* other = ref.get();
     if (!other || other == &tapped || other->collected()) continue;
@@ -67,7 +70,7 @@ int gather(Pickup& tapped, std::vector<engine::Ref<Pickup>>* list) {
   });
   if constexpr (requires(Pickup& p) { Pickup::addTo(*list, p); }) {
     // The entries behind the gaps moved up: tell them where they stand now.
-    std::vector<engine::Ref<Pickup>> kept;
+    kept.clear();
     kept.swap(*list);
     for (const engine::Ref<Pickup>& ref : kept) Pickup::addTo(*list, *ref.get());
   }

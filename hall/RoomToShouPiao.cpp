@@ -180,8 +180,8 @@ void GouPaoDian::CanShowGouPiao(NPCgo_2D& Npc) {
   if (!room)
     return engine::log::missing(gameObject(), "its ticket hall (field myFather)", "the passenger buys no ticket here");
   hall::changeCharacterState(room->clerkOf(ID), 1);
-  const auto& speeds = room->tmpMeData ? room->tmpMeData->tmpShouPiaoData.Speed : std::vector<float>{};
-  float wait = ID >= 1 && ID <= static_cast<int>(speeds.size()) ? speeds[ID - 1] : 0.0f;
+  const std::vector<float>* speeds = room->tmpMeData ? &room->tmpMeData->tmpShouPiaoData.Speed : nullptr;
+  float wait = speeds && ID >= 1 && ID <= static_cast<int>(speeds->size()) ? (*speeds)[ID - 1] : 0.0f;
   if (hall::doubleSpeed()) wait *= 0.5f;
   engine::Ref<GouPaoDian> self(this);
   engine::Ref<NPCgo_2D> who(&Npc);

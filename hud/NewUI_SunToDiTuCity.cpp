@@ -251,8 +251,8 @@ void NewUI_SunToDiTuCity::deliver() {
   if (passengers && NewUI_Start::Ins) {
     TrainGoShowData record;
     record.tmpMeData = tmpMeData;
-    if (placeHeld_) passengers->trainComing(record);
-    else passengers->CanShowTrain(record);
+    if (placeHeld_) passengers->trainComing(std::move(record));
+    else passengers->CanShowTrain(std::move(record));
   } else if (passengers && placeHeld_) {
     passengers->trainNotComing();
   }

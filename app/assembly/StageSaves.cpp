@@ -10,7 +10,9 @@
 #include "engine/log.h"
 #include "engine/platform/fake_sdk.h"
 #include "engine/scene_registry.h"
+#include "hall/AllRoomMain.h"
 #include "hall/CoinCollector.h"
+#include "hall/NpcGetOutToShow.h"
 
 namespace stage {
 
@@ -18,6 +20,7 @@ namespace stage {
 const StageSave kEarly{"early", 3, 55, 1, 3, 3, 3, {3, 2, 0, 0, 0}, {3, 2, 0, 0, 0}};
 const StageSave kMid{"mid", 11, 900, 2, 10, 10, 10, {10, 10, 8, 6, 0}, {10, 10, 8, 6, 0}};
 const StageSave kCap{"cap", 22, 6000, 3, 20, 20, 20, {20, 20, 20, 20, 20}, {20, 20, 20, 20, 20}};
+const StageSave kLevel21{"level21", 21, 600, 1, 6, 6, 6, {5, 5, 5, 5, 5}, {5, 5, 5, 5, 5}};
 
 namespace {
 
@@ -49,6 +52,13 @@ void writeLevels(const StageSave& s) {
 std::atomic<int> games{0};
 
 }  // namespace
+
+void stockLevel21() {
+  raise(&H::ChangeJianPiaoLevel, &H::ShowJianPiaoLevel, 5);
+  for (int id = 1; id <= 21; ++id) H::ChangeTeChanNumber(id, 200);
+  H::ChangeGard(50000, true);
+  H::ChangeWood(3000, true);
+}
 
 HeadlessGame::HeadlessGame(const StageSave& save, uint32_t seed, bool collectCoins, const std::function<void()>& tweak) {
   engine::log::setConsole(false);
@@ -86,6 +96,12 @@ void HeadlessGame::launch(uint32_t seed) {
   world_->setPrefs(store_.get());
   world_->setAssets(&assets_);
   engine::SceneRegistry::get()->build(*world_);
+}
+
+void HeadlessGame::fillHall() {
+  auto* m = AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr;
+  for (int minute = 0; minute < 30 && m && m->AllNpc.size() < static_cast<size_t>(m->cap()); ++minute) run(60);
+  run(60);
 }
 
 long long HeadlessGame::wealth() const { return static_cast<long long>(H::ShowGard()) + H::ShowATMGold(); }

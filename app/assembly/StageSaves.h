@@ -29,6 +29,12 @@ struct StageSave {
 
 // Level 3 (a few shops open), level 11 (four shops) and every level won (everything at 20).
 extern const StageSave kEarly, kMid, kCap;
+// The last mini-game level (the largest passenger cap) with every facility and shop a few levels
+// up: the whole scene the hour benchmark and the steady-frame check play.
+extern const StageSave kLevel21;
+// What the level-21 player holds beside the levels (a `tweak`): the ticket gate raised, the
+// specialty shop's goods, gold and wood.
+void stockLevel21();
 
 class HeadlessGame {
  public:
@@ -40,7 +46,11 @@ class HeadlessGame {
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   engine::World& world() { return *world_; }
+  engine::PrefsStore& store() { return *store_; }
   void run(double seconds) { world_->runSeconds(seconds); }
+  // Plays a minute at a time until the hall holds its passenger cap (at most half an hour), then
+  // a minute more, so the last ones reach their queues.
+  void fillHall();
   // The gold the player holds plus what lies in the ATM, which a player cashes out.
   long long wealth() const;
 

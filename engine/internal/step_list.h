@@ -7,6 +7,7 @@
 // added with a later creation order than the member being visited is visited in the same pass
 // (as a plain walk over every component in creation order, testing each as it is reached, would).
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <vector>
 
@@ -114,15 +115,21 @@ class StepList {
     holes_ = 0;
     if (added_.empty()) return;
     std::erase_if(added_, [](const Entry& e) { return !e.item; });
-    size_t middle = items_.size();
-    items_.insert(items_.end(), added_.begin(), added_.end());
-    std::inplace_merge(items_.begin(), items_.begin() + middle, items_.end(),
-                       [](const Entry& x, const Entry& y) { return x.sequence < y.sequence; });
+    if (items_.empty() || items_.back().sequence < added_.front().sequence) {
+      items_.insert(items_.end(), added_.begin(), added_.end());
+    } else {
+      // Merged through a kept list: std::inplace_merge would take a buffer from the heap each time.
+      merged_.clear();
+      std::merge(items_.begin(), items_.end(), added_.begin(), added_.end(), std::back_inserter(merged_),
+                 [](const Entry& x, const Entry& y) { return x.sequence < y.sequence; });
+      items_.swap(merged_);
+    }
     added_.clear();
   }
 
   std::vector<Entry> items_;  // sorted by sequence; null items are holes
   std::vector<Entry> added_;  // added during a pass, sorted by sequence
+  std::vector<Entry> merged_;  // scratch for compact()
   size_t holes_ = 0;
   int passing_ = 0;
 };

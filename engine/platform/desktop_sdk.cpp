@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/data_dir.h"
+#include "engine/internal/java_classes.h"
 #include "engine/log.h"
 #include "engine/platform/callback_thread.h"
 #include "engine/platform/java_bridge.h"

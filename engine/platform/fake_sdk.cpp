@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/internal/java_classes.h"
 #include "engine/log.h"
 #include "engine/platform/publisher_sdk.h"
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/class_registry.h"
+#include "engine/platform/registration.h"
 #include "engine/platform/java_bridge.h"
 
 namespace engine {

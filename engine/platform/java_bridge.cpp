@@ -5,6 +5,7 @@
 #include <exception>
 #include <ostream>
 
+#include "engine/internal/java_classes.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -244,7 +245,8 @@ JavaValue JavaClass::getStaticValue(std::string_view field) const {
 
 JavaProxy::JavaProxy(std::string interfaceName, Handler handler)
     : interfaceName_(std::move(interfaceName)), handler_(std::move(handler)) {
-  interface_ = javaInterfaces().find(interfaceName_);
+  if (auto found = javaInterfaces().find(interfaceName_))
+    interface_ = std::make_shared<const JavaInterfaceDef>(std::move(*found));
   if (!interface_) log::error(fmt::format("Java: interface not found: {}", interfaceName_));
 }
 

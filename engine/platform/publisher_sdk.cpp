@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/internal/java_classes.h"
+
 namespace engine::publisher_sdk {
 
 const std::vector<JavaMethodSig>& utilsMethods() {

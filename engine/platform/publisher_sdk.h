@@ -7,6 +7,10 @@
 
 #include "engine/platform/java_bridge.h"
 
+namespace engine {
+struct JavaMethodSig;  // engine/internal/java_classes.h
+}
+
 namespace engine::publisher_sdk {
 
 inline constexpr std::string_view kUtilsClass = "com.example.palluzentra.PalluZtrUtils";

@@ -89,7 +89,8 @@ void EventSystem::fitCanvases() {
   if (!needsFit()) return;
   layoutDirty_ = false;
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<float> key{static_cast<float>(world_.screen().width), static_cast<float>(world_.screen().height)};
+  std::vector<float>& key = nextLayoutKey_;  // kept, like the last one, so the storage is reused
+  key.assign({static_cast<float>(world_.screen().width), static_cast<float>(world_.screen().height)});
   fittedRoots_.clear();
   for (auto& r : canvases_) {
     Canvas* c = r.get();
@@ -100,7 +101,7 @@ void EventSystem::fitCanvases() {
   }
   // Another screen or scale moves the anchor points of every rectangle below.
   if (key != layoutKey_) RectTransform::refreshLayout(world_);
-  layoutKey_ = std::move(key);
+  std::swap(layoutKey_, key);
   for (auto& [ref, version] : fittedRoots_) version = ref->transform().placementVersion();
   fittedWidth_ = world_.screen().width;
   fittedHeight_ = world_.screen().height;

@@ -94,6 +94,7 @@ class EventSystem {
   int hook_ = 0;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<float> layoutKey_;  // screen, and each root canvas's scale, at the last fit
+  std::vector<float> nextLayoutKey_;
   // What the last fit saw: the root canvases with their placement versions after it, the screen
   // and the hierarchy's version.
   std::vector<std::pair<Ref<Canvas>, uint32_t>> fittedRoots_;

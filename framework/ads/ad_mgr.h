@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/class_registry.h"
+#include "engine/platform/factory_registry.h"
 #include "framework/ads/ad_base.h"
 #include "framework/ads/ad_types.h"
 

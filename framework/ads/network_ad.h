@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/platform/class_registry.h"
+#include "engine/platform/factory_registry.h"
 #include "framework/ads/ad_base.h"
 #include "framework/ads/ad_mgr.h"
 #include "framework/ads/ad_types.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/class_registry.h"
+#include "engine/platform/registration.h"
 #include "framework/ads/ad_base.h"
 #include "framework/ads/ad_types.h"
 

@@ -55,6 +55,11 @@ TEST(CheckLayers, AnUpwardIncludeFailsWithItsFileAndLine) {
       {"hud/Start.cpp", "#if __has_include(\"engine/internal/widget_raycast.h\")", false},
       {"engine/world.h", "#include \"engine/internal/step_list.h\"", true},
       {"engine/ui/event_system.h", "#include \"engine/internal/widget_raycast.h\"", true},
+      // The Java side and the class registry behind the SDK's and the registries' public faces.
+      {"core/SDKToZentry.cpp", "#include \"engine/internal/java_classes.h\"", false},
+      {"framework/ads/ad_mgr.h", "#include \"engine/internal/class_registry.h\"", false},
+      {"framework/ads/ad_mgr.h", "#include \"engine/platform/factory_registry.h\"", true},
+      {"engine/platform/fake_sdk.cpp", "#include \"engine/internal/java_classes.h\"", true},
       {"core/Save.cpp", "#include \"engine/world.h\"", true},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/platform/class_registry.h"
+#include "engine/internal/class_registry.h"
+#include "engine/internal/java_classes.h"
+#include "engine/platform/factory_registry.h"
 #include "engine/platform/desktop_sdk.h"
 #include "engine/platform/fake_sdk.h"
 #include "engine/platform/java_bridge.h"

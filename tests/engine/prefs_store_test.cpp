@@ -138,6 +138,48 @@ TEST_P(PrefsStoreSession, ReadsSeeEveryWriteAtOnceAndCommitKeepsThem) {
   EXPECT_FALSE(store->hasPendingChanges());
 }
 
+// A handle reads and writes the same value as its key, through a delete, a clear and a revert, and
+// an unchanged write through it records nothing; a handle taken of a missing key adds no key.
+TEST_P(PrefsStoreSession, AHandleSeesWhatItsKeySees) {
+  auto store = make();
+  ASSERT_TRUE(store);
+  store->setInt("M_ShowGard_", 120);
+  ASSERT_TRUE(store->commit());
+  const PrefsStore::Handle gold = store->handle("M_ShowGard_");
+  const PrefsStore::Handle name = store->handle("name");
+  EXPECT_EQ(store->size(), 1u);
+  EXPECT_FALSE(store->hasKey("name"));
+  EXPECT_EQ(store->find(name), nullptr);
+  EXPECT_EQ(store->getInt(gold), 120);
+  EXPECT_FALSE(PrefsStore::Handle());
+
+  store->setInt(gold, 120);
+  EXPECT_FALSE(store->hasPendingChanges());
+  for (int i = 0; i < 1000; ++i) store->setInt("filler" + std::to_string(i), i);  // the table grows
+  store->setInt(gold, 130);
+  store->setString(name, "站长");
+  EXPECT_EQ(store->getInt("M_ShowGard_"), 130);
+  EXPECT_EQ(store->getString("name"), "站长");
+  EXPECT_EQ(store->getInt(name, -1), -1);  // the other kind reads as the fallback
+  store->revertToSaved();
+  EXPECT_EQ(store->getInt(gold), 120);
+  EXPECT_EQ(store->find(name), nullptr);
+  EXPECT_EQ(store->size(), 1u);
+
+  store->deleteKey("M_ShowGard_");
+  EXPECT_EQ(store->find(gold), nullptr);
+  store->setInt(gold, 5);
+  EXPECT_EQ(store->getInt("M_ShowGard_"), 5);
+  store->deleteAll();
+  EXPECT_EQ(store->find(gold), nullptr);
+  EXPECT_EQ(store->size(), 0u);
+  store->setInt(gold, 7);
+  ASSERT_TRUE(store->commit());
+  EXPECT_EQ(store->saved("M_ShowGard_"), Value(7));
+  EXPECT_EQ(store->size(), 1u);
+  EXPECT_NE(store->id(), PrefsStore::openInMemory()->id());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsStoreSession, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Memory" : "File"; });
 

@@ -1,4 +1,4 @@
-#include "engine/platform/class_registry.h"
+#include "engine/platform/registration.h"
 
 namespace engine {
 

@@ -1,18 +1,13 @@
 #pragma once
 // Classes by full name ("com.example.palluzentra.PalluZtrUtils"). An entry is whatever describes
-// a class to its user: a factory, or a richer definition (the Java bridge keeps constructors and
-// static members together).
+// a class to its user: a factory (`FactoryRegistry`, the public face), or a richer definition (the
+// Java bridge keeps constructors and static members together).
 //
 // Registrations stack: a newer entry of a name hides the older one until it is released, so a
 // test can lay a fake over the desktop implementation and take it away again.
-//
-//   FactoryRegistry<Shape> shapes;
-//   Registration square = shapes.add("geo.Square", [] { return std::make_unique<Square>(); });
-//   auto s = shapes.create("geo.Square");
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,28 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/registration.h"
+
 namespace engine {
-
-// Undoes one registration when destroyed or released. Movable, not copyable.
-class Registration {
- public:
-  Registration() = default;
-  explicit Registration(std::function<void()> undo) : undo_(std::move(undo)) {}
-  Registration(Registration&& other) noexcept;
-  Registration& operator=(Registration&& other) noexcept;
-  Registration(const Registration&) = delete;
-  Registration& operator=(const Registration&) = delete;
-  ~Registration();
-
-  // Undoes now; later calls and the destructor do nothing.
-  void release();
-  // Keeps the registration for the rest of the run.
-  void keep() { undo_ = nullptr; }
-  bool active() const { return static_cast<bool>(undo_); }
-
- private:
-  std::function<void()> undo_;
-};
 
 template <class Entry>
 class ClassRegistry {
@@ -104,20 +80,6 @@ class ClassRegistry {
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<Layer>, std::less<>> layers_;
   uint64_t nextId_ = 1;
-};
-
-// The common case: each entry makes a new object of a class derived from Base.
-template <class Base, class... Args>
-class FactoryRegistry : public ClassRegistry<std::function<std::unique_ptr<Base>(Args...)>> {
- public:
-  using Factory = std::function<std::unique_ptr<Base>(Args...)>;
-
-  // Null when no class of that name is registered.
-  std::unique_ptr<Base> create(std::string_view name, Args... args) const {
-    std::optional<Factory> factory = this->find(name);
-    if (!factory || !*factory) return nullptr;
-    return (*factory)(std::forward<Args>(args)...);
-  }
 };
 
 }  // namespace engine
