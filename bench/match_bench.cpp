@@ -15,7 +15,7 @@
 namespace {
 
 struct Match {
-  RaceSceneWorld game;
+  ShippedSceneWorld game;
   explicit Match(int level) {
     engine::log::setConsole(false);
     game.launch();

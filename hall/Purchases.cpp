@@ -136,6 +136,7 @@ Purchase nextLevel(AllRoomToBuy kind, ShopSide side) {
     s.room->TimeToGoRoom();
     if (engine::GameObject* sign = s.room->ShowIng.get()) sign->setActive(true);
     if (engine::GameObject* sign = s.room->ShowIng2.get()) sign->setActive(false);
+    s.room->showNoStaffMarker();
   } else {
     s.startJob(p, seconds, costs);
     s.room->AllPeoPleOut();

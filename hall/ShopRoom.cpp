@@ -294,7 +294,10 @@ void ShopRoom::log(int blanks) {
   engine::log::info(std::string(static_cast<size_t>(blanks), ' ') + "ShowIng.SetActive(false);");
 }
 
-void ShopRoom::showNoStaffMarker() { show(tmpShowNoPeoPle, traits_.staffLevel() == 0 && traits_.level() > 0); }
+// The hire sign stands where the fit-out sign does: it waits while a fit-out runs.
+void ShopRoom::showNoStaffMarker() {
+  show(tmpShowNoPeoPle, traits_.staffLevel() == 0 && traits_.level() > 0 && traits_.timer() == 0);
+}
 
 void ShopRoom::ShowME(const ShopRow& r) {
   showNoStaffMarker();

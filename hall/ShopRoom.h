@@ -177,13 +177,14 @@ class ShopRoom : public ShopRoomBase {
   void TimeToGoPeo();
   bool roomCountdownStepping() const { return roomStepping_; }
   bool staffCountdownStepping() const { return staffStepping_; }
+  // The hire sign over a built shop with nobody hired, unless a fit-out holds the sign's place.
+  void showNoStaffMarker();
 
  protected:
   void awake() override;
   void start() override;
 
  private:
-  void showNoStaffMarker();
   void log(int blanks);
   const ShopTraits& traits_;
   bool roomStepping_ = false;

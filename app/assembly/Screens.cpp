@@ -172,7 +172,7 @@ std::vector<Screen> makeAll() {
   for (const ShopKind& k : kShops) {
     const std::string root = std::string("DianPuAll/") + k.node;
     const std::string page = root + "/Panel/";
-    add(screen(fmt::format("shop-{}", k.key), fmt::format("the {} shop's fit-out page, open at level 3", k.key), root,
+    add(screen(fmt::format("shop-{}", k.key), fmt::format("the {} shop's fit-out page, open at level 3 or above", k.key), root,
                [k] {
                  midGame();
                  raise(k.level, k.raise, 3);
@@ -195,6 +195,8 @@ std::vector<Screen> makeAll() {
              [] {
                midGame();
                raise(H::ShowKFCLevel, H::ChangeKFCLevel, 5);
+               // The step from level 5 asks for 160 tickets besides gold and wood.
+               balances(12000, 300, 400, 20);
              },
              {tap(AllDFianji::KFC), press(kfc + "/Panel/DianPu/Buy/Button", 1.0)}));
   add(screen("shop-kfc-capped", "the fast-food shop at its last level", kfc,

@@ -226,6 +226,26 @@ TEST(ShopUpgrades, ATimedUpgradeCountsDownInItsKeyThenRaisesTheLevelAndShowsTheN
   EXPECT_EQ(HuoAllData::ShowKFCLevel(), 3) << "one level per job";
 }
 
+TEST(ShopUpgrades, TheHireSignMakesWayForTheFitOutSignWhileAJobRuns) {
+  HallWorld h([](config::ConfigSet& s) {
+    hall_test::addShopTables(s);
+    HuoAllData::ChangeKFCLevel();
+    HuoAllData::ChangeKFCLevel();  // level 2, nobody hired: the upgrade from here takes 3 s
+    s.tmpALLDataTOConfig.GameLevel = 30;
+  });
+  h.step();
+  ShopRoom& kfc = roomOf(h, AllRoomToBuy::RoomToKFCmain);
+  EXPECT_TRUE(kfc.tmpShowNoPeoPle->activeSelf());
+  HuoAllData::ChangeGard(kfc.tmpMyData->tmpDianPuData.Gold, false);
+  ASSERT_EQ(hall::fitOutShop(AllRoomToBuy::RoomToKFCmain).jobSeconds, 3);
+  EXPECT_TRUE(kfc.ShowIng->activeSelf());
+  EXPECT_FALSE(kfc.tmpShowNoPeoPle->activeSelf()) << "one sign in the sign's place";
+  h.seconds(3.5);
+  EXPECT_EQ(HuoAllData::ShowKFCLevel(), 3);
+  EXPECT_FALSE(kfc.ShowIng->activeSelf());
+  EXPECT_TRUE(kfc.tmpShowNoPeoPle->activeSelf()) << "still nobody hired";
+}
+
 TEST(ShopUpgrades, AJobRunningAtTheLastExitResumesLessTheTimeAwayOrCompletesAtOnce) {
   struct Case {
     const char* what;
