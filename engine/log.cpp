@@ -60,9 +60,9 @@ void removeSink(int id) {
 void setConsole(bool on) { sinks().consoleLeast = on ? static_cast<int>(LogLevel::Info) : kConsoleOff; }
 void setConsoleLevel(LogLevel least) { sinks().consoleLeast = static_cast<int>(least); }
 void missing(std::string_view object, std::string_view what, std::string_view instead,
-             std::source_location site) {
+             CallSite site) {
   auto& s = sinks();
-  std::string key = fmt::format("{}:{} {}", site.file_name(), site.line(), object);
+  std::string key = fmt::format("{}:{} {}", site.file, site.line, object);
   {
     std::lock_guard lock(s.reportedMutex);
     if (!s.reported.insert(std::move(key)).second) return;
@@ -70,7 +70,7 @@ void missing(std::string_view object, std::string_view what, std::string_view in
   warning(fmt::format("{}: {} is missing; {}", object, what, instead));
 }
 void missing(const GameObject& object, std::string_view what, std::string_view instead,
-             std::source_location site) {
+             CallSite site) {
   missing(object.path(), what, instead, site);
 }
 size_t count(LogLevel level) { return sinks().counts[static_cast<int>(level)].load(); }

@@ -4,7 +4,6 @@
 // program shows warnings and errors on standard error always and ordinary lines only when asked.
 #include <functional>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,16 +39,27 @@ void setConsoleLevel(LogLevel least);
 size_t count(LogLevel level);
 void resetCounts();
 
+// Where a call was written, filled in from the caller as a default argument by the compiler's own
+// builtins (every compiler the project builds with has them; <source_location> is empty under the
+// fuzzers' clang with this standard library).
+struct CallSite {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr CallSite here(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 // A guard met something the code needs and did not find (a template child, a component its object
 // must carry, a table row, a service): warns "<object>: <what> is missing; <instead>" once per call
 // site and object, so a guard run every frame reports its first frame only. Returns nothing, so a
 // guard in a function returning nothing stays one line:
 //   if (!title) return log::missing(gameObject(), "child \"Title\"", "the title stays blank");
 void missing(std::string_view object, std::string_view what, std::string_view instead,
-             std::source_location site = std::source_location::current());
+             CallSite site = CallSite::here());
 // The object is named by its path from the root ("GameScene/Canvas/Main/...").
 void missing(const GameObject& object, std::string_view what, std::string_view instead,
-             std::source_location site = std::source_location::current());
+             CallSite site = CallSite::here());
 }  // namespace log
 
 // Collects every line while alive; for tests.
