@@ -134,9 +134,7 @@ Purchase nextLevel(AllRoomToBuy kind, ShopSide side) {
     s.startJob(p, seconds, costs);
     s.room->AllPeoPleOut();
     s.room->TimeToGoRoom();
-    if (engine::GameObject* sign = s.room->ShowIng.get()) sign->setActive(true);
-    if (engine::GameObject* sign = s.room->ShowIng2.get()) sign->setActive(false);
-    s.room->showNoStaffMarker();
+    s.room->showFitOutSigns();
   } else {
     s.startJob(p, seconds, costs);
     s.room->AllPeoPleOut();

@@ -299,6 +299,12 @@ void ShopRoom::showNoStaffMarker() {
   show(tmpShowNoPeoPle, traits_.staffLevel() == 0 && traits_.level() > 0 && traits_.timer() == 0);
 }
 
+void ShopRoom::showFitOutSigns() {
+  show(ShowIng, true);
+  show(ShowIng2, false);
+  showNoStaffMarker();
+}
+
 void ShopRoom::ShowME(const ShopRow& r) {
   showNoStaffMarker();
   if (traits_.level() == 0 && tmpMeNumberShow) tmpMeNumberShow->ShowNumber(r.Gold);

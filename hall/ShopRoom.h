@@ -177,14 +177,16 @@ class ShopRoom : public ShopRoomBase {
   void TimeToGoPeo();
   bool roomCountdownStepping() const { return roomStepping_; }
   bool staffCountdownStepping() const { return staffStepping_; }
-  // The hire sign over a built shop with nobody hired, unless a fit-out holds the sign's place.
-  void showNoStaffMarker();
+  // The signs while a fit-out runs: the fit-out sign alone in the signs' place.
+  void showFitOutSigns();
 
  protected:
   void awake() override;
   void start() override;
 
  private:
+  // The hire sign over a built shop with nobody hired, unless a fit-out holds the sign's place.
+  void showNoStaffMarker();
   void log(int blanks);
   const ShopTraits& traits_;
   bool roomStepping_ = false;

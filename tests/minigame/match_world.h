@@ -17,6 +17,7 @@
 #include "engine/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/game_world.h"
 #include "minigame/Backpacks.h"
 #include "minigame/EndScreens.h"
 #include "minigame/LoadAllGameJevt.h"
@@ -28,39 +29,9 @@
 #include "minigame/Trees.h"
 #include "support/scripted_player.h"
 
-// The shipped scene (interface root, cameras, composition root, the race's scene objects) on an
-// in-memory save, with the scripted publisher SDK and a hand-driven clock; the layers above the
-// race (the hall's interface) are not part of it.
-struct RaceSceneWorld {
-  std::unique_ptr<engine::PrefsStore> prefs = engine::PrefsStore::openInMemory();
-  engine::Assets assets{engine::Assets::defaultRoot()};
-  engine::FakePublisherSdk sdk;
-  engine::ManualTime clock;
-  std::unique_ptr<engine::World> world;
-
-  void launch() {
-    world.reset();
-    engine::WorldOptions options;
-    options.sources = clock.sources();
-    world = std::make_unique<engine::World>(options);
-    world->setPrefs(prefs.get());
-    world->setAssets(&assets);
-    GameMain::timeSite = "none";
-    engine::instantiate("Scenes/Game");
-    world->step();
-  }
-  void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      clock.advance(world->clock().fixedStep);
-      world->step();
-    }
-  }
-  void runSeconds(double s) { step(static_cast<int>(s * 60 + 0.5)); }
-  ~RaceSceneWorld() {
-    world.reset();
-    GameMain::timeSite.clear();
-  }
-};
+// The shipped scene on an in-memory save, with the scripted publisher SDK and a hand-driven clock;
+// in the race's tests the layers above the race (the hall's interface) are not part of it.
+using RaceSceneWorld = ShippedSceneWorld;
 
 struct MatchWorld : RaceSceneWorld {
   explicit MatchWorld(int level = 1, bool planned = false) {
