@@ -47,7 +47,7 @@ struct Act {
   double seconds = 0;
   AllDFianji tap = AllDFianji::钱;
   ALLTanChuang popup = ALLTanChuang::收益;
-  std::function<void()> call;
+  std::function<void()> call{};
 };
 Act press(std::string p, double settle = 0.6) { return {Act::Press, std::move(p), settle}; }
 Act tap(AllDFianji id, double settle = 1.0) { return {Act::Tap, {}, settle, id}; }

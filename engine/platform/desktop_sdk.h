@@ -66,12 +66,12 @@ struct DesktopAdShow {
 
 struct DesktopSdkSetup {
   std::filesystem::path dataFolder;             // empty: engine::dataDir()
-  std::optional<DesktopSdkSettings> settings;   // set: used instead of <dataFolder>/sdk.json
-  std::function<std::chrono::system_clock::time_point()> wallClock;  // empty: the system clock
+  std::optional<DesktopSdkSettings> settings{};  // set: used instead of <dataFolder>/sdk.json
+  std::function<std::chrono::system_clock::time_point()> wallClock{};  // empty: the system clock
   // Set by a front-end that shows ads itself: an ad then waits for the player instead of closing
   // after adSeconds. Read when an ad is asked for (so a window may set it after the scene is
   // built) and called on the thread that asked (the game's main thread).
-  std::function<void(DesktopAdShow)> showAd;
+  std::function<void(DesktopAdShow)> showAd{};
 };
 
 namespace desktop_sdk {
