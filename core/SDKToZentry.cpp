@@ -38,7 +38,10 @@ NewSDKToZentry::NewSDKToZentry(std::string interfaceName, std::shared_ptr<Inbox>
 
 std::optional<engine::JavaValue> NewSDKToZentry::handle(std::string_view method, const engine::JavaArgs& args) {
   std::lock_guard lock(inbox_->mutex);
-  if (inbox_->open) inbox_->calls.emplace_back(std::string(method), args);
+  if (inbox_->open) {
+    inbox_->calls.emplace_back(std::string(method), args);
+    inbox_->pending.store(true, std::memory_order_release);
+  }
   return engine::JavaValue();
 }
 
@@ -59,10 +62,13 @@ void SDKToZentry::awake() {
 void SDKToZentry::update() { deliverQueued(); }
 
 void SDKToZentry::deliverQueued() {
+  // Most frames bring no callback: they look without taking the lock.
+  if (!inbox_->pending.load(std::memory_order_acquire)) return;
   std::vector<std::pair<std::string, engine::JavaArgs>> calls;
   {
     std::lock_guard lock(inbox_->mutex);
     calls.swap(inbox_->calls);
+    inbox_->pending.store(false, std::memory_order_relaxed);
   }
   for (auto& [method, args] : calls) onCallback(method, args);
 }
@@ -146,6 +152,7 @@ void SDKToZentry::onDestroy() {
     std::lock_guard lock(inbox_->mutex);
     inbox_->open = false;  // late callbacks from the SDK's thread go nowhere
     inbox_->calls.clear();
+    inbox_->pending.store(false, std::memory_order_relaxed);
   }
   if (ins == this) ins = nullptr;
 }

@@ -38,6 +38,7 @@ class NewSDKToZentry : public engine::JavaProxy {
   struct Inbox {
     std::mutex mutex;
     std::vector<std::pair<std::string, engine::JavaArgs>> calls;
+    std::atomic<bool> pending{false};  // calls is not empty; read without the lock
     bool open = true;
   };
   NewSDKToZentry(std::string interfaceName, std::shared_ptr<Inbox> inbox);

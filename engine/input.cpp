@@ -11,8 +11,9 @@ bool Input::anyKeyDown() const {
 }
 
 void Input::beginFrame() {
-  prev_ = cur_;
-  cur_ = next_;
+  // Held buttons rarely change: the sets are copied only when they do.
+  if (!(prev_ == cur_)) prev_ = cur_;
+  if (!(cur_ == next_)) cur_ = next_;
   scrollNow_ = scrollNext_;
   scrollNext_ = {};
   touchesNow_ = touchesNext_;
