@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile);
+  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile, {.exclusive = true});
   if (!prefs) {
     std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
                  saveFile.string().c_str());

@@ -43,6 +43,8 @@ constexpr const char* kCreateTable = R"(CREATE TABLE prefs(
   svalue TEXT
 ) WITHOUT ROWID)";
 
+constexpr const char* kNewPageSize = "PRAGMA page_size = 1024";
+
 struct Finalize {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -386,7 +388,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->file_ = file;
     bool damaged = false;
-    std::string failure = store->attach(false, damaged, options.vfs);
+    std::string failure = store->attach(false, damaged, options);
     if (failure.empty()) {
       if (recovered) {
         for (auto& [key, value] : kept.rows) {
@@ -434,6 +436,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
   return nullptr;
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) { return open(file, OpenOptions{}); }
+
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   std::unique_ptr<PrefsStore> store(new PrefsStore);
   bool damaged = false;
@@ -445,7 +449,7 @@ std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   return store;
 }
 
-std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& vfs) {
+std::string PrefsStore::attach(bool inMemory, bool& damaged, const OpenOptions& options) {
   damaged = false;
   auto fail = [&](int rc, const char* what) {
     damaged = !inMemory && isDamage(rc);
@@ -454,9 +458,12 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
   };
   const std::string name = inMemory ? ":memory:" : file_.string();
   int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           vfs.empty() ? nullptr : vfs.c_str());
+                           options.vfs.empty() ? nullptr : options.vfs.c_str());
   if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
   sqlite3_extended_result_codes(db_, 1);
+  // Before the first read: only then does the log's index stay in this process's memory.
+  if (options.exclusive && !inMemory)
+    sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
   // Until the file has passed its checks, closing must not fold its log back into it: a damaged
   // file is moved aside exactly as it was found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -485,6 +492,11 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
     return "not a prefs store: " + problem;
   }
 
+  // A new file gets small pages (fixed by its first write, which the switch to WAL makes): a
+  // commit appends to the log one page for each page of rows it changed, so a routine commit of a
+  // few numbers writes about 2 KiB, where 4 KiB pages wrote twice 4 KiB (and each frame of the
+  // log, a page and its header, straddled two of the disk's pages).
+  if (!inMemory && !hasTable) sqlite3_exec(db_, kNewPageSize, nullptr, nullptr, nullptr);
   if (!inMemory) {
     StatementPtr mode;
     rc = prepare(db_, "PRAGMA journal_mode = WAL", mode);

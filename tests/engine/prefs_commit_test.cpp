@@ -196,5 +196,79 @@ TEST(PrefsStoreWrites, TheWorldsFramesCommitWhatIsDue) {
   EXPECT_EQ(t.onDisk("gold"), 500);
 }
 
+// What a routine commit costs the disk. The save of a player late in the game holds a couple of
+// hundred short keys; every few seconds a commit changes a count or two and the last-seen time.
+// Each page of rows a commit changes is appended whole to the log, so what the disk writes for a
+// commit depends on the page size: it must stay under one 4 KiB disk page. A store opened for
+// this process alone keeps the log's index in memory, so nothing beside the log is written.
+TEST(PrefsStoreWrites, ARoutineCommitAppendsLessThanADiskPageToTheLog) {
+  struct Case {
+    const char* name;
+    bool exclusive;
+  };
+  for (const Case& c : {Case{"shared", false}, Case{"this process's alone", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = testFile();
+    const fs::path log = fs::path(file.string() + "-wal"), index = fs::path(file.string() + "-shm");
+    {
+      auto store = PrefsStore::open(file, {.exclusive = c.exclusive});
+      ASSERT_TRUE(store);
+      for (int i = 0; i < 200; ++i) store->setInt("R_ShowShopLevel_" + std::to_string(i), i);
+      store->setString("EndTime2_", "2026-01-31 13:45:00");
+      ASSERT_TRUE(store->commit());
+      constexpr int kCommits = 10;
+      const auto before = fs::file_size(log);
+      for (int i = 0; i < kCommits; ++i) {
+        store->setInt("R_ShowShopLevel_17", 1000 + i);
+        store->setInt("R_ShowShopLevel_150", 2000 + i);
+        store->setString("EndTime2_", "2026-01-31 13:45:" + std::to_string(10 + i));
+        ASSERT_TRUE(store->commit());
+      }
+      const auto perCommit = (fs::file_size(log) - before) / kCommits;
+      EXPECT_GT(perCommit, 0u);
+      EXPECT_LT(perCommit, 4096u);
+      EXPECT_EQ(fs::exists(index), !c.exclusive);
+      if (c.exclusive) {
+        // No other connection reads the file while the store has it.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(other, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+      }
+    }
+    auto reopened = PrefsStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getInt("R_ShowShopLevel_17"), 1009);
+    EXPECT_EQ(reopened->getInt("R_ShowShopLevel_150"), 2009);
+    EXPECT_EQ(reopened->getString("EndTime2_"), "2026-01-31 13:45:19");
+  }
+}
+
+// A save made with the larger pages of earlier versions opens and commits as it is.
+TEST(PrefsStoreWrites, ASaveOfLargerPagesKeepsWorking) {
+  const fs::path file = testFile();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT "
+                           "PRIMARY KEY NOT NULL, kind INTEGER, ivalue INTEGER, svalue TEXT) WITHOUT ROWID; "
+                           "INSERT INTO prefs VALUES ('gold', 0, 120, NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  {
+    auto store = PrefsStore::open(file, {.exclusive = true});
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("gold"), 120);
+    store->setInt("gold", 121);
+    ASSERT_TRUE(store->commit());
+  }
+  auto reopened = PrefsStore::open(file);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->getInt("gold"), 121);
+}
+
 }  // namespace
 }  // namespace engine

@@ -343,7 +343,10 @@ TEST(PrefsStoreFile, KillDuringCommitLeavesOneWholeFrame) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
 
+  // Half the rounds on a store shared with other connections, half on one the process holds alone
+  // (its log's index in memory): the log alone must bring back the last whole frame.
   for (int round = 0; round < 6; ++round) {
+    const bool exclusive = round % 2 == 1;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -351,7 +354,7 @@ TEST(PrefsStoreFile, KillDuringCommitLeavesOneWholeFrame) {
     if (child == 0) {
       close(ready[0]);
       log::setConsole(false);
-      auto store = PrefsStore::open(file);
+      auto store = PrefsStore::open(file, {.exclusive = exclusive});
       if (!store) _exit(2);
       for (int frame = round * kRoundStride; frame < (round + 1) * kRoundStride; ++frame) {
         writeFrame(*store, frame, kKeys);
