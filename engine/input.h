@@ -61,7 +61,6 @@ class Input {
   struct Buttons {
     std::set<int> mouse;
     std::set<std::string> keys;
-    bool operator==(const Buttons&) const = default;
   };
   static bool held(const std::set<int>& s, int b) { return s.count(b) > 0; }
   Buttons prev_, cur_, next_;

@@ -43,7 +43,12 @@ constexpr const char* kCreateTable = R"(CREATE TABLE prefs(
   svalue TEXT
 ) WITHOUT ROWID)";
 
-constexpr const char* kNewPageSize = "PRAGMA page_size = 1024";
+// The page size of new files (see attach()).
+constexpr int kPageSize = 1024;
+
+void setNewPageSize(sqlite3* db) {
+  sqlite3_exec(db, fmt::format("PRAGMA page_size = {}", kPageSize).c_str(), nullptr, nullptr, nullptr);
+}
 
 struct Finalize {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -343,6 +348,40 @@ Salvage salvage(const fs::path& copy, const std::string& vfs) {
   return out;
 }
 
+// The first column of the first row a statement gives; empty when it gives none.
+std::string firstText(sqlite3* db, const char* sql) {
+  StatementPtr s;
+  if (prepare(db, sql, s) != SQLITE_OK || sqlite3_step(s.get()) != SQLITE_ROW) return {};
+  return columnText(s.get(), 0);
+}
+
+// A save made with the 4 KiB pages of earlier versions is rewritten once with the small ones.
+// VACUUM rewrites it under a rollback journal, so a launch cut short in the middle leaves the save
+// as it was (and the next launch converts it again); a conversion that fails is logged and the
+// save goes on in its old pages. Only for a store the process holds alone: leaving the log and
+// coming back to it needs the file to itself.
+void shrinkPages(sqlite3* db, const std::string& name) {
+  const std::string pageSize = firstText(db, "PRAGMA page_size");
+  if (pageSize.empty() || std::stoi(pageSize) <= kPageSize) return;
+  std::string failure;
+  auto run = [&](const char* sql) {
+    if (!failure.empty()) return false;
+    if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      failure = fmt::format("{}: {}", sql, describe(db, rc));
+    return failure.empty();
+  };
+  if (firstText(db, "PRAGMA journal_mode = DELETE") != "delete") failure = "cannot leave write-ahead logging";
+  run("PRAGMA synchronous = FULL");
+  if (failure.empty()) setNewPageSize(db);
+  run("VACUUM");
+  sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (failure.empty())
+    log::info(fmt::format("prefs store {}: rewritten in pages of {} bytes (from {})", name, kPageSize, pageSize));
+  else
+    log::warning(fmt::format("prefs store {}: kept in its pages of {} bytes, as the rewrite failed ({})", name,
+                             pageSize, failure));
+}
+
 }  // namespace
 
 struct PrefsStore::Statements {
@@ -494,9 +533,10 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const OpenOptions& 
 
   // A new file gets small pages (fixed by its first write, which the switch to WAL makes): a
   // commit appends to the log one page for each page of rows it changed, so a routine commit of a
-  // few numbers writes about 2 KiB, where 4 KiB pages wrote twice 4 KiB (and each frame of the
+  // few numbers writes about 2.5 KiB, where 4 KiB pages wrote twice 4 KiB (and each frame of the
   // log, a page and its header, straddled two of the disk's pages).
-  if (!inMemory && !hasTable) sqlite3_exec(db_, kNewPageSize, nullptr, nullptr, nullptr);
+  if (!inMemory && !hasTable) setNewPageSize(db_);
+  if (options.exclusive && hasTable) shrinkPages(db_, name);
   if (!inMemory) {
     StatementPtr mode;
     rc = prepare(db_, "PRAGMA journal_mode = WAL", mode);

@@ -363,11 +363,14 @@ void NewUI_Start::ShowUp() {
 }
 
 void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element) {
-  engine::Camera* camera = engine::Camera::main(element.world());
+  if (engine::Camera* camera = engine::Camera::main(element.world())) SetUIPoint(worldPoint, element, *camera);
+}
+
+void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element, const engine::Camera& camera) {
   engine::RectTransform* rect = engine::RectTransform::of(element);
   engine::RectTransform* parent = rect ? rect->parentRect() : nullptr;
-  if (!camera || !parent) return;
-  engine::Vec3 screen = camera->worldToScreenPoint(worldPoint);
+  if (!parent) return;
+  engine::Vec3 screen = camera.worldToScreenPoint(worldPoint);
   if (!(screen.z > 0)) return;  // behind the camera: no point of the screen
   std::optional<engine::Vec3> onPlane = parent->screenToWorld({screen.x, screen.y});
   if (!onPlane) return;  // the screen point does not meet the parent's plane

@@ -24,6 +24,7 @@
 #include "hud/Redraws.h"
 
 namespace engine {
+class Camera;
 class Text;
 class Image;
 }  // namespace engine
@@ -96,6 +97,8 @@ class NewUI_Start : public UImain {
   // Places an interface element over a hall point (left where it is when the point cannot be
   // converted).
   static void SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element);
+  // The same as seen by a given camera (one the caller keeps, instead of the main camera).
+  static void SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element, const engine::Camera& camera);
   // Closes every open pop-up, drawer, the level panel and every facility panel, each once.
   void AllCloseTan();
   void OpenTeXiao();
