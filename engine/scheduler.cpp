@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define STATION_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define STATION_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define STATION_POISON(p, n) ((void)(p), (void)(n))
+#define STATION_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 #include "engine/log.h"
 #include "engine/method_registry.h"
 #include "engine/world.h"
@@ -10,7 +19,49 @@ namespace engine {
 
 namespace {
 Scheduler* schedulerOf(Routine::Handle h) { return h.promise().scheduler; }
+
+// Frames of ended routines by size (in steps of kFrameStep bytes, up to kFrameClasses steps),
+// each list linked through the frames themselves. Larger frames go to the heap every time.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 32;
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FrameLists {
+  FreeFrame* heads[kFrameClasses] = {};
+  ~FrameLists() {
+    for (std::size_t c = 0; c < kFrameClasses; ++c)
+      while (FreeFrame* f = heads[c]) {
+        heads[c] = f->next;
+        STATION_UNPOISON(f, (c + 1) * kFrameStep);
+        ::operator delete(f);
+      }
+  }
+};
+thread_local FrameLists t_frames;
+
+std::size_t frameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }  // 1..
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = frameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = t_frames.heads[c - 1]) {
+    t_frames.heads[c - 1] = f->next;
+    STATION_UNPOISON(f, c * kFrameStep);
+    return f;
+  }
+  return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = frameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator delete(frame);
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = t_frames.heads[c - 1];
+  t_frames.heads[c - 1] = f;
+  // A kept frame reads as freed to the address sanitizer, all but its link.
+  STATION_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameStep - sizeof(FreeFrame));
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   auto& p = h.promise();
@@ -52,7 +103,14 @@ RoutineRef Scheduler::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   h.promise().scheduler = this;
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    *entry = Entry{};
+  }
   entry->id = nextId_++;
   entry->owner = Ref<Component>(&owner);
   entry->handle = h;
@@ -105,13 +163,19 @@ bool Scheduler::isRunning(RoutineRef ref) const {
 
 void Scheduler::sweep() {
   if (resuming_ > 0) return;  // never free a frame that is on the stack; swept after the resume
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [](std::unique_ptr<Entry>& e) {
-    if (!e->stopped && e->owner) return false;
-    if (e->running) return false;
-    e->handle.destroy();
-    return true;
-  });
-  routines_.erase(it, routines_.end());
+  // Ended entries go to the spares, the rest close up in order.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<Entry>& e = routines_[i];
+    if ((e->stopped || !e->owner) && !e->running) {
+      e->handle.destroy();
+      spare_.push_back(std::move(e));
+      continue;
+    }
+    if (kept != i) routines_[kept] = std::move(e);
+    ++kept;
+  }
+  routines_.resize(kept);
 }
 
 void Scheduler::dropDead() {

@@ -63,6 +63,7 @@ class Scheduler {
 
   World& world_;
   std::vector<std::unique_ptr<Entry>> routines_;
+  std::vector<std::unique_ptr<Entry>> spare_;  // entries of ended routines, for the next to start
   std::vector<Invocation> invokes_;
   uint64_t nextId_ = 1;
   int resuming_ = 0;
