@@ -265,7 +265,7 @@ FloorSizes measureScene() {
         if (p) last.emplace_back(p, p->transform().position());
     w.step();
     calls += static_cast<double>(w.steppingCount());
-    lerps += static_cast<double>(w.tweens().activeCount());
+    lerps += static_cast<double>(w.tweens().playingCount());  // the waiting ones cost nothing
     for (auto& [p, was] : last)
       if (p && p->transform().position() != was) walkers += 1;
   }

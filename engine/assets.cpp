@@ -40,29 +40,32 @@ std::filesystem::path Assets::defaultRoot() {
   return STATION_ASSET_ROOT;
 }
 
-std::string Assets::normalize(std::string_view path) {
-  std::string p(path);
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::string_view v = p;
+std::string_view Assets::trimmed(std::string_view v) {
   while (!v.empty() && v.front() == '/') v.remove_prefix(1);
   for (std::string_view prefix : {"Assets/Resources/", "Resources/"})
     if (startsWith(v, prefix)) {
       v.remove_prefix(prefix.size());
       break;
     }
-  std::string out(v);
-  size_t slash = out.rfind('/');
-  size_t dot = out.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-    std::string ext = out.substr(dot);
+  size_t slash = v.rfind('/');
+  size_t dot = v.rfind('.');
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+    std::string_view ext = v.substr(dot);
     for (const char* known : kExtensions)
       if (*known && ext == known) {
-        out.resize(dot);
+        v.remove_suffix(ext.size());
         break;
       }
   }
-  return out;
+  return v;
+}
+
+std::string Assets::normalize(std::string_view path) {
+  if (path.find('\\') == std::string_view::npos) return std::string(trimmed(path));
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return std::string(trimmed(p));
 }
 
 std::optional<std::filesystem::path> Assets::locate(std::string_view path) const {

@@ -32,6 +32,8 @@ class Assets {
   static std::filesystem::path defaultRoot();
   // "Assets/Resources/NewUI/X.prefab" -> "NewUI/X"; "Release/KFC" stays.
   static std::string normalize(std::string_view path);
+  // The same for a path without backslashes, as a view into it.
+  static std::string_view trimmed(std::string_view path);
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path resourcesDir() const { return root_ / "Resources"; }

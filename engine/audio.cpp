@@ -28,14 +28,25 @@ size_t RecordingOutput::count(AudioEvent::Kind kind, std::string_view clip) cons
 Audio::Audio(World& world) : world_(world), output_(std::make_unique<NullOutput>()) {}
 Audio::~Audio() = default;
 
-std::string Audio::clipKey(std::string_view path) {
-  std::string key = Assets::normalize(path);
+std::string_view Audio::clipKey(std::string_view path, std::string& scratch) {
+  std::string_view key;
+  if (path.find('\\') == std::string_view::npos) {
+    key = Assets::trimmed(path);
+  } else {
+    scratch = Assets::normalize(path);
+    key = scratch;
+  }
   for (std::string_view ext : kAudioExtensions)
-    if (key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0) {
-      key.resize(key.size() - ext.size());
+    if (key.size() > ext.size() && key.ends_with(ext)) {
+      key.remove_suffix(ext.size());
       break;
     }
   return key;
+}
+
+std::string Audio::clipKey(std::string_view path) {
+  std::string scratch;
+  return std::string(clipKey(path, scratch));
 }
 
 ClipManifest Audio::parseManifest(const nlohmann::json& manifest, std::string_view source) {
@@ -82,42 +93,60 @@ const ClipManifest& Audio::manifest() {
 }
 
 std::shared_ptr<const AudioClip> Audio::clip(std::string_view path) {
-  const std::string key = clipKey(path);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::string scratch;
+  const std::string_view key = clipKey(path, scratch);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.held = true;
+    return it->second.clip;
+  }
   const auto& m = manifest();
   auto found = m.find(key);
   if (found == m.end()) {
     // Logged once: a missing clip asked for every frame would flood the log.
     if (std::find(missingLogged_.begin(), missingLogged_.end(), key) == missingLogged_.end()) {
-      missingLogged_.push_back(key);
+      missingLogged_.emplace_back(key);
       log::warning("audio: no clip " + std::string(path) + " in the clip manifest");
     }
     return nullptr;
   }
-  auto made = std::make_shared<const AudioClip>(AudioClip{key, found->second});
-  cache_.emplace(key, made);
+  auto made = std::make_shared<const AudioClip>(AudioClip{std::string(key), found->second});
+  cache_.emplace(std::string(key), Held{made, true});
   return made;
 }
 
-bool Audio::hasClip(std::string_view path) { return manifest().count(clipKey(path)) > 0; }
+bool Audio::hasClip(std::string_view path) {
+  std::string scratch;
+  return manifest().count(clipKey(path, scratch)) > 0;
+}
 
-bool Audio::isLoaded(std::string_view path) const { return cache_.count(clipKey(path)) > 0; }
+bool Audio::isLoaded(std::string_view path) const {
+  std::string scratch;
+  auto it = cache_.find(clipKey(path, scratch));
+  return it != cache_.end() && it->second.held;
+}
 
 void Audio::release(std::string_view path) {
-  auto it = cache_.find(clipKey(path));
-  if (it != cache_.end()) cache_.erase(it);
+  std::string scratch;
+  if (auto it = cache_.find(clipKey(path, scratch)); it != cache_.end()) it->second.held = false;
 }
 
 void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
   output_ = output ? std::move(output) : std::make_unique<NullOutput>();
 }
 
+void Audio::send(AudioEvent::Kind kind, SlotId source, std::string_view clip, float volume, bool loop, float pitch) {
+  event_.kind = kind;
+  event_.source = source;
+  event_.clip.assign(clip);
+  event_.volume = volume;
+  event_.loop = loop;
+  event_.pitch = pitch;
+  output_->handle(event_);
+}
+
 void Audio::setGlobalVolume(float volume) {
   globalVolume_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-  AudioEvent e;
-  e.kind = AudioEvent::Kind::GlobalVolume;
-  e.volume = globalVolume_;
-  output_->handle(e);
+  send(AudioEvent::Kind::GlobalVolume, SlotId{}, {}, globalVolume_, false, 1);
 }
 
 // --- AudioSource ---
@@ -155,14 +184,8 @@ void AudioSource::emit(AudioEvent::Kind kind, const AudioClip* clip, float volum
   // Stops may come while the world shuts down; never create the service for them.
   Audio* audio = world().findService<Audio>();
   if (!audio) return;
-  AudioEvent e;
-  e.kind = kind;
-  e.source = id();
-  if (clip) e.clip = clip->path;
-  e.volume = effectiveVolume() * volumeScale;
-  e.loop = kind == AudioEvent::Kind::Play && loop_;
-  e.pitch = pitch_;
-  audio->output().handle(e);
+  audio->send(kind, id(), clip ? std::string_view(clip->path) : std::string_view(), effectiveVolume() * volumeScale,
+              kind == AudioEvent::Kind::Play && loop_, pitch_);
 }
 
 void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {

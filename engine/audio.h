@@ -81,6 +81,8 @@ class Audio {
 
   // "Assets/Resources/Audio/BGM.mp3", "Audio/BGM.mp3" and "Audio/BGM" all name "Audio/BGM".
   static std::string clipKey(std::string_view path);
+  // The same key as a view into the path (or, for a path with backslashes, into scratch).
+  static std::string_view clipKey(std::string_view path, std::string& scratch);
   // Checks a manifest and returns it by clip key; throws AssetError naming the file and entry.
   static ClipManifest parseManifest(const nlohmann::json& manifest, std::string_view source);
   // The shipped manifest through an asset store, for validators; throws AssetError.
@@ -89,11 +91,15 @@ class Audio {
   // The clip of that path, or null when the manifest does not list it (logged once per path).
   std::shared_ptr<const AudioClip> clip(std::string_view path);
   bool hasClip(std::string_view path);
-  // Whether a clip is held in the cache; release drops it (sources keep theirs).
+  // Whether a clip is held in the cache; release drops it (sources keep theirs). A clip asked for
+  // again after a release is the same clip object, made once: only whether it is held changes.
   bool isLoaded(std::string_view path) const;
   void release(std::string_view path);
 
   AudioOutput& output() { return *output_; }
+  // Hands the output one event, built in storage kept from event to event (a clip's name is
+  // copied into the same string each time).
+  void send(AudioEvent::Kind kind, SlotId source, std::string_view clip, float volume, bool loop, float pitch);
   void setOutput(std::unique_ptr<AudioOutput> output);
   template <class T, class... Args>
   T& useOutput(Args&&... args) {
@@ -115,8 +121,13 @@ class Audio {
   std::unique_ptr<AudioOutput> output_;
   bool manifestLoaded_ = false;
   ClipManifest manifest_;
-  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
+  struct Held {
+    std::shared_ptr<const AudioClip> clip;
+    bool held = false;
+  };
+  std::map<std::string, Held, std::less<>> cache_;
   std::vector<std::string> missingLogged_;
+  AudioEvent event_;
   float globalVolume_ = 1;
 };
 

@@ -14,6 +14,7 @@ namespace {
 struct Sinks {
   std::mutex mutex;
   std::map<int, LogSink> sinks;
+  LogLine line;  // what the sinks are handed, its text copied into storage kept from line to line
   int next = 1;
   // The least level shown on standard error; past Error shows nothing.
   std::atomic<int> consoleLeast{static_cast<int>(LogLevel::Info)};
@@ -32,14 +33,16 @@ Sinks& sinks() {
 namespace log {
 void write(LogLevel level, std::string_view text) {
   auto& s = sinks();
-  LogLine line{level, std::string(text)};
   s.counts[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
   if (static_cast<int>(level) >= s.consoleLeast.load()) {
     const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
-    std::fprintf(stderr, "%s%s\n", tag, line.text.c_str());
+    std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
   }
   std::lock_guard lock(s.mutex);
-  for (auto& [id, sink] : s.sinks) sink(line);
+  if (s.sinks.empty()) return;
+  s.line.level = level;
+  s.line.text.assign(text);
+  for (auto& [id, sink] : s.sinks) sink(s.line);
 }
 void info(std::string_view text) { write(LogLevel::Info, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }

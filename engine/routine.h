@@ -9,6 +9,7 @@
 // A routine runs at once up to its first wait. It ends when its owner is destroyed or its owner's
 // object is deactivated, or by stopRoutine.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -34,6 +35,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // A routine's frame comes from memory kept by size for this thread: a routine started again
+    // and again (a passenger's patience, a countdown) reuses the frame of one that ended.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

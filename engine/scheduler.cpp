@@ -1,6 +1,16 @@
 #include "engine/internal/scheduler.h"
 
 #include <algorithm>
+#include <limits>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define STATION_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define STATION_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define STATION_POISON(p, n) ((void)(p), (void)(n))
+#define STATION_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "engine/log.h"
 #include "engine/method_registry.h"
@@ -10,7 +20,49 @@ namespace engine {
 
 namespace {
 Scheduler* schedulerOf(Routine::Handle h) { return h.promise().scheduler; }
+
+// Frames of ended routines by size (in steps of kFrameStep bytes, up to kFrameClasses steps),
+// each list linked through the frames themselves. Larger frames go to the heap every time.
+constexpr std::size_t kFrameStep = 64, kFrameClasses = 32;
+struct FreeFrame {
+  FreeFrame* next;
+};
+struct FrameLists {
+  FreeFrame* heads[kFrameClasses] = {};
+  ~FrameLists() {
+    for (std::size_t c = 0; c < kFrameClasses; ++c)
+      while (FreeFrame* f = heads[c]) {
+        heads[c] = f->next;
+        STATION_UNPOISON(f, (c + 1) * kFrameStep);
+        ::operator delete(f);
+      }
+  }
+};
+thread_local FrameLists t_frames;
+
+std::size_t frameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }  // 1..
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = frameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = t_frames.heads[c - 1]) {
+    t_frames.heads[c - 1] = f->next;
+    STATION_UNPOISON(f, c * kFrameStep);
+    return f;
+  }
+  return ::operator new(c * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = frameClass(size);
+  if (c == 0 || c > kFrameClasses) return ::operator delete(frame);
+  auto* f = static_cast<FreeFrame*>(frame);
+  f->next = t_frames.heads[c - 1];
+  t_frames.heads[c - 1] = f;
+  // A kept frame reads as freed to the address sanitizer, all but its link.
+  STATION_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameStep - sizeof(FreeFrame));
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   auto& p = h.promise();
@@ -52,7 +104,14 @@ RoutineRef Scheduler::start(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   h.promise().scheduler = this;
-  auto entry = std::make_unique<Entry>();
+  std::unique_ptr<Entry> entry;
+  if (spare_.empty()) {
+    entry = std::make_unique<Entry>();
+  } else {
+    entry = std::move(spare_.back());
+    spare_.pop_back();
+    *entry = Entry{};
+  }
   entry->id = nextId_++;
   entry->owner = Ref<Component>(&owner);
   entry->handle = h;
@@ -82,18 +141,33 @@ void Scheduler::resume(Entry& e) {
     e.stopped = true;
   }
   if (e.handle.done()) e.stopped = true;
-  if (!e.stopped && e.handle.promise().kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
+  if (e.stopped)
+    sweepDue_ = true;
+  else
+    noteWait(e);
+}
+
+void Scheduler::noteWait(const Entry& e) {
+  const auto& p = e.handle.promise();
+  switch (p.kind) {
+    case WaitKind::Seconds: nextWake_ = std::min(nextWake_, p.wakeAt); break;
+    case WaitKind::EndOfFrame: endOfFrameWaits_ = true; break;
+    case WaitKind::NextFrame:
+    case WaitKind::RealSeconds:
+    case WaitKind::Until: polledWaits_ = true; break;
+    case WaitKind::None: break;
+  }
 }
 
 void Scheduler::stop(RoutineRef ref) {
   for (auto& e : routines_)
-    if (e->id == ref.id) e->stopped = true;
+    if (e->id == ref.id) e->stopped = sweepDue_ = true;
   sweep();
 }
 
 void Scheduler::stopAll(const Component& owner) {
   for (auto& e : routines_)
-    if (e->owner.id() == owner.id()) e->stopped = true;
+    if (e->owner.id() == owner.id()) e->stopped = sweepDue_ = true;
   sweep();
 }
 
@@ -105,18 +179,29 @@ bool Scheduler::isRunning(RoutineRef ref) const {
 
 void Scheduler::sweep() {
   if (resuming_ > 0) return;  // never free a frame that is on the stack; swept after the resume
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [](std::unique_ptr<Entry>& e) {
-    if (!e->stopped && e->owner) return false;
-    if (e->running) return false;
-    e->handle.destroy();
-    return true;
-  });
-  routines_.erase(it, routines_.end());
+  if (!sweepDue_) return;
+  sweepDue_ = false;
+  // Ended entries go to the spares, the rest close up in order.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<Entry>& e = routines_[i];
+    if ((e->stopped || !e->owner) && !e->running) {
+      e->handle.destroy();
+      spare_.push_back(std::move(e));
+      continue;
+    }
+    if (kept != i) routines_[kept] = std::move(e);
+    ++kept;
+  }
+  routines_.resize(kept);
 }
 
 void Scheduler::dropDead() {
+  // Handles read as gone from the destroy on, and nothing else ends an owner.
+  if (world_.destroyVersion() == droppedAt_) return;
+  droppedAt_ = world_.destroyVersion();
   for (auto& e : routines_)
-    if (!e->owner) e->stopped = true;
+    if (!e->owner) e->stopped = sweepDue_ = true;
   sweep();
   for (auto& i : invokes_)
     if (!i.owner) i.cancelled = true;
@@ -124,14 +209,26 @@ void Scheduler::dropDead() {
 }
 
 void Scheduler::resumeWhere(bool endOfFrame) {
+  if (!endOfFrame) {
+    // Nothing is due: no wait is polled and the earliest timed one is still ahead. (A routine of
+    // a gone owner is dropped with the frame's destroys all the same.)
+    if (!polledWaits_ && gameTime() + 1e-9 < nextWake_) return;
+    // Worked out again below, from every routine left waiting.
+    polledWaits_ = false;
+    nextWake_ = std::numeric_limits<double>::infinity();
+  }
   const int64_t now = frame();
   const size_t count = routines_.size();  // routines started during this pass wait for the next
   for (size_t i = 0; i < count && i < routines_.size(); ++i) {
     Entry* e = routines_[i].get();
-    if (e->stopped || e->running) continue;
+    if (e->stopped) continue;
+    if (e->running) {
+      if (!endOfFrame) polledWaits_ = true;  // waits again once it is back from its resume
+      continue;
+    }
     Component* owner = e->owner.get();
     if (!owner) {
-      e->stopped = true;
+      e->stopped = sweepDue_ = true;
       continue;
     }
     auto& p = e->handle.promise();
@@ -144,7 +241,10 @@ void Scheduler::resumeWhere(bool endOfFrame) {
       case WaitKind::EndOfFrame: ready = endOfFrame; break;
       case WaitKind::None: break;
     }
-    if (ready) resume(*e);
+    if (ready)
+      resume(*e);
+    else if (!endOfFrame)
+      noteWait(*e);
   }
   sweep();
 }

@@ -136,7 +136,10 @@ float TrackEntry::duration() const {
 }
 float TrackEntry::trackTime() const {
   auto* d = data();
-  return d ? static_cast<float>(d->time) : 0.0f;
+  if (!d) return 0.0f;
+  // Out of the late step only current clips are held, each counting at its scales.
+  const SkeletonAnimation* owner = owner_.get();
+  return static_cast<float>(d->time + owner->sleptSeconds() * owner->timeScale_ * d->timeScale);
 }
 bool TrackEntry::isComplete() const {
   auto* d = data();
@@ -147,7 +150,10 @@ float TrackEntry::timeScale() const {
   return d ? d->timeScale : 0.0f;
 }
 TrackEntry& TrackEntry::setTimeScale(float scale) {
-  if (auto* d = data()) d->timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f;
+  if (auto* d = data()) {
+    owner_.get()->wake();
+    d->timeScale = std::isfinite(scale) && scale > 0 ? scale : 0.0f;
+  }
   return *this;
 }
 TrackEntry& TrackEntry::onComplete(Callback fn) {
@@ -180,6 +186,7 @@ float SkeletonAnimation::clipDuration(std::string_view clip) const {
 }
 
 void SkeletonAnimation::setSkeleton(std::string name) {
+  wake();
   for (auto& t : tracks_) {
     if (t.current) entries_.remove(t.current->id);
     for (auto& q : t.queue) entries_.remove(q->id);
@@ -238,6 +245,7 @@ TrackEntry SkeletonAnimation::setAnimation(int track, std::string_view clip, boo
   }
   EntryPtr e = makeEntry(track, clip, loop);
   if (!e) return {};
+  wake();
   Track& t = *trackAt(track, true);
   if (t.current) endEntry(t.current);
   for (auto& q : t.queue) endEntry(q);
@@ -255,6 +263,7 @@ TrackEntry SkeletonAnimation::addAnimation(int track, std::string_view clip, boo
   }
   EntryPtr e = makeEntry(track, clip, loop);
   if (!e) return {};
+  wake();
   Track& t = *trackAt(track, true);
   if (!std::isfinite(delay)) delay = 0;
   if (!t.current) {
@@ -278,6 +287,7 @@ TrackEntry SkeletonAnimation::addAnimation(int track, std::string_view clip, boo
 }
 
 void SkeletonAnimation::clearTrack(int track) {
+  wake();
   if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return;
   Track& t = tracks_[track];
   if (t.current) endEntry(t.current);
@@ -288,6 +298,7 @@ void SkeletonAnimation::clearTrack(int track) {
 }
 
 void SkeletonAnimation::clearTracks() {
+  wake();
   for (auto& t : tracks_) {
     if (t.current) endEntry(t.current);
     for (auto& q : t.queue) endEntry(q);
@@ -334,27 +345,26 @@ void SkeletonAnimation::advanceEntry(const EntryPtr& entry, double dt) {
   for (int i = 0; i < completions; ++i) events_.push_back({EventKind::Complete, entry});
 }
 
-void SkeletonAnimation::advance(Track& track, double dt) {
-  EntryPtr cur = track.current;
-  if (!cur || cur->setFrame == world().frame()) return;
+void SkeletonAnimation::advance(Track& track, double dt, int64_t frame) {
+  if (!track.current || track.current->setFrame == frame) return;
   double step = dt;
   while (true) {
-    if (cur->delay > 0) {
-      cur->delay -= step;
-      if (cur->delay > kSlack) return;
-      step = std::max(0.0, -cur->delay);
-      cur->delay = 0;
+    detail::TrackEntryData& cur = *track.current;
+    if (cur.delay > 0) {
+      cur.delay -= step;
+      if (cur.delay > kSlack) return;
+      step = std::max(0.0, -cur.delay);
+      cur.delay = 0;
     }
-    advanceEntry(cur, step * cur->timeScale);
+    advanceEntry(track.current, step * cur.timeScale);
     if (track.queue.empty()) return;
-    EntryPtr next = track.queue.front();
-    if (cur->time + kSlack < next->startAt) return;
+    if (cur.time + kSlack < track.queue.front()->startAt) return;
+    EntryPtr next = std::move(track.queue.front());
     // Whatever the old entry played past the hand-over belongs to the new one.
-    const double over = cur->timeScale > 0 ? std::max(0.0, cur->time - next->startAt) / cur->timeScale : 0.0;
+    const double over = cur.timeScale > 0 ? std::max(0.0, cur.time - next->startAt) / cur.timeScale : 0.0;
     track.queue.erase(track.queue.begin());
-    endEntry(cur);
-    track.current = next;
-    cur = next;
+    endEntry(track.current);  // the event keeps the entry
+    track.current = std::move(next);
     step = over;
   }
 }
@@ -391,9 +401,49 @@ void SkeletonAnimation::awake() {
 
 void SkeletonAnimation::lateUpdate() {
   const double dt = static_cast<double>(world().deltaTime()) * timeScale_;
+  const int64_t frame = world().frame();
   // Callbacks run after every track has moved, so none of them sees a half-stepped skeleton.
-  for (auto& t : tracks_) advance(t, dt);
-  drain();
+  for (auto& t : tracks_) advance(t, dt, frame);
+  if (!events_.empty()) drain();
+  sleepIfStill();
+}
+
+void SkeletonAnimation::sleepIfStill() {
+  if (asleep_ || !events_.empty()) return;
+  for (const Track& t : tracks_) {
+    if (!t.queue.empty()) return;
+    const detail::TrackEntryData* e = t.current.get();
+    if (e && (e->loop || !e->complete || e->delay > 0)) return;
+  }
+  asleep_ = true;
+  sleptAt_ = world().time();
+  setIdle(true);
+}
+
+double SkeletonAnimation::sleptSeconds() const {
+  return asleep_ && sleepCounts_ ? world().lateStepTime() - sleptAt_ : 0.0;
+}
+
+void SkeletonAnimation::wake() {
+  if (!asleep_) return;
+  const double since = sleptSeconds();
+  for (Track& t : tracks_)
+    if (t.current) t.current->time += since * timeScale_ * t.current->timeScale;
+  asleep_ = false;
+  setIdle(false);
+}
+
+// A disabled skeleton's clips stand still, in the late step or out of it.
+void SkeletonAnimation::onEnable() {
+  sleepCounts_ = true;
+  sleptAt_ = world().lateStepTime();
+}
+
+void SkeletonAnimation::onDisable() {
+  const double since = sleptSeconds();
+  for (Track& t : tracks_)
+    if (t.current) t.current->time += since * timeScale_ * t.current->timeScale;
+  sleepCounts_ = false;
 }
 
 void SkeletonAnimation::readFields(const TemplateFields& f) {

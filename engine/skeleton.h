@@ -6,6 +6,10 @@
 //   auto entry = door.setAnimation(0, "kaimen", false);
 //   entry.onComplete([](engine::TrackEntry) { ... });
 //
+// A skeleton whose tracks are all empty or hold a finished clip that does not loop has nothing
+// left to report: it leaves the frame's late step, and the held clips' times count on without it
+// until a clip is set, queued or cleared, or a time scale changes.
+//
 // Rules, as skeletal runtimes usually have them:
 // - A clip's time counts from the frame after it is set (the component steps in the late step),
 //   so a 1 s clip set in frame N completes in frame N + 60.
@@ -107,7 +111,10 @@ class SkeletonAnimation : public Component {
   const std::string& skeleton() const { return skeleton_; }
   void setSkeleton(std::string name);  // clears every track (no callbacks)
   float timeScale() const { return timeScale_; }
-  void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  void setTimeScale(float scale) {
+    wake();
+    timeScale_ = scale < 0 ? 0 : scale;
+  }
   // World-space character or interface character; the same clips and rules either way.
   bool isInterface() const { return interface_; }
   void setInterface(bool on) { interface_ = on; }
@@ -134,6 +141,8 @@ class SkeletonAnimation : public Component {
 
  protected:
   void awake() override;
+  void onEnable() override;
+  void onDisable() override;
   void lateUpdate() override;
   void readFields(const TemplateFields& fields) override;
 
@@ -153,10 +162,16 @@ class SkeletonAnimation : public Component {
   const SkeletonClips* clips() const;
   EntryPtr makeEntry(int track, std::string_view clip, bool loop);
   Track* trackAt(int track, bool create);
-  void advance(Track& track, double dt);
+  void advance(Track& track, double dt, int64_t frame);
   void advanceEntry(const EntryPtr& entry, double dt);
   void endEntry(const EntryPtr& e);
   void drain();
+  // Leaves the late step when nothing can fire any more; wake() folds the time spent out of it
+  // into the held clips and puts it back.
+  void sleepIfStill();
+  void wake();
+  // Seconds of game time since it left the late step, while those count (it is enabled).
+  double sleptSeconds() const;
 
   std::string skeleton_;
   float timeScale_ = 1;
@@ -173,6 +188,9 @@ class SkeletonAnimation : public Component {
   };
   std::vector<Handler> completeHandlers_;
   int nextHandler_ = 1;
+  bool asleep_ = false;
+  bool sleepCounts_ = true;  // enabled: the time out of the late step counts
+  double sleptAt_ = 0;       // the clock when it left the late step, or when it was enabled again
 };
 
 namespace detail {

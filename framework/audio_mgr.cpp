@@ -32,11 +32,21 @@ AudioMgr* AudioMgr::Create(engine::Assets& assets) {
 
 engine::Audio& AudioMgr::audio() const { return world().service<engine::Audio>(); }
 
-void AudioMgr::Play(const std::string& name, bool loop, PlayType type, AudioType aType) {
-  name2Type[name] = aType;
+namespace {
+// The entry of that key, made on first use; later uses find it without building a string.
+template <class Map>
+typename Map::mapped_type& entry(Map& map, std::string_view key) {
+  auto it = map.find(key);
+  if (it == map.end()) it = map.emplace(std::string(key), typename Map::mapped_type{}).first;
+  return it->second;
+}
+}  // namespace
+
+void AudioMgr::Play(std::string_view name, bool loop, PlayType type, AudioType aType) {
+  entry(name2Type, name) = aType;
   std::shared_ptr<const engine::AudioClip> clip = GetAC(name);
   if (!clip) {
-    XDebug::LogError("no audio:" + name, LogHelper::Audio);
+    XDebug::LogError("no audio:" + std::string(name), LogHelper::Audio);
     return;
   }
   MAudioSource* source = GetAS(name, type, aType);
@@ -50,12 +60,21 @@ void AudioMgr::Play(const std::string& name, bool loop, PlayType type, AudioType
     as->play();
 }
 
-std::shared_ptr<const engine::AudioClip> AudioMgr::GetAC(const std::string& name) {
-  if (auto it = audioDic.find(name); it != audioDic.end()) return it->second;
+std::shared_ptr<const engine::AudioClip> AudioMgr::GetAC(std::string_view name) {
+  auto it = audioDic.find(name);
+  if (it != audioDic.end() && it->second) return it->second;
   std::shared_ptr<const engine::AudioClip> clip = audio().clip(name);
   if (!clip) return nullptr;
-  audioDic[name] = clip;
+  if (it != audioDic.end())
+    it->second = clip;
+  else
+    audioDic.emplace(std::string(name), clip);
   return clip;
+}
+
+bool AudioMgr::IsLoaded(std::string_view name) const {
+  auto it = audioDic.find(name);
+  return it != audioDic.end() && it->second;
 }
 
 void AudioMgr::unassign(MAudioSource& source) {
@@ -64,13 +83,16 @@ void AudioMgr::unassign(MAudioSource& source) {
   if (auto it = audioTypeDic.find(source.aType); it != audioTypeDic.end()) drop(it->second);
 }
 
-void AudioMgr::releaseIfUnused(const std::string& clipName) {
+void AudioMgr::releaseIfUnused(std::string_view clipName) {
   auto it = asDic.find(clipName);
   if (it != asDic.end() && !it->second.empty()) return;
-  if (audioDic.erase(clipName)) audio().release(clipName);
+  auto clip = audioDic.find(clipName);
+  if (clip == audioDic.end() || !clip->second) return;
+  clip->second = nullptr;
+  audio().release(clipName);
 }
 
-AudioMgr::MAudioSource* AudioMgr::GetAS(const std::string& name, PlayType type, AudioType aType) {
+AudioMgr::MAudioSource* AudioMgr::GetAS(std::string_view name, PlayType type, AudioType aType) {
   MAudioSource* source = nullptr;
   if (type == PlayType::OnlyOne) {
     auto it = asDic.find(name);
@@ -86,9 +108,8 @@ AudioMgr::MAudioSource* AudioMgr::GetAS(const std::string& name, PlayType type, 
       break;
     }
   if (source) {
-    const std::string oldClip = source->clipName;
     unassign(*source);
-    if (oldClip != name) releaseIfUnused(oldClip);
+    if (source->clipName != name) releaseIfUnused(source->clipName);
   } else {
     auto made = std::make_unique<MAudioSource>();
     auto& as = gameObject().addComponent<engine::AudioSource>();
@@ -97,9 +118,9 @@ AudioMgr::MAudioSource* AudioMgr::GetAS(const std::string& name, PlayType type, 
     source = made.get();
     asList.push_back(std::move(made));
   }
-  source->clipName = name;
+  source->clipName.assign(name);
   source->aType = aType;
-  asDic[name].push_back(source);
+  entry(asDic, name).push_back(source);
   audioTypeDic[aType].push_back(source);
   if (engine::AudioSource* as = source->mAS.get()) as->setVolume(GetVoice(aType));
   return source;
@@ -114,7 +135,7 @@ void AudioMgr::SetVoice(AudioType type, float v) {
       if (s->IsPlay()) s->mAS->setVolume(v);
 }
 
-void AudioMgr::Stop(const std::string& name, float Fadeout) {
+void AudioMgr::Stop(std::string_view name, float Fadeout) {
   auto it = asDic.find(name);
   if (it == asDic.end()) return;
   for (MAudioSource* s : it->second) {
@@ -142,7 +163,7 @@ void AudioMgr::PlayBtnEffect(BtnAudioType type) {
   if (const char* clip = BtnClip(type)) Play(clip, false, PlayType::NoLimit, AudioType::effect);
 }
 
-const std::vector<AudioMgr::MAudioSource*>* AudioMgr::GetAllAS(const std::string& name) const {
+const std::vector<AudioMgr::MAudioSource*>* AudioMgr::GetAllAS(std::string_view name) const {
   auto it = asDic.find(name);
   return it == asDic.end() ? nullptr : &it->second;
 }
@@ -162,7 +183,8 @@ void AudioMgr::ClearNoUse() {
 }
 
 void AudioMgr::DestroyAll() {
-  for (auto& [name, clip] : audioDic) audio().release(name);
+  for (auto& [name, clip] : audioDic)
+    if (clip) audio().release(name);
   audioDic.clear();
   asDic.clear();
   audioTypeDic.clear();

@@ -2,10 +2,13 @@
 // Plays clips by asset path on a pool of sound sources kept on the manager's own object "AudioMgr".
 // A clip is loaded on its first play and kept while any source is assigned to it; a source is
 // reused once it is silent (first silent one in creation order), and the pool grows only while
-// every source is busy. Each volume group (music, effects) has one volume.
+// every source is busy. Each volume group (music, effects) has one volume. A clip played before
+// is found again by its path without building a string, so playing a sound allocates nothing
+// once every clip has played once.
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio.h"
@@ -41,9 +44,9 @@ class AudioMgr : public engine::Component {
   void SetCurrBackMusic(std::string name) { currBackMusic_ = std::move(name); }
 
   // A clip that cannot be loaded is logged on the audio channel and plays nothing.
-  void Play(const std::string& name, bool loop, PlayType type, AudioType aType);
+  void Play(std::string_view name, bool loop, PlayType type, AudioType aType);
   // Fades every playing source of the clip to silence over Fadeout seconds, then stops it.
-  void Stop(const std::string& name, float Fadeout);
+  void Stop(std::string_view name, float Fadeout);
   // The kind's sound once, as an effect that may overlap others.
   void PlayBtnEffect(BtnAudioType type);
   static const char* BtnClip(BtnAudioType type);  // null for an unknown kind
@@ -51,10 +54,10 @@ class AudioMgr : public engine::Component {
   void SetVoice(AudioType type, float v);
   float GetVoice(AudioType type);
 
-  std::shared_ptr<const engine::AudioClip> GetAC(const std::string& name);
-  MAudioSource* GetAS(const std::string& name, PlayType type, AudioType aType);
+  std::shared_ptr<const engine::AudioClip> GetAC(std::string_view name);
+  MAudioSource* GetAS(std::string_view name, PlayType type, AudioType aType);
   // The sources assigned to the clip, or null when it never played.
-  const std::vector<MAudioSource*>* GetAllAS(const std::string& name) const;
+  const std::vector<MAudioSource*>* GetAllAS(std::string_view name) const;
 
   // Forgets every silent source (its engine component stays) and releases clips left unassigned.
   void ClearNoUse();
@@ -63,20 +66,22 @@ class AudioMgr : public engine::Component {
 
   size_t SourceCount() const { return asList.size(); }
   MAudioSource* SourceAt(size_t index) const { return index < asList.size() ? asList[index].get() : nullptr; }
-  bool IsLoaded(const std::string& name) const { return audioDic.count(name) > 0; }
+  bool IsLoaded(std::string_view name) const;
 
  private:
   void unassign(MAudioSource& source);
-  void releaseIfUnused(const std::string& clipName);
+  void releaseIfUnused(std::string_view clipName);
   engine::Audio& audio() const;
 
   std::string currBackMusic_;
   std::map<AudioType, float> voiceDic;
-  std::map<std::string, std::vector<MAudioSource*>> asDic;
-  std::map<std::string, AudioType> name2Type;
+  // Entries of clips played once stay (with an empty list or a null clip) so that playing the
+  // clip again finds them rather than making them anew.
+  std::map<std::string, std::vector<MAudioSource*>, std::less<>> asDic;
+  std::map<std::string, AudioType, std::less<>> name2Type;
   std::map<AudioType, std::vector<MAudioSource*>> audioTypeDic;
   std::vector<std::unique_ptr<MAudioSource>> asList;
-  std::map<std::string, std::shared_ptr<const engine::AudioClip>> audioDic;
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> audioDic;  // null: released
   engine::Assets* assets_ = nullptr;
 };
 

@@ -268,8 +268,10 @@ void DaiTiMain::arrive() {
     if (s) s->CanADDToPaiDuiListAgain();
   DianTiJiao* car = DianTiJiao::Ins;
   if (tmpMyLouID >= 2 && car) {
-    auto riders = std::move(car->AllNpcList[tmpMyLouID]);
-    car->AllNpcList[tmpMyLouID].clear();
+    // The riders for this floor get off; the car's list and this floor's trade storage.
+    std::vector<engine::Ref<NPCgo_2D>>& riders = arriving_;
+    riders.clear();
+    std::swap(riders, car->AllNpcList[tmpMyLouID]);
     engine::GameObject* root = AllRoomMain::ins ? &AllRoomMain::ins->gameObject() : nullptr;
     for (auto& r : riders) {
       NPCgo_2D* p = r.get();

@@ -81,6 +81,8 @@ class NpcGetOutToShow : public engine::Component {
   // free and nothing waits, else it queues. The queue holds at most kTrainQueue records; a
   // record that finds it full (one nobody made room for) is dropped.
   void CanShowTrain(TrainGoShowData tmpCanGo);
+  // The same for a city's row, copied into storage the platform keeps from train to train.
+  void CanShowTrain(const ItemGKYangCHneg& city);
   static constexpr size_t kTrainQueue = 3;
   // A city train about to leave its city asks for a place in the queue: `leave` runs at once
   // when there is room, else when a train has left the platform; it returns false when its
@@ -88,6 +90,7 @@ class NpcGetOutToShow : public engine::Component {
   // place brings its record with trainComing, or gives the place back with trainNotComing.
   void whenTrainRoom(std::function<bool()> leave);
   void trainComing(TrainGoShowData record);
+  void trainComing(const ItemGKYangCHneg& city);
   void trainNotComing();
   size_t trainsWaitingInCities() const { return cityTrains_.size(); }
   // The train coming in, at the platform and leaving: one at a time, kept in atPlatform_ (the
@@ -129,6 +132,9 @@ class NpcGetOutToShow : public engine::Component {
   engine::RoutineRef burst1_, burst2_;
   long long trainSerial_ = 0;
   TrainGoShowData atPlatform_;
+  std::vector<TrainGoShowData> spareTrains_;  // records that left the queue, kept for their storage
+  TrainGoShowData& queueTrain();
+  void dropTrain(long long serial);
   size_t trainPlaces_ = 0;  // places in the queue held for trains on their way from a city
   std::deque<std::function<bool()>> cityTrains_;  // trains waiting in their cities for a place
   void letCityTrainsGo();

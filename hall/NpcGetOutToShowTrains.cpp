@@ -37,15 +37,36 @@ int trainCount(engine::World& w) {
 
 }  // namespace
 
-void NpcGetOutToShow::CanShowTrain(TrainGoShowData tmpCanGo) {
-  tmpCanGo.serial = ++trainSerial_;
+void NpcGetOutToShow::CanShowTrain(TrainGoShowData tmpCanGo) { CanShowTrain(tmpCanGo.tmpMeData); }
+
+void NpcGetOutToShow::CanShowTrain(const ItemGKYangCHneg& city) {
+  const long long serial = ++trainSerial_;
   if (trainGo.empty() && CANgOREE) {
-    GetTreeGOoUTnPC(tmpCanGo);
+    atPlatform_.tmpMeData = city;
+    atPlatform_.serial = serial;
+    GetTreeGOoUTnPC(atPlatform_);
   } else if (trainGo.size() + trainPlaces_ < kTrainQueue) {
-    trainGo.push_back(tmpCanGo);
+    TrainGoShowData& record = queueTrain();
+    record.tmpMeData = city;
+    record.serial = serial;
   } else {
-    engine::log::info("the platform's queue is full: the train from " + tmpCanGo.tmpMeData.CityName + " does not stop");
+    engine::log::info("the platform's queue is full: the train from " + city.CityName + " does not stop");
   }
+}
+
+TrainGoShowData& NpcGetOutToShow::queueTrain() {
+  if (spareTrains_.empty()) return trainGo.emplace_back();
+  trainGo.push_back(std::move(spareTrains_.back()));
+  spareTrains_.pop_back();
+  return trainGo.back();
+}
+
+void NpcGetOutToShow::dropTrain(long long serial) {
+  auto it = std::find_if(trainGo.begin(), trainGo.end(), [&](const TrainGoShowData& r) { return r.serial == serial; });
+  if (it == trainGo.end()) return;
+  // The record's storage moves to the spares before the queue closes up over its place.
+  spareTrains_.push_back(std::move(*it));
+  trainGo.erase(it);
 }
 
 void NpcGetOutToShow::whenTrainRoom(std::function<bool()> leave) {
@@ -53,9 +74,11 @@ void NpcGetOutToShow::whenTrainRoom(std::function<bool()> leave) {
   letCityTrainsGo();
 }
 
-void NpcGetOutToShow::trainComing(TrainGoShowData record) {
+void NpcGetOutToShow::trainComing(TrainGoShowData record) { trainComing(record.tmpMeData); }
+
+void NpcGetOutToShow::trainComing(const ItemGKYangCHneg& city) {
   if (trainPlaces_ > 0) --trainPlaces_;
-  CanShowTrain(std::move(record));
+  CanShowTrain(city);
 }
 
 void NpcGetOutToShow::trainNotComing() {
@@ -156,7 +179,7 @@ void NpcGetOutToShow::TrainLeave() {
         m->CANgOREE = true;
         ++m->trainsLeft;
         const long long serial = m->atPlatform_.serial;
-        std::erase_if(m->trainGo, [&](const TrainGoShowData& r) { return r.serial == serial; });
+        m->dropTrain(serial);
         if (!m->trainGo.empty()) {
           engine::log::info("GetTreeGOoUTnPC+++++++++");
           m->GetTreeGOoUTnPC(m->trainGo.front());

@@ -158,8 +158,8 @@ void ShopCounter::InGoBuy(NPCgo_2D& person) {
   float seconds = room->tmpMyData ? room->tmpMyData->tmpPeoData.Speed : 0.0f;
   if (fast) seconds /= 2;
   engine::Ref<ShopCounter> self(this);
-  std::vector<int> stock = tmpNumber;
-  service_ = timer(gameObject(), std::max(0.0f, seconds), [self, who, stock] {
+  serviceStock_.assign(tmpNumber.begin(), tmpNumber.end());
+  service_ = timer(gameObject(), std::max(0.0f, seconds), [self, who] {
     ShopCounter* c = self.get();
     ShopRoom* r = c ? c->tmpMyFather.get() : nullptr;
     if (!r) return;  // the counter left with the hall
@@ -171,6 +171,8 @@ void ShopCounter::InGoBuy(NPCgo_2D& person) {
     }
     // The list built when the service began: only a sale takes stock away, so the good drawn
     // still has a unit.
+    const std::vector<int>& stock = c->serviceStock_;
+    if (stock.empty()) return c->finish(who, 0, 0);
     int id = stock[c->world().random().range(0, static_cast<int>(stock.size()))];
     const ItemToTCWP* good = config::goodsById(hall::config().tmpShowTeChanWuPian, id);
     c->finish(who, tip + hall::specialtyPrice(good ? good->Price : 0), id);

@@ -124,6 +124,7 @@ class ShopCounter : public engine::Component {
  private:
   void finish(engine::Ref<NPCgo_2D> person, int pay, int goodsId);
   engine::TweenRef service_;
+  std::vector<int> serviceStock_;  // the goods in stock when the service began
 };
 
 // The room.

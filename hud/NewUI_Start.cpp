@@ -74,21 +74,20 @@ NpcGetOutToShow* passengers() {
 
 AudioMgr* audio() { return GameMain::Ins ? GameMain::Ins->AudioMgr.get() : nullptr; }
 
-// A copy of an icon for a fly-in: its rectangle, scale and picture.
-engine::GameObject& copyIcon(const engine::GameObject& icon, engine::GameObject& parent) {
-  engine::GameObject& copy = parent.world().createObject(icon.name(), &parent);
+// Dresses a fly-in copy as its icon: the icon's rectangle, scale, picture and place.
+void dressAs(engine::GameObject& copy, const engine::GameObject& icon) {
   copy.setLayer(icon.layer());
   auto& rect = engine::RectTransform::ensure(copy);
   if (const engine::RectTransform* from = engine::RectTransform::of(icon)) rect.setSizeDelta(from->sizeDelta());
   copy.transform().setLocalScale(icon.transform().localScale());
   if (const engine::Image* picture = icon.getComponent<engine::Image>()) {
-    auto& image = copy.addComponent<engine::Image>();
-    image.setSprite(picture->sprite());
-    image.setColor(picture->color());
-    image.setRaycastTarget(false);
+    auto* image = copy.getComponent<engine::Image>();
+    if (!image) image = &copy.addComponent<engine::Image>();
+    image->setSprite(picture->sprite());
+    image->setColor(picture->color());
+    image->setRaycastTarget(false);
   }
   copy.transform().setPosition(icon.transform().position());
-  return copy;
 }
 
 }  // namespace
@@ -381,7 +380,7 @@ void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& elemen
 
 void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
                       int amount, bool quiet, bool tickets, bool credit) {
-  engine::GameObject& copy = copyIcon(icon, gameObject());
+  engine::GameObject& copy = flyCopy(icon);
   if (interfacePoint)
     copy.transform().setPosition(from);
   else
@@ -394,10 +393,43 @@ void NewUI_Start::fly(engine::GameObject& icon, engine::GameObject* target, engi
       HuoAllData::ChangeChePiao(amount, quiet);
     else if (credit)
       HuoAllData::ChangeGard(amount, quiet);
-    if (engine::GameObject* o = flying.get()) o->world().destroy(o);
+    // A copy that landed waits for the next fly-in of its icon.
+    if (engine::GameObject* o = flying.get()) {
+      NewUI_Start* hud = o->parent() ? o->parent()->getComponent<NewUI_Start>() : nullptr;
+      if (hud)
+        hud->park(*o);
+      else
+        o->world().destroy(o);
+    }
   };
   // The icon belongs to the HUD; the payment must not be lost if the icon goes first.
   engine::tween::move(copy, to, kFlySeconds).onComplete(land);
+}
+
+engine::GameObject& NewUI_Start::flyCopy(const engine::GameObject& icon) {
+  engine::GameObject* copy = nullptr;
+  if (engine::GameObject* holder = parked_.get())
+    for (engine::GameObject* c : holder->children())
+      if (c->name() == icon.name()) {
+        copy = c;
+        break;
+      }
+  if (copy)
+    copy->setParent(&gameObject(), false);
+  else
+    copy = &world().createObject(icon.name(), &gameObject());
+  dressAs(*copy, icon);
+  return *copy;
+}
+
+void NewUI_Start::park(engine::GameObject& copy) {
+  engine::GameObject* holder = parked_.get();
+  if (!holder) {
+    holder = &world().createObject("FlyIcons", &gameObject());
+    holder->setActive(false);
+    parked_ = engine::ObjectRef(holder);
+  }
+  copy.setParent(holder, false);
 }
 
 void NewUI_Start::CanFlow(engine::Vec3 tmpMe, int tmpQ, int tmpQSSS, bool CANgoShwoNumber) {

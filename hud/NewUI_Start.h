@@ -132,9 +132,14 @@ class NewUI_Start : public UImain {
   // hall credits its own coins, so their icons only fly).
   void fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
            int amount, bool quiet, bool tickets, bool credit);
+  // A copy of the icon to fly, the last child of the HUD: one that landed before when there is
+  // one (they wait, inactive, under "FlyIcons"), else a new one.
+  engine::GameObject& flyCopy(const engine::GameObject& icon);
+  void park(engine::GameObject& copy);
 
   NewUI_QianDao* signInPopup() const;
 
   Subscriptions facts_;
+  engine::ObjectRef parked_;  // the inactive holder of the copies that landed
   std::optional<hud::Redraw> signInDay_;  // the day test again and the sign-in dot
 };

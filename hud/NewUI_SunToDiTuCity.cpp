@@ -1,6 +1,8 @@
 #include "hud/NewUI_SunToDiTuCity.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include <fmt/core.h>
@@ -169,8 +171,14 @@ void NewUI_SunToDiTuCity::ButtonShowMySun() {
 void NewUI_SunToDiTuCity::legTo(engine::Vec3 to, void (NewUI_SunToDiTuCity::*next)()) {
   const float seconds = static_cast<float>(legSeconds(tmpMeData));
   engine::Ref<NewUI_SunToDiTuCity> self(this);
-  auto then = [self, next] {
-    if (NewUI_SunToDiTuCity* me = self.get()) (me->*next)();
+  // The step after the leg goes by its place in the loop, which keeps the callback small enough
+  // to be held without the heap.
+  static constexpr void (NewUI_SunToDiTuCity::*kSteps[])() = {
+      &NewUI_SunToDiTuCity::outToTwo, &NewUI_SunToDiTuCity::outToThree, &NewUI_SunToDiTuCity::stay,
+      &NewUI_SunToDiTuCity::backToOne, &NewUI_SunToDiTuCity::backToEnd, &NewUI_SunToDiTuCity::deliver};
+  const auto step = static_cast<uint8_t>(std::find(std::begin(kSteps), std::end(kSteps), next) - std::begin(kSteps));
+  auto then = [self, step] {
+    if (NewUI_SunToDiTuCity* me = self.get(); me && step < std::size(kSteps)) (me->*kSteps[step])();
   };
   // Without a train on the map the trips still take their time and deliver.
   if (engine::GameObject* train = ToMeTrain.get())
@@ -249,10 +257,8 @@ void NewUI_SunToDiTuCity::deliver() {
   HuoAllData::ChangeWood(tmpMeData.WoodNumber, false);
   NpcGetOutToShow* passengers = hall::manager();
   if (passengers && NewUI_Start::Ins) {
-    TrainGoShowData record;
-    record.tmpMeData = tmpMeData;
-    if (placeHeld_) passengers->trainComing(std::move(record));
-    else passengers->CanShowTrain(std::move(record));
+    if (placeHeld_) passengers->trainComing(tmpMeData);
+    else passengers->CanShowTrain(tmpMeData);
   } else if (passengers && placeHeld_) {
     passengers->trainNotComing();
   }

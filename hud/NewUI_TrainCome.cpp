@@ -59,15 +59,13 @@ void NewUI_TrainCome::CnaShowMe(const ItemGKYangCHneg& city) {
   const auto& goods = hall::config().tmpShowTeChanWuPian.dataArray;
   for (size_t i = 0; i < 3; ++i) {
     setText(*counts[i], i < city.number.size() ? std::to_string(city.number[i]) : "");
-    std::string name;
-    std::string sprite;
+    const ItemToTCWP* good = nullptr;  // the last row of the good's id, as the table has it
     if (i < city.SpecialtyID.size())
       for (const ItemToTCWP& row : goods)
-        if (row.ID == city.SpecialtyID[i]) {
-          name = row.Name;
-          sprite = row.tmpMeImage;
-        }
-    setText(*names[i], name);
+        if (row.ID == city.SpecialtyID[i]) good = &row;
+    static const std::string kNone;
+    setText(*names[i], good ? good->Name : kNone);
+    const std::string& sprite = good ? good->tmpMeImage : kNone;
     if (engine::Image* picture = pictures[i]->get()) {
       picture->setSprite(sprite);
       picture->gameObject().setActive(!sprite.empty());

@@ -392,7 +392,15 @@ void Look::setLook(std::string name) {
 }
 
 void Look::setLabel(std::string label) {
-  overrides_["label"] = std::move(label);
+  nlohmann::json& held = overrides_["label"];
+  if (held.is_string()) {
+    // The same label changes nothing; another is copied into the string already held.
+    auto& text = held.get_ref<std::string&>();
+    if (text == label) return;
+    text.assign(label);
+  } else {
+    held = std::move(label);
+  }
   resolved_ = false;
 }
 

@@ -9,6 +9,7 @@
 //
 // The fill amount is held in [0, 1]. An image with no sprite draws its colour.
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.h"
 
@@ -20,7 +21,10 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 class Image : public Graphic {
  public:
   const std::string& sprite() const { return sprite_; }
-  void setSprite(std::string name) { sprite_ = std::move(name); }
+  // Copied into the name already held (its storage reused); the same name changes nothing.
+  void setSprite(std::string_view name) {
+    if (sprite_ != name) sprite_.assign(name);
+  }
   ImageType type() const { return type_; }
   void setType(ImageType t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }

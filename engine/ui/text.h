@@ -8,6 +8,7 @@
 // are cut at its sides; "Overflow": one line per paragraph, running past the sides),
 // "verticalOverflow" ("Truncate": cut at the top and bottom; "Overflow": drawn past them).
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.h"
 
@@ -20,7 +21,10 @@ enum class VerticalWrapMode { Truncate, Overflow };
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // Copied into the text already held (its storage reused); the same text changes nothing.
+  void setText(std::string_view text) {
+    if (text_ != text) text_.assign(text);
+  }
   int fontSize() const { return fontSize_; }
   void setFontSize(int size) { fontSize_ = size; }
   TextAnchor alignment() const { return alignment_; }

@@ -392,6 +392,49 @@ TEST_F(SoundAndSkeletons, ASkeletalClipCompletesAtItsEndAndALoopAtEveryLoop) {
   }
 }
 
+// A skeleton with nothing left to report leaves the late step; its held clip's time counts on
+// (standing still while it is disabled, at a new scale once one is set), and a clip set, queued
+// or looping brings it back on time.
+TEST_F(SoundAndSkeletons, AFinishedClipLeavesTheFrameWithItsTimeCountingOn) {
+  constexpr double kFrame = 1.0 / 60;
+  SkeletonAnimation& door = skeleton("Door");
+  world.step();
+  EXPECT_TRUE(door.idle()) << "no clip to play";
+  int completes = 0;
+  auto open = door.setAnimation(0, "open", false).onComplete([&](TrackEntry) { ++completes; });
+  EXPECT_FALSE(door.idle());
+  steps(world, 59);
+  EXPECT_FALSE(door.idle());
+  world.step();
+  EXPECT_EQ(completes, 1);
+  EXPECT_TRUE(door.idle()) << "the open door holds its pose";
+  steps(world, 30);
+  EXPECT_NEAR(open.trackTime(), 90 * kFrame, 1e-5);
+  door.setEnabled(false);
+  steps(world, 10);
+  door.setEnabled(true);
+  steps(world, 10);
+  EXPECT_NEAR(open.trackTime(), 100 * kFrame, 1e-5);
+  open.setTimeScale(2);
+  steps(world, 6);
+  EXPECT_NEAR(open.trackTime(), 112 * kFrame, 1e-5);
+  EXPECT_EQ(completes, 1);
+
+  const int64_t from = world.frame();
+  int64_t closed = -1, reopened = -1;
+  door.setAnimation(0, "close", false).onComplete([&](TrackEntry) { closed = world.frame(); });
+  door.addAnimation(0, "open", false).onComplete([&](TrackEntry) { reopened = world.frame(); });
+  steps(world, 120);
+  EXPECT_EQ(closed, from + 30);
+  EXPECT_EQ(reopened, from + 90);
+  EXPECT_TRUE(door.idle());
+  std::vector<int64_t> loops;
+  door.setAnimation(1, "close", true).onComplete([&](TrackEntry) { loops.push_back(world.frame() - from); });
+  steps(world, 60);
+  EXPECT_EQ(loops, (std::vector<int64_t>{150, 180}));
+  EXPECT_FALSE(door.idle()) << "a loop reports at every end";
+}
+
 TEST_F(SoundAndSkeletons, SoundAndClipsStartedDuringAFrameCountFromTheNext) {
   SkeletonAnimation& door = skeleton("Door");
   AudioSource& whistle = source("Audio/Whistle");

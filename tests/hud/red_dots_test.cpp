@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/skeleton.h"
 #include "engine/ui/rect_transform.h"
 #include "hud/NewUI_XiaoTouBloud.h"
 #include "hud/Redraws.h"
@@ -116,9 +117,17 @@ TEST(RedDots, IdleHudPartsDoNotStepUntilTheirEvent) {
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(c->enabled()) << c->gameObject().name();
   }
-  const size_t stepping = game.world->steppingCount();
+  // A skeleton steps only while a clip plays (the hall's doors open and close meanwhile): what
+  // is counted is every stepper beside those.
+  auto steppingBesideClips = [&] {
+    size_t playing = 0;
+    for (const auto* s : game.world->findObjectsOfType<engine::SkeletonAnimation>())
+      if (s->enabled() && !s->idle()) ++playing;
+    return game.world->steppingCount() - playing;
+  };
+  const size_t stepping = steppingBesideClips();
   game.runSeconds(2);
-  EXPECT_EQ(game.world->steppingCount(), stepping);
+  EXPECT_EQ(steppingBesideClips(), stepping);
 
   // Held, the speed-up button drains its bar; let go short of full, it steps again to recharge.
   engine::Input& in = game.world->input();

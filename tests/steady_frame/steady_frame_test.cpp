@@ -37,7 +37,7 @@ std::atomic<long> g_allocations{0};
 std::atomic<long> g_mallocs{0};
 bool g_hooked = false;  // the sanitizer's malloc hook is in
 // Where the first allocations came from, one stack a site, for the failure message.
-constexpr int kSites = 12, kDepth = 40;
+constexpr int kSites = 24, kDepth = 40;
 struct Site {
   void* stack[kDepth];
   int depth = 0;
