@@ -75,7 +75,7 @@ AudioMgr* audio() { return GameMain::Ins ? GameMain::Ins->AudioMgr.get() : nullp
 
 // A copy of an icon for a fly-in: its rectangle, scale and picture.
 engine::GameObject& copyIcon(const engine::GameObject& icon, engine::GameObject& parent) {
-  engine::GameObject& copy = parent.world().createObject(icon.name(), &parent);
+  engine::GameObject& copy = parent.world().createObjectNamed(icon.name(), &parent);
   copy.setLayer(icon.layer());
   auto& rect = engine::RectTransform::ensure(copy);
   if (const engine::RectTransform* from = engine::RectTransform::of(icon)) rect.setSizeDelta(from->sizeDelta());
