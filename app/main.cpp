@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "station: %s; not starting\n", lockProblem.c_str());
     return 1;
   }
-  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile);
+  auto prefs = opt.screen ? engine::PrefsStore::openInMemory() : engine::PrefsStore::open(saveFile, {.exclusive = true});
   if (!prefs) {
     std::fprintf(stderr, "station: cannot open the save data %s (see the error above); nothing was changed\n",
                  saveFile.string().c_str());
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Eight seconds keep an hour in the window near 3 MB of writes while a kill loses little income.
+  // Eight seconds keep an hour in the window near 2.5 MB of disk writes while a kill loses little income.
   prefs->setRoutineInterval(opt.saveEvery.value_or(8));
 
   // The desktop publisher SDK keeps its settings (sdk.json) and analytics log in the data folder.

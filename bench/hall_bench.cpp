@@ -13,6 +13,9 @@
 // A day of the hall left alone is unattended_bench.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -146,16 +149,18 @@ struct WholeGame {
   static NpcGetOutToShow* people() { return AllRoomMain::ins ? AllRoomMain::ins->tmpMeShowNPC.get() : nullptr; }
 };
 
-// Bytes this process has handed to write() so far (the save's file and its log; nothing else
-// writes while a benchmark runs).
-double bytesWritten() {
+// A line of /proc/self/io: "wchar" counts the bytes this process has handed to write() so far
+// (the save's file and its log; nothing else writes while a benchmark runs), "write_bytes" the
+// bytes of file pages it has dirtied, as the kernel counts what goes to the disk.
+double ioCount(const char* what) {
   std::ifstream io("/proc/self/io");
   std::string name;
   double value = 0;
   while (io >> name >> value)
-    if (name == "wchar:") return value;
+    if (name == what) return value;
   return 0;
 }
+double bytesWritten() { return ioCount("wchar:"); }
 
 void BM_GameSceneSimulatedHour(benchmark::State& state) {
   WholeGame game;
@@ -175,6 +180,49 @@ void BM_GameSceneSimulatedHour(benchmark::State& state) {
   state.counters["x_realtime"] = benchmark::Counter(3600.0 * hours, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameSceneSimulatedHour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An hour of play in the window, as the disk sees it: the same game, with the save's routine
+// commits falling every 8 seconds of play as they do in the window (where a simulated second is a
+// wall second) instead of every 8 seconds of this run's wall time. Counts the commits, the bytes
+// each hands to the save's files and the bytes of file pages the kernel counts as written. With
+// the argument 1 the save's files are written out to the disk after every commit, as a busy
+// machine (or a phone) does well within the 8 seconds: each commit's pages then count afresh,
+// where an idle machine lets a page written by several commits count once.
+void BM_WindowHourOfWrites(benchmark::State& state) {
+  const bool writtenOut = state.range(0) != 0;
+  WholeGame game;
+  engine::World* world = game.world;
+  game.store->setRoutineInterval(8);  // as the station program sets it
+  game.store->setClock([world] { return world->time(); });
+  game.store->commit();
+  const std::string save = game.store->file().string();
+  auto writeOut = [&save] {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      const int fd = ::open((save + suffix).c_str(), O_RDWR);
+      if (fd < 0) continue;
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+  };
+  writeOut();
+  const int64_t commits0 = game.store->commits();
+  const double handed0 = ioCount("wchar:"), dirtied0 = ioCount("write_bytes:");
+  const auto frames = static_cast<int64_t>(3600 / world->clock().fixedStep + 0.5);
+  for (auto _ : state) {
+    for (int64_t f = 0; f < frames; ++f) {
+      const int64_t before = game.store->commits();
+      world->step();
+      if (writtenOut && game.store->commits() != before) writeOut();
+    }
+  }
+  const double hours = static_cast<double>(state.iterations());
+  const double commits = static_cast<double>(game.store->commits() - commits0);
+  state.counters["commits_per_hour"] = commits / hours;
+  state.counters["bytes_per_commit"] = commits > 0 ? (ioCount("wchar:") - handed0) / commits : 0;
+  state.counters["disk_bytes_per_commit"] = commits > 0 ? (ioCount("write_bytes:") - dirtied0) / commits : 0;
+  state.counters["disk_MB_per_hour"] = (ioCount("write_bytes:") - dirtied0) / hours / 1e6;
+}
+BENCHMARK(BM_WindowHourOfWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor under the hour above: the same number of calls, walkers and lerps a frame of the
 // scene makes (measured on it), in a tight loop over plain arrays, for the same 216,000 frames.
@@ -217,7 +265,7 @@ FloorSizes measureScene() {
         if (p) last.emplace_back(p, p->transform().position());
     w.step();
     calls += static_cast<double>(w.steppingCount());
-    lerps += static_cast<double>(w.tweens().activeCount());
+    lerps += static_cast<double>(w.tweens().playingCount());  // the waiting ones cost nothing
     for (auto& [p, was] : last)
       if (p && p->transform().position() != was) walkers += 1;
   }

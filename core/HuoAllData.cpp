@@ -218,6 +218,9 @@ void fragmentsChanged() {
 void drawsChanged() {
   if (SaveDataFacts* f = facts()) f->drawsChanged.publish();
 }
+void signInTimeChanged() {
+  if (SaveDataFacts* f = facts()) f->signInTimeChanged.publish();
+}
 
 // The composition root of the current world; none for a save opened on its own (no panel opens).
 GameMain* root() {
@@ -427,6 +430,7 @@ void writeFirstRunDefaults() {
   writeInt(key(kLaunch), 0);
   const std::string now = localNowText();
   writeString(key(kSignInTime), now);
+  signInTimeChanged();
   writeString(key(kTaskResetTime), now);
   HuoAllData::AllStartRenWuNumber();
   HuoAllData::StartChouJiangNumber();
@@ -808,7 +812,10 @@ void HuoAllData::ChangeQDLevel() {
 int HuoAllData::ShowQDData(int ID) { return readInt(indexed(kSignInDay, ID), -1); }
 void HuoAllData::ChangeQDData(int ID, int tmpQ) { writeInt(indexed(kSignInDay, ID), tmpQ); }
 std::optional<std::string> HuoAllData::ShowDisTime() { return storedString(key(kSignInTime)); }
-void HuoAllData::AddDisTime(const std::string& Distime) { writeString(key(kSignInTime), Distime); }
+void HuoAllData::AddDisTime(const std::string& Distime) {
+  writeString(key(kSignInTime), Distime);
+  signInTimeChanged();
+}
 int HuoAllData::ShowChouJiangNumber() { return readInt(key(kSpins), 0, kSpinsToday); }
 void HuoAllData::ChangeChouJiangNumber() {
   addTo(key(kSpins), -1);

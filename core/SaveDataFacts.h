@@ -61,4 +61,6 @@ struct SaveDataFacts {
   Fact<> fragmentsChanged;
   // The lottery's free draws left today changed (a draw spent, the daily reset).
   Fact<> drawsChanged;
+  // The time of the last sign-in was saved.
+  Fact<> signInTimeChanged;
 };

@@ -19,7 +19,7 @@ namespace {
 std::atomic<uint64_t> g_nextCollider{1};
 }
 
-Collider::Collider() : sequence_(g_nextCollider++) {}
+Collider::Collider() : sequence_(g_nextCollider++) { collider_ = true; }
 
 void Collider::onEnable() {
   if (!counted_) {

@@ -145,6 +145,8 @@ class Component {
   friend class World;
   friend class GameObject;
   friend class TemplateInstantiator;
+  friend class Collider;
+  friend class Physics;
   GameObject* owner_ = nullptr;
   World* world_ = nullptr;  // the owner's, read by nearly every step
   const ComponentKind* kind_ = nullptr;
@@ -160,6 +162,7 @@ class Component {
   bool enabledNotified_ = false;  // onEnable ran without a matching onDisable
   bool destroying_ = false;
   bool freeing_ = false;
+  bool collider_ = false;  // a Collider: the physics finds an object's colliders without a lookup
 };
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <vector>
+
 namespace engine {
 
 bool Input::anyKeyDown() const {
@@ -11,20 +13,20 @@ bool Input::anyKeyDown() const {
 }
 
 void Input::beginFrame() {
-  prev_ = cur_;
-  cur_ = next_;
+  // Most frames nothing was pressed or released: the sets are then left as they are.
+  auto same = [](const Buttons& a, const Buttons& b) { return a.mouse == b.mouse && a.keys == b.keys; };
+  if (!same(prev_, cur_)) prev_ = cur_;
+  if (!same(cur_, next_)) cur_ = next_;
   scrollNow_ = scrollNext_;
   scrollNext_ = {};
   touchesNow_ = touchesNext_;
   // A touch that ended is gone next frame; one that began is stationary until moved again.
-  std::vector<Touch> carried;
-  for (Touch t : touchesNext_) {
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+  std::erase_if(touchesNext_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : touchesNext_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
-    carried.push_back(t);
   }
-  touchesNext_ = carried;
 }
 
 }  // namespace engine

@@ -124,7 +124,7 @@ void Physics::touch(Collider& c, uint8_t why) {
 
 void Physics::objectChanged(GameObject& object, uint8_t why) {
   for (const auto& comp : object.components())
-    if (auto* c = componentAs<Collider>(comp.get())) touch(*c, why);
+    if (comp->collider_) touch(static_cast<Collider&>(*comp), why);
 }
 
 void Physics::forget(Collider& c) {

@@ -43,6 +43,13 @@ constexpr const char* kCreateTable = R"(CREATE TABLE prefs(
   svalue TEXT
 ) WITHOUT ROWID)";
 
+// The page size of new files (see attach()).
+constexpr int kPageSize = 1024;
+
+void setNewPageSize(sqlite3* db) {
+  sqlite3_exec(db, fmt::format("PRAGMA page_size = {}", kPageSize).c_str(), nullptr, nullptr, nullptr);
+}
+
 struct Finalize {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -341,6 +348,40 @@ Salvage salvage(const fs::path& copy, const std::string& vfs) {
   return out;
 }
 
+// The first column of the first row a statement gives; empty when it gives none.
+std::string firstText(sqlite3* db, const char* sql) {
+  StatementPtr s;
+  if (prepare(db, sql, s) != SQLITE_OK || sqlite3_step(s.get()) != SQLITE_ROW) return {};
+  return columnText(s.get(), 0);
+}
+
+// A save made with the 4 KiB pages of earlier versions is rewritten once with the small ones.
+// VACUUM rewrites it under a rollback journal, so a launch cut short in the middle leaves the save
+// as it was (and the next launch converts it again); a conversion that fails is logged and the
+// save goes on in its old pages. Only for a store the process holds alone: leaving the log and
+// coming back to it needs the file to itself.
+void shrinkPages(sqlite3* db, const std::string& name) {
+  const std::string pageSize = firstText(db, "PRAGMA page_size");
+  if (pageSize.empty() || std::stoi(pageSize) <= kPageSize) return;
+  std::string failure;
+  auto run = [&](const char* sql) {
+    if (!failure.empty()) return false;
+    if (int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+      failure = fmt::format("{}: {}", sql, describe(db, rc));
+    return failure.empty();
+  };
+  if (firstText(db, "PRAGMA journal_mode = DELETE") != "delete") failure = "cannot leave write-ahead logging";
+  run("PRAGMA synchronous = FULL");
+  if (failure.empty()) setNewPageSize(db);
+  run("VACUUM");
+  sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+  if (failure.empty())
+    log::info(fmt::format("prefs store {}: rewritten in pages of {} bytes (from {})", name, kPageSize, pageSize));
+  else
+    log::warning(fmt::format("prefs store {}: kept in its pages of {} bytes, as the rewrite failed ({})", name,
+                             pageSize, failure));
+}
+
 }  // namespace
 
 struct PrefsStore::Statements {
@@ -386,7 +427,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->file_ = file;
     bool damaged = false;
-    std::string failure = store->attach(false, damaged, options.vfs);
+    std::string failure = store->attach(false, damaged, options);
     if (failure.empty()) {
       if (recovered) {
         for (auto& [key, value] : kept.rows) {
@@ -434,6 +475,8 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file, const OpenOpt
   return nullptr;
 }
 
+std::unique_ptr<PrefsStore> PrefsStore::open(const fs::path& file) { return open(file, OpenOptions{}); }
+
 std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   std::unique_ptr<PrefsStore> store(new PrefsStore);
   bool damaged = false;
@@ -445,7 +488,7 @@ std::unique_ptr<PrefsStore> PrefsStore::openInMemory() {
   return store;
 }
 
-std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& vfs) {
+std::string PrefsStore::attach(bool inMemory, bool& damaged, const OpenOptions& options) {
   damaged = false;
   auto fail = [&](int rc, const char* what) {
     damaged = !inMemory && isDamage(rc);
@@ -454,9 +497,12 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
   };
   const std::string name = inMemory ? ":memory:" : file_.string();
   int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           vfs.empty() ? nullptr : vfs.c_str());
+                           options.vfs.empty() ? nullptr : options.vfs.c_str());
   if (rc != SQLITE_OK) return fail(rc, "cannot open the file");
   sqlite3_extended_result_codes(db_, 1);
+  // Before the first read: only then does the log's index stay in this process's memory.
+  if (options.exclusive && !inMemory)
+    sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
   // Until the file has passed its checks, closing must not fold its log back into it: a damaged
   // file is moved aside exactly as it was found.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -485,6 +531,12 @@ std::string PrefsStore::attach(bool inMemory, bool& damaged, const std::string& 
     return "not a prefs store: " + problem;
   }
 
+  // A new file gets small pages (fixed by its first write, which the switch to WAL makes): a
+  // commit appends to the log one page for each page of rows it changed, so a routine commit of a
+  // few numbers writes about 2.5 KiB, where 4 KiB pages wrote twice 4 KiB (and each frame of the
+  // log, a page and its header, straddled two of the disk's pages).
+  if (!inMemory && !hasTable) setNewPageSize(db_);
+  if (options.exclusive && hasTable) shrinkPages(db_, name);
   if (!inMemory) {
     StatementPtr mode;
     rc = prepare(db_, "PRAGMA journal_mode = WAL", mode);

@@ -28,6 +28,11 @@ class PrefsStore {
 
   struct OpenOptions {
     std::string vfs;  // an SQLite storage layer by name; empty for the default (tests swap it)
+    // The file is this process's alone from open to close (the program holds its folder's lock):
+    // no other connection may read or write it meanwhile. The log's index then lives in this
+    // process's memory instead of a shared "-shm" file beside the store, so a commit dirties only
+    // the pages of the log it appends to.
+    bool exclusive = false;
   };
   // What was carried over from a damaged file when the store was opened.
   struct Recovery {
@@ -43,7 +48,8 @@ class PrefsStore {
   // file that cannot be opened for any other reason
   // (no permission, busy, a folder it cannot write in) is left exactly as it is: null, with a log
   // line naming the file and why.
-  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, const OpenOptions& options = {});
+  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file, const OpenOptions& options);
+  static std::unique_ptr<PrefsStore> open(const std::filesystem::path& file);
   // The same code on an in-memory database, for tests.
   static std::unique_ptr<PrefsStore> openInMemory();
   ~PrefsStore();
@@ -130,7 +136,7 @@ class PrefsStore {
   PrefsStore();
   // Connects db_ to an open database: checks it, creates the table, loads every row. Returns an
   // empty string on success, else why it failed; `damaged` tells a bad file from a passing fault.
-  std::string attach(bool inMemory, bool& damaged, const std::string& vfs);
+  std::string attach(bool inMemory, bool& damaged, const OpenOptions& options);
   std::string load();          // empty on success, else why
   std::string writePending();  // empty on success, else why
   void recordChange();         // marks the change just made as routine or not

@@ -1,6 +1,7 @@
 #include "engine/internal/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/log.h"
 #include "engine/method_registry.h"
@@ -82,18 +83,33 @@ void Scheduler::resume(Entry& e) {
     e.stopped = true;
   }
   if (e.handle.done()) e.stopped = true;
-  if (!e.stopped && e.handle.promise().kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
+  if (e.stopped)
+    sweepDue_ = true;
+  else
+    noteWait(e);
+}
+
+void Scheduler::noteWait(const Entry& e) {
+  const auto& p = e.handle.promise();
+  switch (p.kind) {
+    case WaitKind::Seconds: nextWake_ = std::min(nextWake_, p.wakeAt); break;
+    case WaitKind::EndOfFrame: endOfFrameWaits_ = true; break;
+    case WaitKind::NextFrame:
+    case WaitKind::RealSeconds:
+    case WaitKind::Until: polledWaits_ = true; break;
+    case WaitKind::None: break;
+  }
 }
 
 void Scheduler::stop(RoutineRef ref) {
   for (auto& e : routines_)
-    if (e->id == ref.id) e->stopped = true;
+    if (e->id == ref.id) e->stopped = sweepDue_ = true;
   sweep();
 }
 
 void Scheduler::stopAll(const Component& owner) {
   for (auto& e : routines_)
-    if (e->owner.id() == owner.id()) e->stopped = true;
+    if (e->owner.id() == owner.id()) e->stopped = sweepDue_ = true;
   sweep();
 }
 
@@ -105,6 +121,8 @@ bool Scheduler::isRunning(RoutineRef ref) const {
 
 void Scheduler::sweep() {
   if (resuming_ > 0) return;  // never free a frame that is on the stack; swept after the resume
+  if (!sweepDue_) return;
+  sweepDue_ = false;
   auto it = std::remove_if(routines_.begin(), routines_.end(), [](std::unique_ptr<Entry>& e) {
     if (!e->stopped && e->owner) return false;
     if (e->running) return false;
@@ -115,8 +133,11 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::dropDead() {
+  // Handles read as gone from the destroy on, and nothing else ends an owner.
+  if (world_.destroyVersion() == droppedAt_) return;
+  droppedAt_ = world_.destroyVersion();
   for (auto& e : routines_)
-    if (!e->owner) e->stopped = true;
+    if (!e->owner) e->stopped = sweepDue_ = true;
   sweep();
   for (auto& i : invokes_)
     if (!i.owner) i.cancelled = true;
@@ -124,14 +145,26 @@ void Scheduler::dropDead() {
 }
 
 void Scheduler::resumeWhere(bool endOfFrame) {
+  if (!endOfFrame) {
+    // Nothing is due: no wait is polled and the earliest timed one is still ahead. (A routine of
+    // a gone owner is dropped with the frame's destroys all the same.)
+    if (!polledWaits_ && gameTime() + 1e-9 < nextWake_) return;
+    // Worked out again below, from every routine left waiting.
+    polledWaits_ = false;
+    nextWake_ = std::numeric_limits<double>::infinity();
+  }
   const int64_t now = frame();
   const size_t count = routines_.size();  // routines started during this pass wait for the next
   for (size_t i = 0; i < count && i < routines_.size(); ++i) {
     Entry* e = routines_[i].get();
-    if (e->stopped || e->running) continue;
+    if (e->stopped) continue;
+    if (e->running) {
+      if (!endOfFrame) polledWaits_ = true;  // waits again once it is back from its resume
+      continue;
+    }
     Component* owner = e->owner.get();
     if (!owner) {
-      e->stopped = true;
+      e->stopped = sweepDue_ = true;
       continue;
     }
     auto& p = e->handle.promise();
@@ -144,7 +177,10 @@ void Scheduler::resumeWhere(bool endOfFrame) {
       case WaitKind::EndOfFrame: ready = endOfFrame; break;
       case WaitKind::None: break;
     }
-    if (ready) resume(*e);
+    if (ready)
+      resume(*e);
+    else if (!endOfFrame)
+      noteWait(*e);
   }
   sweep();
 }

@@ -334,27 +334,26 @@ void SkeletonAnimation::advanceEntry(const EntryPtr& entry, double dt) {
   for (int i = 0; i < completions; ++i) events_.push_back({EventKind::Complete, entry});
 }
 
-void SkeletonAnimation::advance(Track& track, double dt) {
-  EntryPtr cur = track.current;
-  if (!cur || cur->setFrame == world().frame()) return;
+void SkeletonAnimation::advance(Track& track, double dt, int64_t frame) {
+  if (!track.current || track.current->setFrame == frame) return;
   double step = dt;
   while (true) {
-    if (cur->delay > 0) {
-      cur->delay -= step;
-      if (cur->delay > kSlack) return;
-      step = std::max(0.0, -cur->delay);
-      cur->delay = 0;
+    detail::TrackEntryData& cur = *track.current;
+    if (cur.delay > 0) {
+      cur.delay -= step;
+      if (cur.delay > kSlack) return;
+      step = std::max(0.0, -cur.delay);
+      cur.delay = 0;
     }
-    advanceEntry(cur, step * cur->timeScale);
+    advanceEntry(track.current, step * cur.timeScale);
     if (track.queue.empty()) return;
-    EntryPtr next = track.queue.front();
-    if (cur->time + kSlack < next->startAt) return;
+    if (cur.time + kSlack < track.queue.front()->startAt) return;
+    EntryPtr next = std::move(track.queue.front());
     // Whatever the old entry played past the hand-over belongs to the new one.
-    const double over = cur->timeScale > 0 ? std::max(0.0, cur->time - next->startAt) / cur->timeScale : 0.0;
+    const double over = cur.timeScale > 0 ? std::max(0.0, cur.time - next->startAt) / cur.timeScale : 0.0;
     track.queue.erase(track.queue.begin());
-    endEntry(cur);
-    track.current = next;
-    cur = next;
+    endEntry(track.current);  // the event keeps the entry
+    track.current = std::move(next);
     step = over;
   }
 }
@@ -391,9 +390,10 @@ void SkeletonAnimation::awake() {
 
 void SkeletonAnimation::lateUpdate() {
   const double dt = static_cast<double>(world().deltaTime()) * timeScale_;
+  const int64_t frame = world().frame();
   // Callbacks run after every track has moved, so none of them sees a half-stepped skeleton.
-  for (auto& t : tracks_) advance(t, dt);
-  drain();
+  for (auto& t : tracks_) advance(t, dt, frame);
+  if (!events_.empty()) drain();
 }
 
 void SkeletonAnimation::readFields(const TemplateFields& f) {

@@ -153,7 +153,7 @@ class SkeletonAnimation : public Component {
   const SkeletonClips* clips() const;
   EntryPtr makeEntry(int track, std::string_view clip, bool loop);
   Track* trackAt(int track, bool create);
-  void advance(Track& track, double dt);
+  void advance(Track& track, double dt, int64_t frame);
   void advanceEntry(const EntryPtr& entry, double dt);
   void endEntry(const EntryPtr& e);
   void drain();

@@ -20,10 +20,18 @@ void Transform::refresh() const {
     worldScale_ = localScale_;
   } else {
     if (p->stale_) p->refresh();
-    worldPosition_ = p->worldPosition_ + p->worldRotation_ * scale(p->worldScale_, localPosition_);
-    worldRotation_ = p->worldRotation_ * localRotation_;
-    worldScale_ = scale(p->worldScale_, localScale_);
+    if (p->plain_) {
+      // The same values the turn and scale by one give, without the arithmetic.
+      worldPosition_ = p->worldPosition_ + localPosition_;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    } else {
+      worldPosition_ = p->worldPosition_ + p->worldRotation_ * scale(p->worldScale_, localPosition_);
+      worldRotation_ = p->worldRotation_ * localRotation_;
+      worldScale_ = scale(p->worldScale_, localScale_);
+    }
   }
+  plain_ = worldRotation_ == Quat::identity() && worldScale_ == Vec3::one();
   stale_ = false;
 }
 
@@ -32,13 +40,13 @@ void Transform::setRotation(Quat world) {
   setRotationValue((p ? p->rotation().inverse() * world : world).normalized());
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+Vec3 Transform::turnedPoint(Vec3 local) const {
+  return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 v = rotation().inverse() * (world - position());
+Vec3 Transform::turnedLocalPoint(Vec3 world) const {
+  Vec3 s = worldScale_;
+  Vec3 v = worldRotation_.inverse() * (world - worldPosition_);
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }

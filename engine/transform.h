@@ -61,8 +61,16 @@ class Transform {
     return version_;
   }
 
-  Vec3 transformPoint(Vec3 local) const;
-  Vec3 inverseTransformPoint(Vec3 world) const;
+  // Under a parent chain that neither turns nor scales (the hall's people, most of the scene) a
+  // point maps by the world position alone.
+  Vec3 transformPoint(Vec3 local) const {
+    if (stale_) refresh();
+    return plain_ ? worldPosition_ + local : turnedPoint(local);
+  }
+  Vec3 inverseTransformPoint(Vec3 world) const {
+    if (stale_) refresh();
+    return plain_ ? world - worldPosition_ : turnedLocalPoint(world);
+  }
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
   Vec3 forward() const { return rotation() * Vec3::forward(); }
@@ -82,6 +90,8 @@ class Transform {
   }
   void invalidate();
   void refresh() const;
+  Vec3 turnedPoint(Vec3 local) const;
+  Vec3 turnedLocalPoint(Vec3 world) const;
   void setRotationValue(Quat q) {
     bool same = q == localRotation_;
     localRotation_ = q;
@@ -97,6 +107,8 @@ class Transform {
   // A stale transform's children are all stale too.
   mutable bool stale_ = true;
   bool watched_ = false;  // the object has colliders: the physics hears of its moves
+  // The world rotation is the identity and the world scale one (known while not stale).
+  mutable bool plain_ = false;
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};

@@ -253,6 +253,7 @@ class TransformTween final : public TweenBase {
     start_ = read();
     end_ = relative ? start_ + target_ : target_;
     if (isFrom) std::swap(start_, end_);
+    idle = start_ == end_;  // a move or scale to where the transform is: the game's timers
   }
   void apply(float e, int loopIndex) override {
     Vec3 span = end_ - start_;
@@ -424,6 +425,9 @@ class WobbleTween final : public TweenBase {
 };
 
 class IdleTween final : public TweenBase {
+ public:
+  IdleTween() { idle = true; }
+
  protected:
   void apply(float, int) override {}
 };
@@ -436,6 +440,17 @@ class SequenceTween final : public TweenBase {
     std::function<void()> callback;
     bool fired = false;
   };
+  // Sequences come and go with every coin dropped: their timelines' storage is kept for the next.
+  SequenceTween() {
+    std::vector<std::vector<Item>>& pool = timelines();
+    if (pool.empty()) return;
+    items = std::move(pool.back());
+    pool.pop_back();
+  }
+  ~SequenceTween() override {
+    items.clear();
+    if (items.capacity() > 0) timelines().push_back(std::move(items));
+  }
   std::vector<Item> items;
   double lastStart = 0;  // where the last appended or joined tween starts
   double length = 0;     // end of the timeline
@@ -449,6 +464,12 @@ class SequenceTween final : public TweenBase {
   }
 
  protected:
+  // Main thread only, like every tween; never freed, so a sequence may go at any time.
+  static std::vector<std::vector<Item>>& timelines() {
+    static Immortal<std::vector<std::vector<Item>>> kept;
+    return kept.value;
+  }
+
   void apply(float e, int loopIndex) override {
     if (loopIndex != lastLoop_) {
       // A new loop replays the timeline from the top.
@@ -492,26 +513,34 @@ class SequenceTween final : public TweenBase {
 // ---------------------------------------------------------------------------------------------
 // Handles
 
-detail::TweenBase* TweenRef::get() const {
+const detail::TweenBase* TweenRef::peek() const {
   if (!manager_) return nullptr;
-  detail::TweenBase* t = manager_->get(id_);
+  const detail::TweenBase* t = manager_->get(id_);
   return t && !t->killed ? t : nullptr;
 }
 
+detail::TweenBase* TweenRef::get() const {
+  if (!manager_) return nullptr;
+  detail::TweenBase* t = manager_->get(id_);
+  if (!t || t->killed) return nullptr;
+  if (t->waiting) manager_->wake(*t);
+  return t;
+}
+
 bool TweenRef::isActive() const {
-  auto* t = get();
+  auto* t = peek();
   return t && !t->completed;
 }
 bool TweenRef::isPlaying() const {
-  auto* t = get();
+  auto* t = peek();
   return t && !t->completed && t->started && !t->paused;
 }
 float TweenRef::elapsed() const {
-  auto* t = get();
-  return t ? static_cast<float>(t->elapsed) : 0.0f;
+  auto* t = peek();
+  return t ? static_cast<float>(manager_->elapsedOf(*t)) : 0.0f;
 }
 float TweenRef::duration() const {
-  auto* t = get();
+  auto* t = peek();
   return t ? t->duration : 0.0f;
 }
 
@@ -649,11 +678,16 @@ SequenceRef& SequenceRef::insertCallback(float at, std::function<void()> fn) {
 
 TweenManager::TweenManager(World& world) : world_(world) {}
 // Tweens still alive free their slots as they go, so they go before the slot table.
-TweenManager::~TweenManager() { active_.clear(); }
+TweenManager::~TweenManager() {
+  active_.clear();
+  waiting_[0].clear();
+  waiting_[1].clear();
+}
 
 TweenRef TweenManager::add(std::unique_ptr<detail::TweenBase> tween) {
   tween->table = &slots_;
   tween->slot = slots_.add(tween.get());
+  tween->order = nextOrder_++;
   SlotId id = tween->slot;
   active_.push_back(std::move(tween));
   return TweenRef(this, id);
@@ -669,6 +703,7 @@ SequenceRef TweenManager::addSequence(const GameObject* owner) {
 }
 
 std::unique_ptr<detail::TweenBase> TweenManager::takeForSequence(SlotId id) {
+  if (detail::TweenBase* w = get(id); w && w->waiting) wake(*w);
   for (auto& t : active_)
     if (t && t->slot == id && !t->started && !t->killed) {
       t->inSequence = true;
@@ -678,13 +713,116 @@ std::unique_ptr<detail::TweenBase> TweenManager::takeForSequence(SlotId id) {
   return nullptr;
 }
 
+// A waiting tween's time: what it had counted when set aside, and its clock's time since. It was
+// not due at the last pass, so a delay it waits out is not reached.
+void TweenManager::catchUp(detail::TweenBase& t, double now) const {
+  const double waited = now - t.waitingSince;
+  t.waiting = false;
+  if (t.delayElapsed < t.delay)
+    t.delayElapsed += waited;
+  else
+    t.elapsed += waited;
+}
+
+double TweenManager::elapsedOf(const detail::TweenBase& t) const {
+  if (!t.waiting || t.delayElapsed < t.delay) return t.elapsed;
+  return t.elapsed + (now_[t.unscaled ? 1 : 0] - t.waitingSince);
+}
+
+void TweenManager::wake(detail::TweenBase& t) {
+  std::vector<Waiting>& heap = waiting_[t.unscaled ? 1 : 0];
+  auto it = std::find_if(heap.begin(), heap.end(), [&](const Waiting& w) { return w.tween.get() == &t; });
+  if (it == heap.end()) return;
+  std::unique_ptr<detail::TweenBase> owned = std::move(it->tween);
+  *it = std::move(heap.back());
+  heap.pop_back();
+  std::make_heap(heap.begin(), heap.end(), later);
+  // Caught up with this frame's pass if it has run (or is running: the tween then waits for the
+  // next, out of this pass's count).
+  catchUp(t, now_[t.unscaled ? 1 : 0]);
+  active_.push_back(std::move(owned));
+  woken_ = true;
+}
+
+// Within a step of its end or of its delay's, a tween stays in the pass: setting it aside would
+// only bring it back at once.
+bool TweenManager::setAside(std::unique_ptr<detail::TweenBase>& slot, double step) {
+  detail::TweenBase& t = *slot;
+  if (t.paused || t.completed || t.killed) return false;
+  double left;
+  if (t.delayElapsed + 1e-9 < t.delay)
+    left = t.delay - t.delayElapsed;
+  else if (t.idle && t.started && t.loops == 1 && !t.onUpdate)
+    left = static_cast<double>(t.duration) - t.elapsed;
+  else
+    return false;
+  if (left <= 2 * step) return false;
+  const int clock = t.unscaled ? 1 : 0;
+  t.waiting = true;
+  t.waitingSince = now_[clock];
+  std::vector<Waiting>& heap = waiting_[clock];
+  heap.push_back({now_[clock] + left, t.order, std::move(slot)});
+  std::push_heap(heap.begin(), heap.end(), later);
+  return true;
+}
+
+namespace {
+constexpr double kEarly = 1e-5;
+}
+
+// Those due by the end of this pass's step rejoin it, caught up to its start (a hair early is
+// harmless: the pass plays them as it would have all along, and sets them aside again if need be).
+size_t TweenManager::bringBackDue(const double before[2]) {
+  size_t n = 0;
+  for (int clock = 0; clock < 2; ++clock) {
+    std::vector<Waiting>& heap = waiting_[clock];
+    while (!heap.empty() && heap.front().due <= now_[clock] + kEarly) {
+      std::pop_heap(heap.begin(), heap.end(), later);
+      std::unique_ptr<detail::TweenBase> t = std::move(heap.back().tween);
+      heap.pop_back();
+      catchUp(*t, before[clock]);
+      active_.push_back(std::move(t));
+      ++n;
+    }
+  }
+  return n;
+}
+
+// A waiting tween whose owner went ends as a playing one would in the pass: without callbacks.
+void TweenManager::dropWaitingWithoutOwners() {
+  for (std::vector<Waiting>& heap : waiting_) {
+    const size_t before = heap.size();
+    std::erase_if(heap, [](const Waiting& w) { return !w.tween->ownerAlive(); });
+    if (heap.size() != before) std::make_heap(heap.begin(), heap.end(), later);
+  }
+}
+
 void TweenManager::update() {
   updating_ = true;
   const double dt = world_.clock().deltaTime;
   const double udt = world_.clock().unscaledDeltaTime;
-  const size_t count = active_.size();  // tweens made during this pass start next frame
+  const double before[2] = {now_[0], now_[1]};
+  now_[0] += dt;
+  now_[1] += udt;
   const uint64_t destroys = world_.destroyVersion();
-  const size_t known = std::min(known_, count);
+  size_t known = std::min(known_, active_.size());
+  // Waiting tweens due now rejoin the pass in their place: callbacks keep the order the tweens
+  // were made in. Those that were due all had their owners when the last pass ended.
+  const size_t back = (!waiting_[0].empty() && waiting_[0].front().due <= now_[0] + kEarly) ||
+                              (!waiting_[1].empty() && waiting_[1].front().due <= now_[1] + kEarly)
+                          ? bringBackDue(before)
+                          : 0;
+  if (back > 0 || woken_) {
+    const size_t size = active_.size();
+    std::erase_if(active_, [](const std::unique_ptr<detail::TweenBase>& t) { return !t; });
+    known = woken_ || active_.size() != size ? 0 : known + back;
+    woken_ = false;
+    std::sort(active_.begin(), active_.end(),
+              [](const std::unique_ptr<detail::TweenBase>& a, const std::unique_ptr<detail::TweenBase>& b) {
+                return a->order < b->order;
+              });
+  }
+  const size_t count = active_.size();  // tweens made during this pass start next frame
   bool ended = false;                   // some tween to drop below
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
@@ -707,16 +845,21 @@ void TweenManager::update() {
     // An owner is looked up only if the tween is new or something was destroyed, even by the
     // callbacks of this pass.
     const bool checkOwner = i >= known || world_.destroyVersion() != checkedAt_;
-    bool alive = t->advance(t->unscaled ? udt : dt, checkOwner);
-    if (!alive && t->completed && !t->autoKill) continue;  // kept until killed
-    if (!alive && !t->killed) {
+    const double step = t->unscaled ? udt : dt;
+    bool alive = t->advance(step, checkOwner);
+    if (alive) {
+      if ((t->idle || t->delayElapsed < t->delay) && setAside(active_[i], step)) ended = true;
+      continue;
+    }
+    if (t->completed && !t->autoKill) continue;  // kept until killed
+    if (!t->killed) {
       t->killed = true;
       if (t->onKill && t->completed) {
         auto fn = std::move(t->onKill);
         fn();
       }
     }
-    if (t->killed) ended = true;
+    ended = true;
   }
   // Those that were there at the start of the pass and stay have had their owners checked (or
   // known to be there); those made during the pass follow them.
@@ -729,15 +872,28 @@ void TweenManager::update() {
   }
   known_ = kept;
   checkedAt_ = destroys;
+  if (world_.destroyVersion() != waitingCheckedAt_) {
+    waitingCheckedAt_ = world_.destroyVersion();
+    dropWaitingWithoutOwners();
+  }
   updating_ = false;
+}
+
+template <class Fn>
+void TweenManager::eachLive(Fn&& fn) const {
+  for (auto& t : active_)
+    if (t && !t->killed) fn(*t);
+  for (const std::vector<Waiting>& heap : waiting_)
+    for (const Waiting& w : heap) fn(*w.tween);
 }
 
 int TweenManager::killOwnedBy(const GameObject& owner, bool complete) {
   int n = 0;
   SlotId id = owner.id();
   std::vector<TweenRef> refs;
-  for (auto& t : active_)
-    if (t && !t->killed && t->hasOwner && t->owner.id() == id) refs.push_back(TweenRef(this, t->slot));
+  eachLive([&](const detail::TweenBase& t) {
+    if (t.hasOwner && t.owner.id() == id) refs.push_back(TweenRef(this, t.slot));
+  });
   for (auto& r : refs)
     if (r.get()) {
       r.kill(complete);
@@ -748,23 +904,24 @@ int TweenManager::killOwnedBy(const GameObject& owner, bool complete) {
 
 int TweenManager::killById(const std::string& id, bool complete) {
   std::vector<TweenRef> refs;
-  for (auto& t : active_)
-    if (t && !t->killed && t->id == id) refs.push_back(TweenRef(this, t->slot));
+  eachLive([&](const detail::TweenBase& t) {
+    if (t.id == id) refs.push_back(TweenRef(this, t.slot));
+  });
   for (auto& r : refs) r.kill(complete);
   return static_cast<int>(refs.size());
 }
 
 void TweenManager::killAll(bool complete) {
   std::vector<TweenRef> refs;
-  for (auto& t : active_)
-    if (t && !t->killed) refs.push_back(TweenRef(this, t->slot));
+  eachLive([&](const detail::TweenBase& t) { refs.push_back(TweenRef(this, t.slot)); });
   for (auto& r : refs) r.kill(complete);
 }
 
 size_t TweenManager::activeCount() const {
   size_t n = 0;
-  for (auto& t : active_)
-    if (t && !t->killed && !t->completed) ++n;
+  eachLive([&](const detail::TweenBase& t) {
+    if (!t.completed) ++n;
+  });
   return n;
 }
 

@@ -96,12 +96,16 @@ class TweenRef {
   void complete();
 
   bool operator==(const TweenRef&) const = default;
+  // The tween, to change it (a tween that was waiting goes back into the frame's pass); null once
+  // it has ended.
   detail::TweenBase* get() const;
 
  protected:
   friend class TweenManager;
   friend class SequenceRef;
   TweenRef(TweenManager* manager, SlotId id) : manager_(manager), id_(id) {}
+  // The tween, only to read it: a waiting one stays where it is.
+  const detail::TweenBase* peek() const;
   TweenManager* manager_ = nullptr;
   SlotId id_;
 };
@@ -132,6 +136,7 @@ class TweenManager {
 
   TweenRef add(std::unique_ptr<detail::TweenBase> tween);
   SequenceRef addSequence(const GameObject* owner);
+  // The tween in that slot, whether it plays or waits (see wake).
   detail::TweenBase* get(SlotId id) const { return slots_.get(id); }
   std::unique_ptr<detail::TweenBase> takeForSequence(SlotId id);
 
@@ -141,18 +146,54 @@ class TweenManager {
   int killById(const std::string& id, bool complete = false);
   void killAll(bool complete = false);
   size_t activeCount() const;
+  // Tweens the frame's pass plays, and those that only wait (for their delay to pass, or, doing
+  // nothing while they run, for their end) aside until due.
+  size_t playingCount() const { return active_.size(); }
+  size_t waitingCount() const { return waiting_[0].size() + waiting_[1].size(); }
   World& world() const { return world_; }
 
+  // A waiting tween goes back into the pass, caught up with the time it waited, before anything
+  // changes it.
+  void wake(detail::TweenBase& t);
+  // Seconds played by a tween, a waiting one's time so far included.
+  double elapsedOf(const detail::TweenBase& t) const;
+
  private:
+  // A tween set aside until the time its clock (scaled or not) reaches `due`.
+  struct Waiting {
+    double due;
+    uint64_t order;
+    std::unique_ptr<detail::TweenBase> tween;
+  };
+  static bool later(const Waiting& a, const Waiting& b) {
+    return a.due > b.due || (a.due == b.due && a.order > b.order);
+  }
+  // Sets a tween that has just played aside if all it would do for a while is count time.
+  bool setAside(std::unique_ptr<detail::TweenBase>& slot, double step);
+  size_t bringBackDue(const double before[2]);
+  void dropWaitingWithoutOwners();
+  void catchUp(detail::TweenBase& t, double now) const;
+  template <class Fn>
+  void eachLive(Fn&& fn) const;
+
   World& world_;
-  std::vector<std::unique_ptr<detail::TweenBase>> active_;
   SlotTable<detail::TweenBase> slots_;
+  // The tweens the pass plays, in the order they were made.
+  std::vector<std::unique_ptr<detail::TweenBase>> active_;
+  // Min-heaps by due time on the scaled [0] and the unscaled [1] clock.
+  std::vector<Waiting> waiting_[2];
+  // Each clock's time as the tweens count it: the sum of the steps of every pass so far.
+  double now_[2] = {0, 0};
+  uint64_t nextOrder_ = 0;
   bool updating_ = false;
+  bool woken_ = false;  // a waiting tween went back to active_ out of order since the last pass
   // The owners of the first known_ tweens of active_ were all there at the last pass, and
   // nothing was destroyed since the world's destroy version was checkedAt_: while both hold,
-  // a pass need not look the owners up again.
+  // a pass need not look the owners up again. The waiting tweens' owners were all there when
+  // the destroy version was waitingCheckedAt_.
   size_t known_ = 0;
   uint64_t checkedAt_ = 0;
+  uint64_t waitingCheckedAt_ = 0;
 };
 
 namespace tween {
@@ -216,6 +257,8 @@ class TweenBase {
   bool autoKill : 1 = true;
   bool relative : 1 = false;
   bool isFrom : 1 = false;
+  // Nothing to do while it runs but count time (a delayed call, a move to where it already is).
+  bool idle : 1 = false;
   // What apply reads first (the target's transform), if the tween knows: the frame's pass
   // fetches it a few tweens ahead.
   const void* touches = nullptr;
@@ -224,6 +267,9 @@ class TweenBase {
   SlotId slot;
   int loopsDone = 0;
   bool inSequence = false;
+  bool waiting = false;  // set aside by its manager until due
+  uint64_t order = 0;    // made after every tween of its manager with a lower one
+  double waitingSince = 0;  // its clock's time when it was set aside
   std::string id;
   std::function<void()> onStart, onStepComplete, onComplete, onKill;
   std::function<void()> onUpdate;

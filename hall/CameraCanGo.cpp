@@ -273,9 +273,10 @@ void CameraCanGo::lateUpdate() {
   if (!tutorialPlacesCamera()) {
     if (m_Camera) m_Camera->orthographicSize = distance;
     const engine::Vec3 to = target - here;
+    const engine::Vec3 was = here;
     if (to.length() < kEaseSnap) here = target;
     else here = here + to.normalized() * kEaseStep;
-    transform().setPosition(here);
+    if (!(here == was)) transform().setPosition(here);  // at rest there is nothing to place
   }
   const engine::Vec3 rel = here - origin;
   m_CameraOffset = {-rel.x, -rel.y, here.z};

@@ -1,5 +1,6 @@
 #include "hall/CoinCollector.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/component_registry.h"
@@ -14,11 +15,17 @@ ENGINE_COMPONENT(CoinCollector);
 void CoinCollector::update() {
   NpcGetOutToShow* m = hall::manager();
   if (!m || m->tmpAllMoney.empty()) return;
+  // Most frames have no coin down yet (they are in the air for a while): nothing to tap.
+  auto ready = [](const engine::Ref<OutMoney>& ref) {
+    OutMoney* c = ref.get();
+    return c && !c->collected() && c->landed();
+  };
+  if (std::none_of(m->tmpAllMoney.begin(), m->tmpAllMoney.end(), ready)) return;
   // A tap takes coins off the list: walk a copy (kept, so its storage is reused).
   coins_.assign(m->tmpAllMoney.begin(), m->tmpAllMoney.end());
   for (const auto& ref : coins_)
-    if (OutMoney* c = ref.get(); c && !c->collected() && c->landed()) {
-      c->CanADD();
+    if (ready(ref)) {
+      ref.get()->CanADD();
       ++taps;
     }
 }

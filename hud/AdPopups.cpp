@@ -159,6 +159,7 @@ void NewUI_CheZhanXuChuan::readFields(const engine::TemplateFields& f) {
 
 void NewUI_CheZhanXuChuan::bindButtons() {
   CANsHOW = false;
+  showTime();
   onPress(GoGuangGao.get(), this, &NewUI_CheZhanXuChuan::GoQianDaoListener);
   onPress(buttonOf(ChuanDan), this, &NewUI_CheZhanXuChuan::ShowNpcGo);
 }
@@ -168,20 +169,28 @@ void NewUI_CheZhanXuChuan::setButtonsLive(bool live) {
   setLive(buttonOf(ChuanDan), live);
 }
 
-void NewUI_CheZhanXuChuan::update() {
+void NewUI_CheZhanXuChuan::setLeafletsReady(bool ready) {
+  if (ready == CANsHOW) return;
+  CANsHOW = ready;
+  showTime();
+}
+
+void NewUI_CheZhanXuChuan::setCountdown(float seconds) {
+  if (seconds == tIME) return;
+  tIME = seconds;
+  if (!CANsHOW) showTime();
+}
+
+void NewUI_CheZhanXuChuan::showTime() {
   engine::Text* t = TimeShow.get();
   if (!t)
     return engine::log::missing(gameObject(), "the countdown text (field TimeShow)", "the countdown is not shown");
-  // The text is made again only when what it says has changed.
-  const Shown now{t, CANsHOW, tIME};
-  if (shown_ && *shown_ == now) return;
-  shown_ = now;
   t->setText(CANsHOW ? "计时结束" : fmt::format("{}s", tIME));
 }
 
 void NewUI_CheZhanXuChuan::ShowNpcGo() {
   if (!CANsHOW) return;
-  CANsHOW = false;
+  setLeafletsReady(false);
   HuoAllData::ChangeRenwu19_33(kPromotionTask, 0);
   panels::buttonSound(BtnAudioType::Normal);
   if (NpcGetOutToShow* flow = passengers()) flow->ButtonLoadNpc(1);

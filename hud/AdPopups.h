@@ -7,8 +7,6 @@
 //   NewUI_CheZhanXuChuan   station promotion (pop-up 4, which nothing opens): a passenger burst
 // With the ad switch off each reward is granted at the press; with it on only when the SDK grants
 // the ad (see the frame).
-#include <optional>
-
 #include "engine/component.h"
 #include "panels/TanChuangFrame.h"
 
@@ -64,13 +62,19 @@ class NewUI_TuHao : public TanChuangFrame {
   void OnBack() override { CanGoOut(); }
 };
 
-// Template fields besides the frame's: "ChuanDan" (leaflets button), "TimeShow" (text).
+// Template fields besides the frame's: "ChuanDan" (leaflets button), "TimeShow" (text). The text
+// reads "计时结束" while the leaflets are ready, else the countdown's seconds followed by "s"; it
+// is drawn at the first frame and again when one of the two is set to something else (nothing in
+// the game sets them; a template control may).
 class NewUI_CheZhanXuChuan : public TanChuangFrame {
  public:
   engine::ObjectRef ChuanDan;
-  bool CANsHOW = false;  // leaflets ready (nothing sets it)
   engine::Ref<engine::Text> TimeShow;
-  float tIME = 0;
+
+  bool leafletsReady() const { return CANsHOW; }
+  void setLeafletsReady(bool ready);
+  float countdown() const { return tIME; }
+  void setCountdown(float seconds);
 
   void GoQianDaoListener();
   void ShowNpcGo();
@@ -80,14 +84,9 @@ class NewUI_CheZhanXuChuan : public TanChuangFrame {
   void readFields(const engine::TemplateFields& f) override;
   void bindButtons() override;
   void setButtonsLive(bool live) override;
-  void update() override;
 
  private:
-  struct Shown {
-    const engine::Text* text;
-    bool ready;
-    float seconds;
-    bool operator==(const Shown&) const = default;
-  };
-  std::optional<Shown> shown_;
+  void showTime();
+  bool CANsHOW = false;  // leaflets ready
+  float tIME = 0;        // the countdown's seconds
 };

@@ -1,16 +1,16 @@
 #include "hud/NewUI_QianDao.h"
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/NetTime.h"
 #include "core/RewardedAdGate.h"
+#include "core/SignInDay.h"
 #include "core/StoredTime.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "engine/component_registry.h"
-#include "engine/log.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -28,7 +28,6 @@ using VURovev::Common::BtnAudioType;
 namespace {
 
 constexpr int kCells = 7;
-constexpr auto kDay = std::chrono::hours(24);
 
 void show(const engine::ObjectRef& o, bool shown) {
   if (engine::GameObject* obj = o.get()) obj->setActive(shown);
@@ -117,38 +116,43 @@ void NewUI_QianDao::CanShow() {
     ++tmpq;
     return;
   }
+  dayTest();
+  ++tmpq;
+}
+
+void NewUI_QianDao::DayTestAgain() { dayTest(); }
+
+void NewUI_QianDao::dayTest() {
   bool open = true;
   int L = HuoAllData::ShowQDLevel();
-  auto stamp = HuoAllData::ShowDisTime();
   // Measured on the clock that stored the sign-in, never the device clock against network time.
-  auto last = stamp ? StoredTime::parseStamp(*stamp) : std::nullopt;
-  const StoredTime::Stamp now = world().service<NetTime>().stamp();
-  auto days = [&] {
-    auto diff = abs(StoredTime::between(*last, now));
-    return static_cast<long long>(diff / kDay);
-  };
+  // A stamp that cannot be read counts no days: the player keeps the sign-in and loses no cell.
+  const std::optional<long long> D = world().service<SignInDay>().days();
   if (L != 0) {
-    if (!last) {
-      // A damaged stamp: the player keeps the sign-in and loses no cell over it.
-      if (stamp) engine::log::warning("sign-in: the last sign-in time \"" + *stamp + "\" cannot be read");
-    } else if (long long D = days(); D == 0) {
+    if (D == 0)
       open = false;
-    } else if (D >= 2) {
-      long long missed = D - 1;
-      // Past a full cycle every cell is missed at least once and each further seven land where
-      // they started: walk one cycle and the remainder.
-      if (missed > kCells) missed = kCells + missed % kCells;
-      for (long long i = 0; i < missed; ++i) {
-        HuoAllData::ChangeQDData(HuoAllData::ShowQDLevel() + 1, -1);
-        HuoAllData::ChangeQDLevel();
-      }
-    }
-  } else if (last && HuoAllData::ShowQDData(kCells) == 1 && days() == 0) {
+    else if (D >= 2)
+      markMissed(*D);
+  } else if (D == 0 && HuoAllData::ShowQDData(kCells) == 1) {
     // The seventh cell was signed within the day: the next cycle starts tomorrow.
     open = false;
   }
   CanShows = open;
-  ++tmpq;
+}
+
+void NewUI_QianDao::markMissed(long long D) {
+  // D days since the last sign-in leave D - 1 of them missed; those an earlier test of this run
+  // marked for the same sign-in are not marked again.
+  long long missed = D - 1 - std::max(0LL, missedFor_ - 1);
+  if (missed <= 0) return;
+  missedFor_ = D;
+  // Past a full cycle every cell is missed at least once and each further seven land where they
+  // started: walk one cycle and the remainder.
+  if (missed > kCells) missed = kCells + missed % kCells;
+  for (long long i = 0; i < missed; ++i) {
+    HuoAllData::ChangeQDData(HuoAllData::ShowQDLevel() + 1, -1);
+    HuoAllData::ChangeQDLevel();
+  }
 }
 
 void NewUI_QianDao::ShowME() {
@@ -175,6 +179,7 @@ void NewUI_QianDao::GoQianDaoListener() {
       if (engine::GameObject* dot = hud->QianDaoHongDian.get()) dot->setActive(false);
     HuoAllData::AddDisTime(StoredTime::format(world().service<NetTime>().stamp()));
     CanShows = false;
+    missedFor_ = 0;
   } else {
     if (hud)
       if (engine::GameObject* dot = hud->QianDaoHongDian.get()) dot->setActive(false);

@@ -4,10 +4,12 @@
 // (k + 1)-th cell); each whole day that passes unsigned marks the next cell missed; after the
 // seventh cell a new cycle of seven begins.
 //
-// The day test runs once per launch (later calls only count): with cells passed L > 0 it compares
-// the last sign-in time with now (network time, else the local clock; either direction): under
-// a day closed, one day open, D >= 2 days open with D - 1 cells marked missed (running into the
-// next cycles). A long absence writes no more than a cycle and a little: D - 1 missed cells beyond
+// The day test runs once per launch (later calls only count), and again when the sign-in day
+// turns while the game runs (`DayTestAgain`, core/SignInDay.h): with cells passed L > 0 it takes
+// the whole days D between the last sign-in time and now (network time, else the local clock;
+// either direction): under a day closed, one day open, D >= 2 days open with D - 1 cells marked
+// missed (running into the next cycles), less those an earlier test of the run marked since the
+// same sign-in. A long absence writes no more than a cycle and a little: D - 1 missed cells beyond
 // seven land on the same cell and leave every cell missed, so only the remainder past a full
 // cycle is walked. A last sign-in time that cannot be read leaves the sign-in open and marks
 // nothing missed. At L = 0 a new cycle is open, except on the same day as the signing of the
@@ -58,6 +60,8 @@ class NewUI_QianDao : public TanChuangFrame {
   void CanShow();
   // The day test, for the HUD's red dot: whether a sign-in is open.
   bool due();
+  // The day test once more, for a sign-in day that turned since the last one.
+  void DayTestAgain();
   void ShowME();
   void GoQianDaoListener();
   void CanAdd(int ID, int AddMoney);
@@ -66,4 +70,9 @@ class NewUI_QianDao : public TanChuangFrame {
   void readFields(const engine::TemplateFields& f) override;
   void bindButtons() override;
   void setButtonsLive(bool live) override;
+
+ private:
+  void dayTest();
+  void markMissed(long long days);
+  long long missedFor_ = 0;  // the days since the last sign-in whose missed cells are marked
 };

@@ -1,7 +1,5 @@
 #include "hud/NewUI_ShowUpGoText.h"
 
-#include <functional>
-
 #include "engine/component_registry.h"
 #include "engine/log.h"
 #include "engine/template.h"
@@ -50,11 +48,9 @@ void NewUI_ShowUpGoText::ShowME(int ID, int Number) {
   engine::ObjectRef shown(&o);
   // The rise is in the label's anchored units, from its start beside the counter up to y 0.
   engine::Ref<engine::RectTransform> rect(&engine::RectTransform::ensure(o));
-  std::function<float()> get = [rect] { return rect ? rect->anchoredPosition().y : 0.0f; };
-  std::function<void(float)> set = [rect](float y) {
-    if (rect) rect->setAnchoredPosition({rect->anchoredPosition().x, y});
-  };
-  tmp = engine::tween::to(&o, get, set, 0.0f, kRiseSeconds).onComplete([shown] {
+  tmp = engine::tween::value(&o, kStart.y, 0.0f, kRiseSeconds, [rect](float y) {
+    if (rect) rect->setAnchoredPosition({kStart.x, y});
+  }).onComplete([shown] {
     if (engine::GameObject* g = shown.get()) {
       g->setActive(false);
       engine::RectTransform::ensure(*g).setAnchoredPosition(kStart);

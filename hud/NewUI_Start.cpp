@@ -7,6 +7,7 @@
 #include "core/HuoAllData.h"
 #include "core/MiniGameLinks.h"
 #include "core/SaveDataFacts.h"
+#include "core/SignInDay.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"
@@ -166,16 +167,24 @@ void NewUI_Start::awake() {
 
 void NewUI_Start::ShowChouJiangDot() { show(ChouJiangHongDian, HuoAllData::ShowChouJiangNumber() > 0); }
 
-void NewUI_Start::start() {
-  IsTrainStay = false;
-  ShowChouJiangDot();
+NewUI_QianDao* NewUI_Start::signInPopup() const {
+  NewUI_TanChuang* popups = tmpFToTanChung.get();
+  return popups ? dynamic_cast<NewUI_QianDao*>(popups->tmpQianDao.get()) : nullptr;
+}
+
+void NewUI_Start::ShowQianDaoDot() {
   // The sign-in pop-up's day test decides the red dot; a HUD without the pop-up shows it only
   // before the first sign-in.
-  NewUI_TanChuang* popups = tmpFToTanChung.get();
-  if (auto* signIn = popups ? dynamic_cast<NewUI_QianDao*>(popups->tmpQianDao.get()) : nullptr)
+  if (NewUI_QianDao* signIn = signInPopup())
     show(QianDaoHongDian, signIn->due());
   else
     show(QianDaoHongDian, HuoAllData::ShowQDLevel() <= 0);
+}
+
+void NewUI_Start::start() {
+  IsTrainStay = false;
+  ShowChouJiangDot();
+  ShowQianDaoDot();
   if (HuoAllData::ShowXinShou(6) == -1 && HuoAllData::ShowXMDPuLevel() == 1 && HuoAllData::ShowXMDPeoLevel() == 0)
     openPanel(kTutorial6);
   const char* step = nullptr;
@@ -274,6 +283,22 @@ void NewUI_Start::subscribe() {
     if (engine::GameObject* o = ref ? ref->get() : nullptr; o && !o->activeSelf()) o->setActive(true);
   }));
   facts_.add(save.drawsChanged, with([](NewUI_Start& me) { me.ShowChouJiangDot(); }));
+  // A sign-in day that turns during the run is tested again once the sign-in pop-up is closed,
+  // so its cells do not change under the player.
+  signInDay_.emplace(
+      world(),
+      [self] {
+        NewUI_Start* me = self.get();
+        if (!me) return;
+        if (NewUI_QianDao* signIn = me->signInPopup()) signIn->DayTestAgain();
+        me->ShowQianDaoDot();
+      },
+      [self] {
+        NewUI_Start* me = self.get();
+        NewUI_QianDao* signIn = me ? me->signInPopup() : nullptr;
+        return !signIn || !signIn->IsShown();
+      });
+  facts_.add(world().service<SignInDay>().changed, with([](NewUI_Start& me) { me.signInDay_->due(); }));
 
   auto& hall = world().service<HallFacts>();
   // The hall credits its coins when their flight ends; the HUD flies their icons.
@@ -327,6 +352,7 @@ void NewUI_Start::onDisable() { world().service<HallScreen>().hudShown = false; 
 void NewUI_Start::onDestroy() {
   if (Ins == this) Ins = nullptr;
   facts_.leaveAll();
+  signInDay_.reset();
 }
 
 void NewUI_Start::ShowUp() {
@@ -337,11 +363,14 @@ void NewUI_Start::ShowUp() {
 }
 
 void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element) {
-  engine::Camera* camera = engine::Camera::main(element.world());
+  if (engine::Camera* camera = engine::Camera::main(element.world())) SetUIPoint(worldPoint, element, *camera);
+}
+
+void NewUI_Start::SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element, const engine::Camera& camera) {
   engine::RectTransform* rect = engine::RectTransform::of(element);
   engine::RectTransform* parent = rect ? rect->parentRect() : nullptr;
-  if (!camera || !parent) return;
-  engine::Vec3 screen = camera->worldToScreenPoint(worldPoint);
+  if (!parent) return;
+  engine::Vec3 screen = camera.worldToScreenPoint(worldPoint);
   if (!(screen.z > 0)) return;  // behind the camera: no point of the screen
   std::optional<engine::Vec3> onPlane = parent->screenToWorld({screen.x, screen.y});
   if (!onPlane) return;  // the screen point does not meet the parent's plane

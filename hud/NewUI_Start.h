@@ -8,18 +8,23 @@
 // income from 10, fragments from 15, sign-in and lottery from 25). The first frame sets the red
 // dots, launches the tutorial step that is due or else starts the hall's passenger flow, frees the
 // hall camera, binds the buttons, fills the counters and starts the music. Counters show a value
-// of 10000 or more as its ten-thousands followed by "万" (12345 is "1万").
+// of 10000 or more as its ten-thousands followed by "万" (12345 is "1万"). Later the dots follow
+// the facts of their inputs: the lottery dot the draws left, the sign-in dot the sign-in day
+// (core/SignInDay.h), tested again when that day turns and the sign-in pop-up is not open.
 //
 // The two HUD effects are hidden while an overlay is open and shown again when it has closed.
 // Calls are virtual where a test stands in for the HUD.
+#include <optional>
 #include <string>
 
 #include "core/Facts.h"
 #include "core/UImain.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "hud/Redraws.h"
 
 namespace engine {
+class Camera;
 class Text;
 class Image;
 }  // namespace engine
@@ -29,6 +34,7 @@ class NewUi_LaChaung;
 class NewUI_DianPuAll;
 class NewUI_XiaoTouBloud;
 class NewUI_ShowButtonToXuanChuan;
+class NewUI_QianDao;
 class HallPanel;
 
 class NewUI_Start : public UImain {
@@ -91,6 +97,8 @@ class NewUI_Start : public UImain {
   // Places an interface element over a hall point (left where it is when the point cannot be
   // converted).
   static void SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element);
+  // The same as seen by a given camera (one the caller keeps, instead of the main camera).
+  static void SetUIPoint(engine::Vec3 worldPoint, engine::GameObject& element, const engine::Camera& camera);
   // Closes every open pop-up, drawer, the level panel and every facility panel, each once.
   void AllCloseTan();
   void OpenTeXiao();
@@ -104,6 +112,8 @@ class NewUI_Start : public UImain {
   void CanShowRenWu();
   // The lottery button's red dot: on while free draws are left today.
   void ShowChouJiangDot();
+  // The sign-in button's red dot: on while a sign-in is open.
+  void ShowQianDaoDot();
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
@@ -123,5 +133,8 @@ class NewUI_Start : public UImain {
   void fly(engine::GameObject& icon, engine::GameObject* target, engine::Vec3 from, bool interfacePoint,
            int amount, bool quiet, bool tickets, bool credit);
 
+  NewUI_QianDao* signInPopup() const;
+
   Subscriptions facts_;
+  std::optional<hud::Redraw> signInDay_;  // the day test again and the sign-in dot
 };

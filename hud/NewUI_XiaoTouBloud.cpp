@@ -79,7 +79,7 @@ void NewUI_XiaoTouBloud::update() {
   if (placed_ && *placed_ == now) return;
   placed_ = now;
   engine::Vec3 p = t.position();
-  NewUI_Start::SetUIPoint({p.x, p.y + kAbove, p.z}, *bar);
+  NewUI_Start::SetUIPoint({p.x, p.y + kAbove, p.z}, *bar, *camera);
 }
 
 void NewUI_XiaoTouBloud::DisMe() {

@@ -68,7 +68,7 @@ HeadlessGame::HeadlessGame(const StageSave& save, uint32_t seed, bool collectCoi
          ("station-stage-" + std::to_string(::getpid()) + "-" + std::to_string(games++));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
-  store_ = engine::PrefsStore::open(dir_ / "prefs.sqlite");
+  store_ = engine::PrefsStore::open(dir_ / "prefs.sqlite", {.exclusive = true});  // as the station program opens it
   launch(seed);  // the first launch writes every default
   world_->step();
   store_->setInt("X_StartManHua", 1);

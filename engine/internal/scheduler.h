@@ -61,12 +61,20 @@ class Scheduler {
   void resumeWhere(bool endOfFrame);
   void sweep();
 
+  void noteWait(const Entry& e);
+
   World& world_;
   std::vector<std::unique_ptr<Entry>> routines_;
   std::vector<Invocation> invokes_;
   uint64_t nextId_ = 1;
   int resuming_ = 0;
   bool endOfFrameWaits_ = false;  // a routine was left waiting for the end of a frame
+  // While no routine waits for a frame, a condition or real time, the frame's pass has nothing
+  // to do before the game time of the earliest timed wait.
+  bool polledWaits_ = false;
+  double nextWake_ = 0;
+  bool sweepDue_ = false;       // a routine stopped since the last sweep
+  uint64_t droppedAt_ = 0;      // the world's destroy version when gone owners were last dropped
 };
 
 }  // namespace engine

@@ -43,13 +43,17 @@ class StepList {
   template <class F>
   void each(F&& f) {
     ++passing_;
+    // During a pass nothing joins items_ (members added wait in added_) and nothing leaves it
+    // (a removal leaves a hole), so its storage stays where it is until the pass ends.
+    Entry* const items = items_.data();
+    const size_t n = items_.size();
     size_t i = 0;
     uint64_t cursor = 0;
     for (;;) {
-      while (i < items_.size() && !items_[i].item) ++i;
-      const Entry* next = i < items_.size() ? &items_[i] : nullptr;
+      while (i < n && !items[i].item) ++i;
+      const Entry* next = i < n ? &items[i] : nullptr;
       bool fromItems = next != nullptr;
-      if (!added_.empty()) {
+      if (!added_.empty()) [[unlikely]] {
         // Members added during the pass, after the one just visited.
         auto it = std::upper_bound(added_.begin(), added_.end(), cursor,
                                    [](uint64_t s, const Entry& e) { return s < e.sequence; });
@@ -66,8 +70,8 @@ class StepList {
         ++i;
         // The members lie apart in memory: the one a few places ahead is fetched while this one
         // steps, its first line and the one where its own fields start after the base's.
-        if (i + kAhead < items_.size())
-          if (const T* ahead = items_[i + kAhead].item) {
+        if (i + kAhead < n)
+          if (const T* ahead = items[i + kAhead].item) {
             __builtin_prefetch(ahead);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(T));
           }

@@ -12,7 +12,11 @@ namespace engine {
 
 ENGINE_COMPONENT(Canvas);
 
+Canvas::Canvas() { RectTransform::layoutChanged(); }  // the rectangles on and below may change canvas
+Canvas::~Canvas() { RectTransform::layoutChanged(); }
+
 void Canvas::awake() {
+  RectTransform::layoutChanged();
   RectTransform::ensure(gameObject());
   world().service<EventSystem>().registerCanvas(*this);
   fitToScreen();
@@ -22,6 +26,7 @@ void Canvas::onEnable() { fitToScreen(); }
 
 // Canvases below may become root canvases.
 void Canvas::onDestroy() {
+  RectTransform::layoutChanged();
   if (auto* events = world().findService<EventSystem>()) events->layoutChanged();
 }
 
@@ -72,6 +77,9 @@ Vec2 Canvas::size() const {
 }
 
 void Canvas::fitToScreen() {
+  // Nothing to do while the layout (the screen, the scale, the hierarchy) is as at the last fit
+  // and the canvas has not moved since (a canvas below a moving object follows it).
+  if (fittedAt_ == RectTransform::layoutStamp(world()) && transform().placementVersion() == fittedPlacement_) return;
   if (!isRootCanvas()) return;
   RectTransform& rt = RectTransform::ensure(gameObject());
   const ScreenSize& s = world().screen();
@@ -89,8 +97,13 @@ void Canvas::fitToScreen() {
     t.setLocalRotation(Quat{});
     t.setLocalScale({k, k, k});
   }
-  rt.pivot_ = {0.5f, 0.5f};
+  if (!(rt.pivot_ == Vec2{0.5f, 0.5f})) {
+    rt.pivot_ = {0.5f, 0.5f};
+    RectTransform::layoutChanged();
+  }
   rt.placed_ = true;
+  fittedAt_ = RectTransform::layoutStamp(world());
+  fittedPlacement_ = transform().placementVersion();
 }
 
 }  // namespace engine

@@ -13,11 +13,14 @@
 // Creating a canvas installs the world's interface event system.
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 class Canvas : public Component {
  public:
+  Canvas();
+  ~Canvas() override;
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
   bool overrideSorting() const { return overrideSorting_; }
@@ -45,6 +48,9 @@ class Canvas : public Component {
  private:
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
+  // The layout and the canvas's placement as of the last fit to the screen.
+  RectTransform::LayoutStamp fittedAt_;
+  uint32_t fittedPlacement_ = 0;
 };
 
 }  // namespace engine

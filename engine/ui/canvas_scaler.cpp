@@ -8,12 +8,14 @@
 #include "engine/template.h"
 #include "engine/world.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 ENGINE_COMPONENT(CanvasScaler);
 
 void CanvasScaler::changed() {
+  RectTransform::layoutChanged();
   if (attached())
     if (auto* events = world().findService<EventSystem>()) events->layoutChanged();
 }

@@ -23,6 +23,8 @@ class CanvasScaler : public Component {
   static constexpr float kReferenceHeight = 432.0f;
   static constexpr float kWideAspect = 1.7777778f;
 
+  CanvasScaler() { changed(); }
+
   Vec2 referenceResolution() const { return reference_; }
   void setReferenceResolution(Vec2 r);
   float match() const { return match_; }

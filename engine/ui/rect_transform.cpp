@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,23 @@
 namespace engine {
 
 ENGINE_COMPONENT(RectTransform);
+
+namespace {
+// Changes to rectangles, canvases and scalers in every world; a change in one world only makes
+// the others read their layout again once.
+std::atomic<uint64_t> g_layoutChanges{1};
+}  // namespace
+
+void RectTransform::layoutChanged() { g_layoutChanges.fetch_add(1, std::memory_order_relaxed); }
+
+RectTransform::LayoutStamp RectTransform::layoutStamp(World& world) {
+  // Each count only goes up, so their sum moves whenever one of them does.
+  const ScreenSize& screen = world.screen();
+  return {g_layoutChanges.load(std::memory_order_relaxed) + world.hierarchyVersion() + world.destroyVersion(),
+          screen.width, screen.height};
+}
+
+RectTransform::LayoutStamp RectTransform::stamp() const { return layoutStamp(world()); }
 
 RectTransform* RectTransform::of(const GameObject& object) { return object.getComponent<RectTransform>(); }
 
@@ -50,8 +68,8 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 bool RectTransform::isRootCanvas() const {
-  Canvas* c = getComponent<Canvas>();
-  return c && c->isRootCanvas();
+  size();
+  return root_;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -71,9 +89,21 @@ Vec2 RectTransform::parentSize() const {
 }
 
 Vec2 RectTransform::size() const {
-  if (isRootCanvas()) return getComponent<Canvas>()->size();
-  Vec2 ps = parentSize();
-  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const LayoutStamp now = stamp();
+  return sizedAt_ == now ? size_ : resize(now);
+}
+
+Vec2 RectTransform::resize(const LayoutStamp& now) const {
+  Canvas* c = getComponent<Canvas>();
+  root_ = c && c->isRootCanvas();
+  if (root_) {
+    size_ = c->size();
+  } else {
+    Vec2 ps = parentSize();
+    size_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  }
+  sizedAt_ = now;
+  return size_;
 }
 
 void RectTransform::setSize(Vec2 s) {
@@ -98,8 +128,10 @@ Vec2 RectTransform::anchorReferenceIn(const Rect& pr) const {
 }
 
 void RectTransform::sync() const {
-  if (isRootCanvas()) return;  // the canvas places itself on the screen
-  syncTo(anchorReference());
+  const LayoutStamp now = stamp();
+  if (syncedAt_ == now) return;
+  if (!isRootCanvas()) syncTo(anchorReference());  // a root canvas places itself on the screen
+  syncedAt_ = now;
 }
 
 void RectTransform::syncTo(Vec2 ref) const {
@@ -125,41 +157,62 @@ void RectTransform::refreshLayout(World& world) {
 void RectTransform::syncChain() const { syncChainSized(); }
 
 Vec2 RectTransform::syncChainSized() const {
-  // The root first, then down to this one; recursion keeps a read (the window's every frame)
-  // from allocating a list of the chain, and each level hands its size to the one below, so the
-  // chain is walked once instead of once per level.
-  const RectTransform* p = parentRect();
-  const Vec2 ps = p ? p->syncChainSized() : Vec2{};
-  if (Canvas* c = getComponent<Canvas>(); c && c->isRootCanvas()) {
-    c->fitToScreen();
-    return c->size();
+  // Once the chain is in line for this layout it stays so; only the root canvas's place on the
+  // screen can move meanwhile (its parent moved), which the canvas checks itself.
+  const LayoutStamp now = stamp();
+  if (chainSyncedAt_ == now) {
+    if (chainRoot_) chainRoot_->fitToScreen();
+    return size_;
   }
-  syncTo(anchorReferenceIn(p ? Rect{-p->pivot_.x * ps.x, -p->pivot_.y * ps.y, ps.x, ps.y} : Rect{}));
-  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  // The root first, then down to this one; recursion keeps a read from allocating a list of
+  // the chain.
+  const RectTransform* p = parentRect();
+  if (p) p->syncChainSized();
+  if (isRootCanvas()) {
+    chainRoot_ = getComponent<Canvas>();
+    chainRoot_->fitToScreen();
+  } else {
+    sync();
+    chainRoot_ = p ? p->chainRoot_ : nullptr;
+  }
+  // Fitting the root canvas may have changed the layout (its pivot) before the rest of the
+  // chain was lined up: the chain is in line with the layout as it is now.
+  chainSyncedAt_ = stamp();
+  return size();
 }
 
 // --- fields ------------------------------------------------------------------------------------
 
 void RectTransform::setAnchorMin(Vec2 v) {
   sync();
+  if (v == anchorMin_) return;
   anchorMin_ = v;
+  layoutChanged();
 }
 void RectTransform::setAnchorMax(Vec2 v) {
   sync();
+  if (v == anchorMax_) return;
   anchorMax_ = v;
+  layoutChanged();
 }
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
   sync();
+  if (min == anchorMin_ && max == anchorMax_) return;
   anchorMin_ = min;
   anchorMax_ = max;
+  layoutChanged();
 }
 void RectTransform::setPivot(Vec2 v) {
   sync();
+  if (v == pivot_) return;
   pivot_ = v;
+  layoutChanged();
 }
 void RectTransform::setSizeDelta(Vec2 v) {
   sync();
+  if (v == sizeDelta_) return;
   sizeDelta_ = v;
+  layoutChanged();
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -197,14 +250,14 @@ Vec2 RectTransform::offsetMax() const {
 void RectTransform::setOffsetMin(Vec2 v) {
   Vec2 d = v - offsetMin();
   Vec2 a = anchoredPosition();
-  sizeDelta_ = sizeDelta_ - d;
+  if (!(d == Vec2{})) sizeDelta_ = sizeDelta_ - d, layoutChanged();
   setAnchoredPosition({a.x + d.x * (1 - pivot_.x), a.y + d.y * (1 - pivot_.y)});
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
   Vec2 d = v - offsetMax();
   Vec2 a = anchoredPosition();
-  sizeDelta_ = sizeDelta_ + d;
+  if (!(d == Vec2{})) sizeDelta_ = sizeDelta_ + d, layoutChanged();
   setAnchoredPosition({a.x + d.x * pivot_.x, a.y + d.y * pivot_.y});
 }
 

@@ -16,6 +16,7 @@
 // Under a screen-overlay canvas world space is screen pixels, so `screenRect` is what a player
 // sees and `transform().position()` can be tweened from one widget to another.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "engine/component.h"
@@ -86,8 +87,26 @@ class RectTransform : public Component {
   Canvas* canvas() const;
   Canvas* rootCanvas() const;
 
+  // What every rectangle's size and anchor point follow from, as one value to compare: any
+  // change to a rectangle, canvas or scaler, a re-parenting or destroy in the world, and the
+  // screen's size. A rectangle works its size out and lines its transform up again only when
+  // this differs from its last reading, so a read of an unchanged layout is a comparison.
+  struct LayoutStamp {
+    uint64_t changes = 0;
+    int width = -1, height = -1;
+    bool operator==(const LayoutStamp&) const = default;
+  };
+  static LayoutStamp layoutStamp(World& world);
+  // Tells every rectangle that what it was laid out from changed in a way the stamp cannot see
+  // by itself (the rectangles' and canvases' own setters call it).
+  static void layoutChanged();
+
+  RectTransform() { layoutChanged(); }
+  ~RectTransform() override { layoutChanged(); }
+
  protected:
   void awake() override;
+  void onDestroy() override { layoutChanged(); }
   void readFields(const TemplateFields& fields) override;
 
  private:
@@ -102,6 +121,8 @@ class RectTransform : public Component {
   Vec2 anchorReferenceIn(const Rect& parentRect) const;
   Vec2 parentSize() const;
   bool isRootCanvas() const;
+  LayoutStamp stamp() const;
+  Vec2 resize(const LayoutStamp& now) const;  // works the size out again for this stamp
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -110,6 +131,13 @@ class RectTransform : public Component {
   mutable Vec2 appliedReference_;
   mutable SlotId appliedParent_;
   mutable bool placed_ = false;
+  // The layout as last read: the size with whether this is a root canvas, the anchor point the
+  // transform was lined up with, and the chain down from the root canvas (kept in line as a
+  // whole, the root canvas fitted to the screen) with that canvas.
+  mutable bool root_ = false;
+  mutable Vec2 size_;
+  mutable LayoutStamp sizedAt_, syncedAt_, chainSyncedAt_;
+  mutable Canvas* chainRoot_ = nullptr;
 };
 
 }  // namespace engine

@@ -191,10 +191,14 @@ TEST(StationReliability, AZeroedPageOfASavePastTheTutorialKeepsEveryKeyThatStill
   keys.emplace_back("M_ShowChePiao_", 717);
   ASSERT_TRUE(test_support::newSaveWith(played, keys));
   const std::string bytes = readBytes(played / "prefs.sqlite");
-  constexpr size_t kPage = 4096;
+  ASSERT_GE(bytes.size(), 100u);
+  // The page size as the file's header gives it (big-endian at offset 16).
+  const size_t kPage = static_cast<size_t>(static_cast<unsigned char>(bytes[16])) << 8 |
+                       static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(kPage, 512u);
   ASSERT_GE(bytes.size(), 4 * kPage);
   bool counterLost = false;
-  for (int page = 1; page <= 4; ++page) {
+  for (size_t page = 1; page <= bytes.size() / kPage; ++page) {
     SCOPED_TRACE(fmt::format("page {}", page));
     std::string damaged = bytes;
     std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>((page - 1) * kPage), kPage, '\0');

@@ -164,7 +164,7 @@ TEST(CachedPlacement, FollowsEveryChangeOfTheObjectItsParentsAndItsParent) {
   for (int step = 0; step < 3000; ++step) {
     GameObject& o = *objects[rng.range(0, 30)];
     engine::Transform& t = o.transform();
-    switch (rng.range(0, 7)) {
+    switch (rng.range(0, 8)) {
       case 0: t.setLocalPosition({rng.range(-5.0f, 5.0f), rng.range(-5.0f, 5.0f), rng.range(-5.0f, 5.0f)}); break;
       case 1: t.setLocalEulerAngles({rng.range(0.0f, 360.0f), rng.range(0.0f, 360.0f), 0}); break;
       case 2: t.setLocalScale({rng.range(0.5f, 2.0f), rng.range(0.5f, 2.0f), 1}); break;
@@ -175,6 +175,10 @@ TEST(CachedPlacement, FollowsEveryChangeOfTheObjectItsParentsAndItsParent) {
         o.setParent(to, rng.range(0, 2) == 0);
         break;
       }
+      case 6:  // neither turned nor scaled again: points under it map by its position alone
+        t.setLocalRotation(Quat::identity());
+        t.setLocalScale({1, 1, 1});
+        break;
       default: t.translate({0.1f, 0, 0}); break;
     }
     // Read a few placements (which fills the caches), then check every one.
@@ -187,6 +191,10 @@ TEST(CachedPlacement, FollowsEveryChangeOfTheObjectItsParentsAndItsParent) {
         Quat q = x->transform().rotation();
         ASSERT_NEAR(std::fabs(q.x * r.rotation.x + q.y * r.rotation.y + q.z * r.rotation.z + q.w * r.rotation.w), 1.0f,
                     1e-3f);
+        const Vec3 local{0.5f, -1.5f, 2};
+        const Vec3 world = r.position + r.rotation * engine::scale(r.scale, local);
+        ASSERT_TRUE(near(x->transform().transformPoint(local), world)) << "step " << step << " " << x->name();
+        ASSERT_TRUE(near(x->transform().inverseTransformPoint(world), local)) << "step " << step << " " << x->name();
       }
   }
 }

@@ -1,6 +1,7 @@
 // Routines, delayed calls and tweens, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/log.h"
@@ -321,6 +322,138 @@ TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
       ASSERT_EQ(ta.isActive(), tv.isActive()) << "frame " << frame;
     }
   }
+}
+
+
+// Tweens that only count time (a delay not yet over, a delayed call, a move or scale to where the
+// object already is) wait outside the frame's pass until due. Each plays beside a twin that
+// reports every update and so stays in the pass once its delay is over: both end on the same
+// frame, and each frame both show the time and the place the clock says, under a time scale that
+// changes (stopping time for a while) and on the unscaled clock.
+TEST(Tweens, WaitingTweensEndOnTheFrameTheyWouldHavePlayedTo) {
+  struct Case {
+    const char* name;
+    float delay, duration;
+    bool unscaled;
+    int kind;  // 0 a delayed call, 1 a scale to the current scale, 2 a move after a delay
+  };
+  const Case cases[] = {
+      {"delayed call", 0, 1.0f, false, 0},
+      {"delayed call of 7 frames", 0, 7.0f / 60, false, 0},
+      {"delayed call with a delay", 0.75f, 2.5f, false, 0},
+      {"unscaled delayed call", 0, 1.5f, true, 0},
+      {"timer", 0, 2.0f, false, 1},
+      {"unscaled timer after a delay", 0.4f, 0.9f, true, 1},
+      {"move after a delay", 1.25f, 0.5f, false, 2},
+      {"unscaled move after a delay", 2.0f, 1.0f, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    GameObject& a = w.createObject("Waits");
+    GameObject& b = w.createObject("Plays");
+    int endedA = 0, endedB = 0, frame = 0;
+    auto make = [&](GameObject& o, int& ended) {
+      engine::TweenRef t;
+      if (c.kind == 0) t = engine::tween::delayedCall(&o, c.duration, [&] { ended = frame; });
+      if (c.kind == 1) t = engine::tween::scale(o, o.transform().localScale(), c.duration);
+      if (c.kind == 2) t = engine::tween::move(o, {3, 4, 0}, c.duration).setEase(engine::Ease::InOutSine);
+      if (c.kind != 0) t.onComplete([&] { ended = frame; });
+      return t.setDelay(c.delay).setUnscaled(c.unscaled);
+    };
+    engine::TweenRef ta = make(a, endedA);
+    engine::TweenRef tb = make(b, endedB).onUpdate([] {});
+    double clock = 0;  // the tweens' clock: the sum of their steps
+    for (frame = 1; frame <= 400 && (endedA == 0 || endedB == 0); ++frame) {
+      if (frame == 20) w.setTimeScale(0.5f);
+      if (frame == 50) w.setTimeScale(0);
+      if (frame == 90) w.setTimeScale(1.75f);
+      w.step();
+      clock += c.unscaled ? w.clock().unscaledDeltaTime : w.clock().deltaTime;
+      const double played = std::clamp(clock - c.delay, 0.0, static_cast<double>(c.duration));
+      ASSERT_EQ(ta.isActive(), tb.isActive()) << "frame " << frame;
+      ASSERT_EQ(ta.isPlaying(), tb.isPlaying()) << "frame " << frame;
+      if (ta.isActive()) ASSERT_NEAR(ta.elapsed(), played, 1e-4) << "frame " << frame;
+      ASSERT_NEAR(ta.elapsed(), tb.elapsed(), 1e-5f) << "frame " << frame;
+      if (c.kind == 2) {
+        const float e = engine::evaluateEase(engine::Ease::InOutSine, static_cast<float>(played / c.duration));
+        ASSERT_TRUE(engine::approxEqual(a.transform().position(), engine::Vec3{3, 4, 0} * e, 1e-4f)) << "frame " << frame;
+      }
+      ASSERT_TRUE(engine::approxEqual(a.transform().position(), b.transform().position(), 1e-5f)) << "frame " << frame;
+      // Well before either ends, only the twin that reports its updates is in the pass, once its
+      // delay is over.
+      if (frame == 10) EXPECT_EQ(w.tweens().playingCount(), tb.isPlaying() ? 1u : 0u);
+    }
+    EXPECT_GT(endedA, 0);
+    EXPECT_EQ(endedA, endedB);
+    EXPECT_EQ(w.tweens().activeCount(), 0u);
+  }
+}
+
+// What a waiting tween is asked to do it does at once: pause (and wait no further), play, take a
+// new delay, complete, be killed, end with its owner or go into a sequence; callbacks due in one
+// frame run in the order their tweens were made.
+TEST(Tweens, WaitingTweensAnswerAtOnceAndRunInTheOrderTheyWereMade) {
+  World w;
+  GameObject& o = w.createObject("Owner");
+  std::vector<std::string> log;
+  auto call = [&](float delay, std::string name) {
+    return engine::tween::delayedCall(&o, delay, [&log, name] { log.push_back(name); });
+  };
+  // Made first, due last; made one after another over two seconds, all due at 3 s (the move plays
+  // all along).
+  engine::TweenRef paused = call(3.0f, "paused");
+  call(3.0f, "first");
+  w.runSeconds(1.0);
+  engine::tween::move(o, {1, 0, 0}, 2.0f).onComplete([&] { log.push_back("moved"); });
+  call(2.0f, "second");
+  w.runSeconds(1.0);
+  call(1.0f, "third");
+  paused.pause();
+  EXPECT_FALSE(paused.isPlaying());
+  EXPECT_NEAR(paused.elapsed(), 2.0f, 1e-4f);
+  w.runSeconds(1.0 + 1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "moved", "second", "third"}));
+  w.runSeconds(1.0);
+  EXPECT_NEAR(paused.elapsed(), 2.0f, 1e-4f) << "a paused tween counts no time";
+  paused.play();
+  w.runSeconds(1.0 + 1.0 / 60);
+  EXPECT_EQ(log.back(), "paused");
+
+  bool killed = false;
+  engine::TweenRef k = call(5.0f, "never").onKill([&] { killed = true; });
+  engine::TweenRef done = call(5.0f, "completed at once");
+  engine::TweenRef later = call(1.0f, "delayed again");
+  w.runSeconds(0.5);
+  k.kill();
+  done.complete();
+  later.setDelay(1.0f);  // a delay set while it runs holds it a second more
+  EXPECT_TRUE(killed);
+  EXPECT_FALSE(k.isActive());
+  EXPECT_EQ(log.back(), "completed at once");
+  w.runSeconds(1.2);
+  EXPECT_NE(log.back(), "delayed again");
+  w.runSeconds(0.5);
+  EXPECT_EQ(log.back(), "delayed again");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "never"), 0);
+
+  // A tween waiting out its delay goes into a sequence, which plays it from the sequence's start.
+  engine::TweenRef grow = engine::tween::scale(o, 2.0f, 0.5f).setDelay(2.0f);
+  w.runSeconds(0.5);
+  auto seq = engine::tween::sequence(&o).append(grow);
+  w.runSeconds(2.6);
+  EXPECT_FALSE(seq.isActive());
+  EXPECT_FLOAT_EQ(o.transform().localScale().x, 2.0f);
+
+  // Its owner goes: the tween ends with the next frame, without its callback.
+  engine::TweenRef orphan = call(1.0f, "orphan");
+  w.step();
+  w.destroy(&o);
+  w.step();
+  EXPECT_FALSE(orphan.isActive());
+  EXPECT_EQ(w.tweens().activeCount(), 0u);
+  w.runSeconds(2.0);
+  EXPECT_NE(log.back(), "orphan");
 }
 
 }  // namespace

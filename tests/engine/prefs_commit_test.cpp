@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <random>
 #include <functional>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/world.h"
+#include "support/kill_child.h"
 
 namespace engine {
 namespace {
@@ -194,6 +198,145 @@ TEST(PrefsStoreWrites, TheWorldsFramesCommitWhatIsDue) {
     EXPECT_EQ(t.onDisk("gold"), 119);
   }
   EXPECT_EQ(t.onDisk("gold"), 500);
+}
+
+// What a routine commit costs the disk. The save of a player late in the game holds a couple of
+// hundred short keys; every few seconds a commit changes a count or two and the last-seen time.
+// Each page of rows a commit changes is appended whole to the log, so what the disk writes for a
+// commit depends on the page size: it must stay under one 4 KiB disk page. A store opened for
+// this process alone keeps the log's index in memory, so nothing beside the log is written.
+TEST(PrefsStoreWrites, ARoutineCommitAppendsLessThanADiskPageToTheLog) {
+  struct Case {
+    const char* name;
+    bool exclusive;
+  };
+  for (const Case& c : {Case{"shared", false}, Case{"this process's alone", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = testFile();
+    const fs::path log = fs::path(file.string() + "-wal"), index = fs::path(file.string() + "-shm");
+    {
+      auto store = PrefsStore::open(file, {.exclusive = c.exclusive});
+      ASSERT_TRUE(store);
+      for (int i = 0; i < 200; ++i) store->setInt("R_ShowShopLevel_" + std::to_string(i), i);
+      store->setString("EndTime2_", "2026-01-31 13:45:00");
+      ASSERT_TRUE(store->commit());
+      constexpr int kCommits = 10;
+      const auto before = fs::file_size(log);
+      for (int i = 0; i < kCommits; ++i) {
+        store->setInt("R_ShowShopLevel_17", 1000 + i);
+        store->setInt("R_ShowShopLevel_150", 2000 + i);
+        store->setString("EndTime2_", "2026-01-31 13:45:" + std::to_string(10 + i));
+        ASSERT_TRUE(store->commit());
+      }
+      const auto perCommit = (fs::file_size(log) - before) / kCommits;
+      EXPECT_GT(perCommit, 0u);
+      EXPECT_LT(perCommit, 4096u);
+      EXPECT_EQ(fs::exists(index), !c.exclusive);
+      if (c.exclusive) {
+        // No other connection reads the file while the store has it.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(other, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+      }
+    }
+    auto reopened = PrefsStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getInt("R_ShowShopLevel_17"), 1009);
+    EXPECT_EQ(reopened->getInt("R_ShowShopLevel_150"), 2009);
+    EXPECT_EQ(reopened->getString("EndTime2_"), "2026-01-31 13:45:19");
+  }
+}
+
+// A save made with the 4 KiB pages of earlier versions, as those versions left it: in WAL mode,
+// its last commit still in the log.
+void makeOldSave(const fs::path& file, int keys) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA page_size = 4096; PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT PRIMARY "
+                         "KEY NOT NULL, kind INTEGER, ivalue INTEGER, svalue TEXT) WITHOUT ROWID;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < keys; ++i) {
+    const std::string row = "INSERT INTO prefs VALUES ('key_" + std::to_string(i) + "', 0, " + std::to_string(i) + ", NULL)";
+    ASSERT_EQ(sqlite3_exec(db, row.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+}
+
+int pageSizeOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int size = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      size = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return size;
+}
+
+// Such a save keeps working. Shared with other connections it stays as it is; held alone (as the
+// station program holds its save) it is rewritten once in the small pages, every key kept.
+TEST(PrefsStoreWrites, ASaveOfLargerPagesKeepsWorkingAndIsRewrittenOnceWhenHeldAlone) {
+  struct Case {
+    const char* name;
+    bool exclusive;
+    int pageSize;
+  };
+  for (const Case& c : {Case{"shared", false, 4096}, Case{"held alone", true, 1024}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = testFile();
+    makeOldSave(file, 300);
+    {
+      LogCapture log;
+      auto store = PrefsStore::open(file, {.exclusive = c.exclusive});
+      ASSERT_TRUE(store);
+      EXPECT_FALSE(log.contains("kept in its pages"));
+      EXPECT_EQ(store->size(), 300u);
+      EXPECT_EQ(store->getInt("key_299"), 299);
+      store->setInt("key_7", 700);
+      ASSERT_TRUE(store->commit());
+    }
+    EXPECT_EQ(pageSizeOf(file), c.pageSize);
+    auto reopened = PrefsStore::open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->size(), 300u);
+    EXPECT_EQ(reopened->getInt("key_7"), 700);
+    EXPECT_EQ(reopened->getInt("key_299"), 299);
+  }
+}
+
+// A launch killed while it rewrites an old save: the next one finds every key, in the old pages or
+// the new.
+TEST(PrefsStoreWrites, ARewriteOfAnOldSaveKilledAtAnyMomentLosesNothing) {
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 6; ++round) {
+    const fs::path file = testFile();
+    makeOldSave(file, 2000);
+    // The open with its rewrite takes some tens of milliseconds: the kill falls before, in or after it.
+    ASSERT_TRUE(test_support::killChildAtRandom(
+        [&file](const std::function<void()>& ready) {
+          ready();
+          if (!PrefsStore::open(file, {.exclusive = true})) _exit(2);
+        },
+        100'000, rng));
+    LogCapture log;
+    auto store = PrefsStore::open(file, {.exclusive = true});
+    ASSERT_TRUE(store) << "round " << round;
+    EXPECT_FALSE(log.contains("damaged")) << "round " << round;
+    EXPECT_EQ(store->size(), 2000u) << "round " << round;
+    EXPECT_EQ(store->getInt("key_1999"), 1999) << "round " << round;
+    store.reset();
+    EXPECT_EQ(pageSizeOf(file), 1024) << "round " << round;
+  }
 }
 
 }  // namespace

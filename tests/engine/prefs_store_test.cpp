@@ -15,6 +15,7 @@
 #include <set>
 
 #include "engine/log.h"
+#include "support/kill_child.h"
 
 namespace engine {
 namespace {
@@ -343,35 +344,22 @@ TEST(PrefsStoreFile, KillDuringCommitLeavesOneWholeFrame) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
 
+  // Half the rounds on a store shared with other connections, half on one the process holds alone
+  // (its log's index in memory): the log alone must bring back the last whole frame.
   for (int round = 0; round < 6; ++round) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(ready[0]);
-      log::setConsole(false);
-      auto store = PrefsStore::open(file);
-      if (!store) _exit(2);
-      for (int frame = round * kRoundStride; frame < (round + 1) * kRoundStride; ++frame) {
-        writeFrame(*store, frame, kKeys);
-        if (!store->commit()) _exit(3);
-        if (frame == round * kRoundStride) {
-          char byte = 1;
-          if (write(ready[1], &byte, 1) != 1) _exit(4);
-        }
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    char byte = 0;
-    const ssize_t got = read(ready[0], &byte, 1);
-    close(ready[0]);
-    if (got == 1) usleep(std::uniform_int_distribution<int>(0, 30'000)(rng));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_EQ(got, 1) << "the child stopped before its first commit; status " << status;
+    const bool exclusive = round % 2 == 1;
+    const bool killed = test_support::killChildAtRandom(
+        [&](const std::function<void()>& ready) {
+          auto store = PrefsStore::open(file, {.exclusive = exclusive});
+          if (!store) _exit(2);
+          for (int frame = round * kRoundStride; frame < (round + 1) * kRoundStride; ++frame) {
+            writeFrame(*store, frame, kKeys);
+            if (!store->commit()) _exit(3);
+            if (frame == round * kRoundStride) ready();
+          }
+        },
+        30'000, rng);
+    ASSERT_TRUE(killed) << "the child stopped before its first commit";
 
     LogCapture log;
     auto store = PrefsStore::open(file);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -115,6 +117,65 @@ TEST(UiLayout, RotatedAndScaledWidgetsHitTheirOwnFootprint) {
   EXPECT_FALSE(rt.containsScreenPoint(centre + Vec2{200, 0}));
   bar.transform().setLocalScale({0, 0, 1});  // a pop-up before it opens
   EXPECT_FALSE(rt.containsScreenPoint(centre));
+}
+
+// A rectangle keeps its size and anchor point until the layout changes; each change below must
+// show in the very next read, without a frame between, and after the next frame start alike.
+TEST(UiLayout, AChangeToTheLayoutShowsInTheNextRead) {
+  struct Scene {
+    World w;
+    GameObject& holder = w.createObject("Holder");
+    GameObject& canvas = w.createObject("Canvas", &holder);
+    GameObject& panelObject = w.createObject("Panel", &canvas);
+    GameObject& otherObject = w.createObject("Other", &canvas);
+    CanvasScaler* scaler = nullptr;
+    RectTransform* panel = nullptr;
+    RectTransform* other = nullptr;
+    RectTransform* badge = nullptr;
+    Scene() {
+      scaler = &canvas.addComponent<CanvasScaler>();
+      canvas.addComponent<Canvas>();
+      panel = &panelObject.addComponent<RectTransform>();
+      panel->setSizeDelta({400, 200});  // centred: -200..200 x -100..100 canvas units
+      other = &otherObject.addComponent<RectTransform>();
+      other->setAnchors({0, 0}, {0, 0});
+      other->setPivot({0, 0});
+      other->setSizeDelta({200, 100});  // in the lower-left corner
+      other->setAnchoredPosition({0, 0});
+      badge = &cornerBadge(panelObject);
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void(Scene&)> apply;
+    Rect screen;  // the badge's rectangle on the 1920 x 1080 screen afterwards
+  } cases[] = {
+      {"nothing", [](Scene&) {}, {1185, 665, 250, 100}},
+      {"the parent's size", [](Scene& s) { s.panel->setSizeDelta({600, 300}); }, {1435, 790, 250, 100}},
+      {"the parent's anchors", [](Scene& s) { s.panel->setAnchors({0, 0}, {1, 1}); }, {2145, 1205, 250, 100}},
+      {"another parent",
+       [](Scene& s) {
+         s.badge->gameObject().setParent(&s.otherObject);
+         s.badge->setAnchoredPosition({-10, -10});
+       },
+       {225, 125, 250, 100}},
+      {"the screen", [](Scene& s) { s.w.screen() = {960, 540}; }, {592.5f, 332.5f, 125, 50}},
+      {"the scaler's reference", [](Scene& s) { s.scaler->setReferenceResolution({960, 540}); }, {1140, 640, 200, 80}},
+      {"the scaler destroyed", [](Scene& s) { s.w.destroy(s.scaler); }, {1050, 590, 100, 40}},
+      {"the canvas's parent moved", [](Scene& s) { s.holder.transform().setPosition({500, 70, 0}); }, {1185, 665, 250, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Scene s;
+    s.w.step();
+    expectRect(s.badge->screenRect(), {1185, 665, 250, 100});
+    c.apply(s);
+    expectRect(s.badge->screenRect(), c.screen);
+    EXPECT_NEAR(s.badge->anchoredPosition().x, -10, 1e-4f);
+    EXPECT_NEAR(s.badge->anchoredPosition().y, -10, 1e-4f);
+    s.w.step();
+    expectRect(s.badge->screenRect(), c.screen);
+  }
 }
 
 }  // namespace

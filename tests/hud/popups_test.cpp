@@ -285,12 +285,17 @@ TEST(Popups, TheStationPromotionHandsOutLeafletsOnlyWhenReadyAndSendsTheLargerBu
   ASSERT_EQ(game.press("TanChuang/CheZhan/MEShow/ChuanDan"), "");
   game.runSeconds(0.4);
   EXPECT_TRUE(game.shown("TanChuang/CheZhan/MEShow")) << "no leaflets yet";
-  promotion.CANsHOW = true;
+  // What a countdown would set is shown in the frame it is set.
+  promotion.setCountdown(12);
+  EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "12s");
+  promotion.setLeafletsReady(true);
+  EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "计时结束");
   game.step();
   EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "计时结束");
   long long before = game.passengers().peopleSpawned;
   ASSERT_EQ(game.press("TanChuang/CheZhan/MEShow/ChuanDan"), "");
-  EXPECT_FALSE(promotion.CANsHOW);
+  EXPECT_FALSE(promotion.leafletsReady());
+  EXPECT_EQ(game.text("TanChuang/CheZhan/MEShow/TimeShow"), "12s") << "handed out: the countdown again";
   game.runSeconds(2);
   EXPECT_GE(game.passengers().peopleSpawned - before, 10);
   EXPECT_FALSE(game.shown("TanChuang/CheZhan/MEShow"));

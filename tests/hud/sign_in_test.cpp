@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <tuple>
 
+#include "core/NetTime.h"
 #include "core/StoredTime.h"
 #include "core/UICanGoShowGuangGao.h"
 #include "hud/NewUI_QianDao.h"
 #include "hud/hud_game.h"
 #include "panels/NewUI_TanChuang.h"
+#include "support/loopback_server.h"
 
 namespace {
 using hud_test::HudGame;
 using H = HuoAllData;
 using std::chrono::hours;
+using std::chrono::seconds;
 
 constexpr const char* kPopup = "TanChuang/QianDao";
 constexpr const char* kSign = "TanChuang/QianDao/MEShow/GoQianDao";
@@ -28,6 +32,8 @@ void prepare(HudGame& g, int cells, std::chrono::system_clock::duration ago, int
   }
   H::AddDisTime(StoredTime::format(g.clock.sources().now() - ago));
 }
+
+bool dot(HudGame& g) { return g.hud().QianDaoHongDian.get()->activeSelf(); }
 
 void openSignIn(HudGame& g) {
   ASSERT_EQ(g.press("Right/QianDao"), "") << "the sign-in button";
@@ -168,6 +174,85 @@ TEST(SignIn, AVeryOldOrDamagedStampWritesNoMoreThanACycle) {
     EXPECT_EQ(H::ShowQDLevel(), 4);
     EXPECT_EQ(H::ShowQDData(4), 1);
   }
+}
+
+// The day turns while the game runs: a day after a sign-in at midnight, the clock passes the next
+// midnight. The dot comes up within a second, the day's cell can be signed without a new launch,
+// and a second day passing unsigned marks one cell missed, once.
+TEST(SignIn, ADayTurningDuringTheRunShowsTheDotAndOpensTheSignIn) {
+  HudGame g;
+  const auto midnight = g.clock.sources().now();
+  g.clock.setNow(midnight - seconds(10));
+  g.launch([&] { prepare(g, 3, hours(24) - seconds(10)); });
+  EXPECT_FALSE(dot(g));
+  g.runSeconds(9);
+  EXPECT_FALSE(dot(g)) << "a second before midnight";
+  g.runSeconds(2);
+  EXPECT_TRUE(dot(g)) << "past midnight";
+  EXPECT_EQ(H::ShowQDLevel(), 3) << "one day: nothing missed";
+
+  // Another day goes by unsigned: cell 4 is missed, and only once however long the run goes on.
+  g.clock.setNow(g.clock.sources().now() + hours(24));
+  g.runSeconds(3);
+  EXPECT_TRUE(dot(g));
+  EXPECT_EQ(H::ShowQDLevel(), 4);
+  EXPECT_EQ(H::ShowQDData(4), -1);
+  g.clock.setNow(g.clock.sources().now() + hours(1));
+  g.runSeconds(3);
+  EXPECT_EQ(H::ShowQDLevel(), 4);
+
+  openSignIn(g);
+  signIn(g);
+  EXPECT_EQ(H::ShowQDData(5), 1) << "the day's cell is signed";
+  EXPECT_FALSE(dot(g));
+  g.runSeconds(3);
+  EXPECT_FALSE(dot(g));
+  EXPECT_EQ(H::ShowQDLevel(), 5);
+}
+
+// The sign-in pop-up open when the day turns keeps what it shows; the day is tested when it
+// closes, and the next opening signs the new day.
+TEST(SignIn, ADayTurningWhileTheSignInIsOpenWaitsForItToClose) {
+  HudGame g;
+  g.launch([&] { prepare(g, 3, hours(24) - seconds(5)); });
+  openSignIn(g);
+  g.runSeconds(8);
+  EXPECT_FALSE(dot(g));
+  signIn(g);
+  EXPECT_EQ(toast(), NewUI_QianDao::kSignedToday) << "tested when it opened, before the day turned";
+  ASSERT_EQ(g.press(std::string(kPopup) + "/MEShow/GoBick"), "");
+  g.runSeconds(1);
+  EXPECT_TRUE(dot(g));
+  openSignIn(g);
+  signIn(g);
+  EXPECT_EQ(H::ShowQDLevel(), 4);
+  EXPECT_EQ(H::ShowQDData(4), 1);
+}
+
+// Network time arriving during the run moves the day: the device clock says ten hours since the
+// last sign-in, the network's clock (which the sign-in's stamp also holds) thirty.
+TEST(SignIn, NetworkTimeArrivingDuringTheRunMovesTheDay) {
+  test_support::LoopbackServer server;
+  server.get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", "Fri, 02 Jan 2026 06:00:00 GMT");  // the local clock says 2026-01-01 00:00
+  });
+  HudGame g;
+  const auto local = g.clock.sources().now();  // the network's clock is 30 hours ahead of it
+  g.launch([&] {
+    prepare(g, 3, hours(10));
+    H::AddDisTime(StoredTime::format(StoredTime::Stamp{local - hours(10), local}));
+  });
+  EXPECT_FALSE(dot(g)) << "ten hours on the device's clock";
+  auto& net = g.world->service<NetTime>();
+  net.begin({.site = server.url("/"), .timeoutMs = 3000});
+  for (auto giveUp = std::chrono::steady_clock::now() + seconds(30);
+       net.state() == NetTime::State::Reading && std::chrono::steady_clock::now() < giveUp;) {
+    g.step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(net.state(), NetTime::State::Known);
+  g.runSeconds(1.1);
+  EXPECT_TRUE(dot(g)) << "thirty hours on the network's clock";
 }
 
 }  // namespace

@@ -237,8 +237,9 @@ void FrontEnd::run(std::optional<double> seconds, const std::function<std::strin
     last = now;
     frame(dt);
     if (summary && world_.time() >= nextSummary) {
+      // Not flushed line by line: on a terminal each line shows as it is printed, and into a file
+      // the lines go in whole blocks instead of dirtying the file's last disk page every 10 s.
       std::printf("station: %.0f s: %s\n", world_.time(), summary(world_).c_str());
-      std::fflush(stdout);
       nextSummary += 10;
     }
     if (seconds && world_.time() >= *seconds) break;
