@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "core/Fsmbase.h"
+#include "engine/free_blocks.h"
 
 class FSMManager {
  public:
   explicit FSMManager(int32_t tmpTab);
+  // A machine comes and goes with its character: its memory and its table's are kept for the next.
+  static void* operator new(std::size_t size) { return engine::keptBlocks().take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { engine::keptBlocks().give(p, size); }
 
   // Appends a state while the table has room; a full table ignores it.
   void AddAnimation(std::unique_ptr<Fsmbase> tmpAnimation);
@@ -23,7 +27,7 @@ class FSMManager {
   Fsmbase* state(int32_t index) const;
 
  private:
-  std::vector<std::unique_ptr<Fsmbase>> tmpAllAnimation_;
+  engine::KeptVector<std::unique_ptr<Fsmbase>> tmpAllAnimation_;
   int32_t tmpIndex_ = -1;
   int32_t nowState_ = -1;
 };

@@ -34,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/component.h"
+#include "engine/free_blocks.h"
 
 namespace engine {
 
@@ -146,7 +147,7 @@ class Animator : public Component {
   void sleepIfStill();
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<Value> values_;
+  KeptVector<Value> values_;  // kept memory: animators come and go with the hall's people
   std::vector<std::string> warned_;
   int current_ = -1;
   double time_ = 0;

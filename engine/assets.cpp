@@ -209,7 +209,20 @@ std::shared_ptr<const Template> Assets::loadPrefab(const std::string& key, bool 
   }
 }
 
-std::shared_ptr<const Template> Assets::prefab(std::string_view path) { return loadPrefab(normalize(path), false); }
+std::shared_ptr<const Template> Assets::prefab(std::string_view path) {
+  // A name already in its plain form ("Hall/Money": no leading slash, backslash, resource prefix
+  // or extension) is its own key; the game asks for its templates that way every time it makes a
+  // coin or a passenger, so that lookup builds no text.
+  const size_t slash = path.rfind('/');
+  const bool plain = !path.empty() && path.front() != '/' && path.find('\\') == std::string_view::npos &&
+                     !startsWith(path, "Assets/Resources/") && !startsWith(path, "Resources/") &&
+                     path.find('.', slash == std::string_view::npos ? 0 : slash) == std::string_view::npos;
+  if (plain) {
+    std::lock_guard lock(mutex_);
+    if (auto it = prefabCache_.find(path); it != prefabCache_.end()) return it->second;
+  }
+  return loadPrefab(normalize(path), false);
+}
 std::shared_ptr<const Template> Assets::prefabOrThrow(std::string_view path) {
   return loadPrefab(normalize(path), true);
 }

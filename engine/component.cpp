@@ -6,6 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/object.h"
+#include "engine/free_blocks.h"
 #include "engine/internal/scheduler.h"
 #include "engine/world.h"
 
@@ -39,6 +40,13 @@ std::ptrdiff_t ComponentKind::offsetOf(const void* key, Component* c, Probe prob
   lastKey_ = key;
   lastOff_ = off;
   return off;
+}
+
+void* Component::operator new(std::size_t size) { return detail::componentBlocks().take(size); }
+void* Component::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void Component::operator delete(void* p, std::size_t size) noexcept { detail::componentBlocks().give(p, size); }
+void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+  ::operator delete(p, size, align);
 }
 
 Component::~Component() {

@@ -4,6 +4,7 @@
 // onDestroy.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -88,6 +89,13 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // A freed component's memory is kept for the next one of its size (engine/free_blocks.h), so
+  // objects that come and go all day allocate nothing once the first ones have gone.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void* operator new(std::size_t, void* at) noexcept { return at; }
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
   GameObject& gameObject() const { return *owner_; }
   // Whether it belongs to an object yet (a component made on its own does not).

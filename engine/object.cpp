@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/component_registry.h"
+#include "engine/free_blocks.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/world.h"
@@ -12,6 +13,11 @@ namespace engine {
 namespace detail {
 constinit Immortal<SlotTable<GameObject>> g_objectSlots;
 }  // namespace detail
+
+void* GameObject::operator new(std::size_t size, std::align_val_t) { return detail::objectBlocks().take(size); }
+void GameObject::operator delete(void* p, std::size_t size, std::align_val_t) noexcept {
+  detail::objectBlocks().give(p, size);
+}
 
 ObjectRef::ObjectRef(const GameObject* object) : id_(object ? object->id() : SlotId{}) {}
 

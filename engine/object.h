@@ -38,6 +38,9 @@ class alignas(64) GameObject {
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  // A freed object's memory is kept for the next object (engine/free_blocks.h).
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }

@@ -222,56 +222,96 @@ Vec3 readVec3(const json& j, const std::string& where, const char* key) {
   return {v[0], v[1], v[2]};
 }
 
-struct PendingFields {
-  Ref<Component> component;
-  const json* fields;
-  std::string where;
+// What an instantiation is building. Messages name the node by its path, worked out only when
+// one is written, so instantiating a good template builds no text.
+struct Building {
+  World* w;
+  const std::string* source;
+  struct Node {
+    const json* node;
+    size_t parent;  // index in nodes, or npos for the root
+  };
+  std::vector<Node> nodes;
+  struct Pending {
+    Ref<Component> component;
+    const json* fields;
+    size_t node;
+    std::string_view type;
+  };
+  std::vector<Pending> pending;
+
+  std::string pathOf(size_t i) const {
+    const Node& n = nodes[i];
+    if (n.parent == std::string::npos) return textField(*n.node, "name", "root", *source);
+    return pathOf(n.parent) + "/" + textField(*n.node, "name", "GameObject", whereOf(n.parent));
+  }
+  std::string whereOf(size_t i) const { return nodeWhere(*source, pathOf(i)); }
+  static std::string pendingWhere(const void* context) {
+    const auto* c = static_cast<const std::pair<const Building*, size_t>*>(context);
+    const Pending& p = c->first->pending[c->second];
+    return c->first->whereOf(p.node) + " component " + std::string(p.type);
+  }
 };
 
-GameObject& build(World& w, const json& node, GameObject* parent, const std::string& source,
-                  const std::string& path, std::vector<PendingFields>& pending, GameObject** made) {
-  std::string where = nodeWhere(source, path);
-  std::string name = textField(node, "name", "GameObject", where);
-  GameObject& o = w.createObject(name, parent);
-  if (made && !*made) *made = &o;  // so a failure further down can take the whole tree away
-  Transform& tr = o.transform();
-  if (node.contains("position")) tr.setLocalPosition(readVec3(node["position"], where, "position"));
-  if (node.contains("rotation")) tr.setLocalEulerAngles(readVec3(node["rotation"], where, "rotation"));
-  if (node.contains("scale")) tr.setLocalScale(readVec3(node["scale"], where, "scale"));
-  if (node.contains("tag")) {
-    if (!node["tag"].is_string()) fail(where, "\"tag\" must be a string");
-    o.setTag(node["tag"].get<std::string>());
-  }
-  if (node.contains("layer")) {
-    int layer = 0;
-    if (!intOf(node["layer"], layer)) fail(where, "\"layer\" must be an integer");
-    o.setLayer(layer);
-  }
-  if (node.contains("active")) {
-    if (!node["active"].is_boolean()) fail(where, "\"active\" must be true or false");
-    o.setActive(node["active"].get<bool>());
-  }
-  if (node.contains("components")) {
-    if (!node["components"].is_array()) fail(where, "\"components\" must be an array");
-    for (const json& c : node["components"]) {
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        fail(where, "every component needs a \"type\" string");
-      std::string type = c["type"].get<std::string>();
-      if (!ComponentRegistry::has(type)) fail(where, "unknown component type '" + type + "'");
-      Component* comp = o.addComponent(type);
-      if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) fail(where, "\"enabled\" of " + type + " must be true or false");
-        comp->setEnabled(c["enabled"].get<bool>());
-      }
-      pending.push_back({Ref<Component>(comp), &c, where + " component " + type});
-    }
-  }
-  if (node.contains("children"))
-    for (const json& c : node["children"])
-      build(w, c, &o, source, path + "/" + textField(c, "name", "GameObject", where), pending, nullptr);
-  return o;
+// A node's name; a name that is no text is named from where the parent stands, as every message
+// about a node is.
+std::string_view nameOf(const json& node, const Building& b, size_t at) {
+  auto it = node.find("name");
+  if (it == node.end()) return "GameObject";
+  if (!it->is_string()) b.pathOf(at);  // throws, naming the parent
+  return it->get_ref<const std::string&>();
 }
 
+GameObject& build(Building& b, const json& node, GameObject* parent, size_t parentNode, GameObject** made) {
+  const size_t at = b.nodes.size();
+  b.nodes.push_back({&node, parentNode});
+  auto where = [&] { return b.whereOf(at); };
+  GameObject& o = b.w->createObjectNamed(nameOf(node, b, at), parent);
+  if (made && !*made) *made = &o;  // so a failure further down can take the whole tree away
+  Transform& tr = o.transform();
+  auto field = [&](const char* key) -> const json* {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+  };
+  auto vec3 = [&](const json& j, const char* key) {
+    float v[3];
+    return floatsOf(j, v, 3) ? Vec3{v[0], v[1], v[2]} : readVec3(j, where(), key);  // which then fails
+  };
+  if (const json* j = field("position")) tr.setLocalPosition(vec3(*j, "position"));
+  if (const json* j = field("rotation")) tr.setLocalEulerAngles(vec3(*j, "rotation"));
+  if (const json* j = field("scale")) tr.setLocalScale(vec3(*j, "scale"));
+  if (const json* j = field("tag")) {
+    if (!j->is_string()) fail(where(), "\"tag\" must be a string");
+    if (o.tag() != j->get_ref<const std::string&>()) o.setTag(j->get<std::string>());
+  }
+  if (const json* j = field("layer")) {
+    int layer = 0;
+    if (!intOf(*j, layer)) fail(where(), "\"layer\" must be an integer");
+    o.setLayer(layer);
+  }
+  if (const json* j = field("active")) {
+    if (!j->is_boolean()) fail(where(), "\"active\" must be true or false");
+    o.setActive(j->get<bool>());
+  }
+  if (const json* comps = field("components")) {
+    if (!comps->is_array()) fail(where(), "\"components\" must be an array");
+    for (const json& c : *comps) {
+      auto t = c.is_object() ? c.find("type") : c.end();
+      if (!c.is_object() || t == c.end() || !t->is_string()) fail(where(), "every component needs a \"type\" string");
+      const std::string& type = t->get_ref<const std::string&>();
+      if (!ComponentRegistry::has(type)) fail(where(), "unknown component type '" + type + "'");
+      Component* comp = o.addComponent(type);
+      if (auto e = c.find("enabled"); e != c.end()) {
+        if (!e->is_boolean()) fail(where(), "\"enabled\" of " + type + " must be true or false");
+        comp->setEnabled(e->get<bool>());
+      }
+      b.pending.push_back({Ref<Component>(comp), &c, at, type});
+    }
+  }
+  if (const json* kids = field("children"))
+    for (const json& c : *kids) build(b, c, &o, at, nullptr);
+  return o;
+}
 }  // namespace
 
 std::shared_ptr<const Template> Template::fromJson(nlohmann::json root, std::string source, Assets* includes) {
@@ -296,22 +336,42 @@ class TemplateInstantiator {
 GameObject* instantiate(const Template& tpl, GameObject* parent) {
   World* w = parent ? &parent->world() : World::current();
   if (!w) return nullptr;
-  std::vector<PendingFields> pending;
-  pending.reserve(tpl.nodeCount());
+  // The lists are kept for the next instantiation (one a level, as a component's awake may
+  // instantiate another template), so a steady frame allocates nothing for them.
+  static std::vector<std::unique_ptr<Building>> kept;
+  static size_t depth = 0;
+  if (kept.size() <= depth) kept.push_back(nullptr);
+  struct Level {
+    size_t& d;
+    explicit Level(size_t& x) : d(x) { ++d; }
+    ~Level() { --d; }
+  } level(depth);
+  std::unique_ptr<Building> mine = std::move(kept[depth - 1]);
+  if (!mine) mine.reset(new Building{w, &tpl.source(), {}, {}});
+  Building& b = *mine;
+  b.w = w;
+  b.source = &tpl.source();
+  b.nodes.clear();
+  b.pending.clear();
+  b.nodes.reserve(tpl.nodeCount());
   w->beginCreationBatch();
   GameObject* root = nullptr;
   std::string failure;
   try {
-    build(*w, tpl.root(), parent, tpl.source(), textField(tpl.root(), "name", "root", tpl.source()), pending, &root);
-    for (auto& p : pending)
-      if (Component* c = p.component.get())
-        TemplateInstantiator::readFields(*c, TemplateFields(*p.fields, *root, p.where));
+    build(b, tpl.root(), parent, std::string::npos, &root);
+    for (size_t i = 0; i < b.pending.size(); ++i)
+      if (Component* c = b.pending[i].component.get()) {
+        const std::pair<const Building*, size_t> context{&b, i};
+        TemplateInstantiator::readFields(*c, TemplateFields(*b.pending[i].fields, *root, &Building::pendingWhere, &context));
+      }
   } catch (const AssetError& e) {
     failure = e.what();
   } catch (const nlohmann::json::exception& e) {
     // A kind mismatch the checks missed is the template's error too.
     failure = tpl.source() + ": " + e.what();
   }
+  b.pending.clear();  // no handles kept past the call
+  kept[depth - 1] = std::move(mine);
   if (!failure.empty()) {
     log::error(failure);
     if (root) w->destroy(root);
@@ -336,7 +396,7 @@ GameObject* instantiate(std::string_view path, GameObject* parent) {
 
 GameObject* cloneObject(const GameObject& original, GameObject* parent) {
   World& w = original.world();
-  GameObject& copy = w.createObject(original.name(), parent);
+  GameObject& copy = w.createObjectNamed(original.name(), parent);
   copy.setTag(original.tag());
   copy.setLayer(original.layer());
   copy.transform().setLocalPosition(original.transform().localPosition());
@@ -356,8 +416,16 @@ const nlohmann::json* TemplateFields::find(std::string_view name) const {
 
 bool TemplateFields::has(std::string_view name) const { return find(name) != nullptr; }
 
+const std::string& TemplateFields::where() const {
+  if (whereFn_) {
+    where_ = whereFn_(whereContext_);
+    whereFn_ = nullptr;
+  }
+  return where_;
+}
+
 void TemplateFields::fail(std::string_view field, std::string_view problem) const {
-  throw AssetError(where_ + " field '" + std::string(field) + "': " + std::string(problem));
+  throw AssetError(where() + " field '" + std::string(field) + "': " + std::string(problem));
 }
 
 bool TemplateFields::read(std::string_view name, int& out) const {
@@ -449,7 +517,7 @@ bool TemplateFields::read(std::string_view name, std::vector<Vec3>& out) const {
   if (!j) return false;
   if (!j->is_array()) fail(name, "must be an array of [x, y, z]");
   std::vector<Vec3> v;
-  for (auto& e : *j) v.push_back(readVec3(e, where_ + " field '" + std::string(name) + "'", "element"));
+  for (auto& e : *j) v.push_back(readVec3(e, where() + " field '" + std::string(name) + "'", "element"));
   out = std::move(v);
   return true;
 }

@@ -62,6 +62,11 @@ class TemplateFields {
  public:
   TemplateFields(const nlohmann::json& fields, GameObject& root, std::string where)
       : fields_(fields), root_(root), where_(std::move(where)) {}
+  // The same with where the fields sit told by `where(context)`, called only once a message
+  // needs it (the context must outlive the fields).
+  using WhereFn = std::string (*)(const void* context);
+  TemplateFields(const nlohmann::json& fields, GameObject& root, WhereFn where, const void* context)
+      : fields_(fields), root_(root), whereFn_(where), whereContext_(context) {}
 
   bool has(std::string_view name) const;
   // Reads a field into out when present and returns whether it was; a field of the wrong kind
@@ -87,7 +92,7 @@ class TemplateFields {
   std::vector<T*> components(std::string_view name) const;
 
   const nlohmann::json& raw() const { return fields_; }
-  const std::string& where() const { return where_; }
+  const std::string& where() const;
   [[noreturn]] void fail(std::string_view field, std::string_view problem) const;
 
  private:
@@ -95,7 +100,9 @@ class TemplateFields {
   GameObject* resolve(const nlohmann::json& ref, std::string_view field) const;
   const nlohmann::json& fields_;
   GameObject& root_;
-  std::string where_;
+  mutable std::string where_;
+  mutable WhereFn whereFn_ = nullptr;
+  const void* whereContext_ = nullptr;
 };
 
 // Vector helpers for JSON: [x, y, z] arrays.

@@ -54,9 +54,42 @@ World::~World() {
   if (g_current == this) g_current = previous_;
 }
 
+namespace {
+// Spares kept at most, of each kind.
+constexpr size_t kSpares = 4096;
+template <class T>
+T takeSpare(std::vector<T>& spares) {
+  if (spares.empty()) return T();
+  T out = std::move(spares.back());
+  spares.pop_back();
+  return out;
+}
+template <class T>
+void keepSpare(std::vector<T>& spares, T& value) {
+  if (value.capacity() == 0 || spares.size() >= kSpares) return;
+  value.clear();
+  spares.push_back(std::move(value));
+}
+// A string's own buffer only (a short one lives inside it and is not worth keeping).
+bool ownsBuffer(const std::string& s) { return s.capacity() > std::string().capacity(); }
+}  // namespace
+
 GameObject& World::createObject(std::string name, GameObject* parent) {
-  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
-  GameObject& o = *objects_.back();
+  return place(new GameObject(*this, std::move(name)), parent);
+}
+
+GameObject& World::createObjectNamed(std::string_view name, GameObject* parent) {
+  std::string n = name.size() > std::string().capacity() ? takeSpare(spares_.names) : std::string();
+  n.assign(name);
+  return place(new GameObject(*this, std::move(n)), parent);
+}
+
+GameObject& World::place(GameObject* made, GameObject* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(made));
+  GameObject& o = *made;
+  o.children_ = takeSpare(spares_.children);
+  o.components_ = takeSpare(spares_.components);
+  if (o.components_.capacity() < 4) o.components_.reserve(4);  // most objects have no more
   o.worldIndex_ = objects_.size() - 1;
   if (parent && !parent->destroying_) {
     o.parent_ = parent;
@@ -130,12 +163,19 @@ void World::beginCreationBatch() { ++batchDepth_; }
 
 void World::endCreationBatch() {
   if (--batchDepth_ > 0) return;
-  std::vector<Component*> queue;
-  queue.swap(batchQueue_);
-  std::vector<Ref<Component>> refs(queue.begin(), queue.end());
-  for (auto& r : refs)
-    if (Component* c = r.get())
+  if (batchScratch_.size() <= batchClosing_) batchScratch_.emplace_back();
+  struct Closing {
+    size_t& d;
+    explicit Closing(size_t& x) : d(x) { ++d; }
+    ~Closing() { --d; }
+  } closing(batchClosing_);
+  const size_t level = batchClosing_ - 1;  // the lists may move as a deeper level is added
+  batchScratch_[level].assign(batchQueue_.begin(), batchQueue_.end());
+  batchQueue_.clear();
+  for (size_t i = 0; i < batchScratch_[level].size(); ++i)
+    if (Component* c = batchScratch_[level][i].get())
       if (c->owner_->activeInHierarchy_) activate(*c);
+  batchScratch_[level].clear();
 }
 
 void World::hierarchyChanged(GameObject& root) {
@@ -292,6 +332,9 @@ void World::flushDestroyed() {
       o->components_.clear();
     }
     for (GameObject* o : doomed) {
+      keepSpare(spares_.children, o->children_);
+      keepSpare(spares_.components, o->components_);
+      if (ownsBuffer(o->name_)) keepSpare(spares_.names, o->name_);
       objects_[o->worldIndex_].reset();
       ++objectHoles_;
     }

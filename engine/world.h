@@ -56,6 +56,9 @@ class World {
   static World* current();
 
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // The same with the name copied from a view into storage kept from freed objects (as are the
+  // new object's lists), so making objects from templates in a steady frame allocates nothing.
+  GameObject& createObjectNamed(std::string_view name, GameObject* parent = nullptr);
   // Requests destruction: the object and its children stop stepping at once, their handles read as
   // gone, and they are freed at the end of the frame.
   void destroy(GameObject* object);
@@ -144,6 +147,7 @@ class World {
   void hierarchyChanged(GameObject& root);
   void markDestroying(GameObject& object);
   void freeObject(GameObject* object);
+  GameObject& place(GameObject* made, GameObject* parent);
   void runHooks(FramePhase phase);
   void compact();
 
@@ -173,6 +177,12 @@ class World {
   };
   std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
   int activationDepth_ = 0;
+  // The name and lists of freed objects, emptied, for the next objects made.
+  struct Spares {
+    std::vector<std::string> names;
+    std::vector<std::vector<GameObject*>> children;
+    std::vector<std::vector<std::unique_ptr<Component>>> components;
+  } spares_;
   std::vector<GameObject*> flushObjects_, flushDoomed_;
   std::vector<Component*> flushComponents_, flushDying_;
   bool flushing_ = false;
@@ -182,6 +192,9 @@ class World {
   std::vector<GameObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   std::vector<Component*> batchQueue_;
+  // What a closing batch wakes, one list a level (waking one may open and close another).
+  std::vector<std::vector<Ref<Component>>> batchScratch_;
+  size_t batchClosing_ = 0;
   int batchDepth_ = 0;
   bool needsCompact_ = false;
   bool inFrame_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/free_blocks.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -29,7 +30,7 @@ class NPCgo_2D : public engine::Component {
   int Time = 0;
   int ToDianTi = 1;
   int XiaoTouDangQiLouCeng = 1;
-  std::vector<engine::ObjectRef> allDianWei;
+  engine::KeptVector<engine::ObjectRef> allDianWei;  // the walk's waypoints; kept memory, as people come and go
   engine::Vec3 ScaleMe{1, 1, 1};
   int tmpNextGo = 0;
   bool CanGoPlaingLiHe = false;

@@ -54,7 +54,7 @@ NPCgo_2D* NpcGetOutToShow::createPerson(std::string_view templatePath) {
   if (!o) return nullptr;
   if (tmpGetOutDian) o->transform().setPosition(tmpGetOutDian->transform().position());
   NPCgo_2D& walker = o->addComponent<NPCgo_2D>();
-  walker.allDianWei = AllcANgO;
+  walker.allDianWei.assign(AllcANgO.begin(), AllcANgO.end());
   walker.bornTime = world().time();
   walker.lastMoveTime = world().time();
   ++peopleSpawned;

@@ -152,7 +152,7 @@ void NpcGetOutToShow::CanShowNpc() {
       if (engine::GameObject* o = hall::instantiate(path, m->tmpPeopleFather.get())) {
         if (m->tmpGetOutDian2) o->transform().setPosition(m->tmpGetOutDian2->transform().position());
         NPCgo_2D& walker = o->addComponent<NPCgo_2D>();
-        walker.allDianWei = m->AllcANg1;
+        walker.allDianWei.assign(m->AllcANg1.begin(), m->AllcANg1.end());
         walker.bornTime = m->world().time();
         walker.lastMoveTime = m->world().time();
         ++m->trainPassengersOff;

@@ -152,7 +152,7 @@ void JianPiaoDianChu::MeNpcSHowAndDoor(NPCgo_2D& NPC) {
                                   "the passenger does not pass the gate");
     NPCgo_2D* p = who.get();
     if (p) {
-      p->allDianWei = room->GetOutDIan;
+      p->allDianWei.assign(room->GetOutDIan.begin(), room->GetOutDIan.end());
       p->tmpNextGoDis = 0;
     }
     if (room->plexaArmature1) hall::playClip(room->plexaArmature1.get(), "guanmen");

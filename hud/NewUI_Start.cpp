@@ -417,7 +417,7 @@ engine::GameObject& NewUI_Start::flyCopy(const engine::GameObject& icon) {
   if (copy)
     copy->setParent(&gameObject(), false);
   else
-    copy = &world().createObject(icon.name(), &gameObject());
+    copy = &world().createObjectNamed(icon.name(), &gameObject());
   dressAs(*copy, icon);
   return *copy;
 }

@@ -379,6 +379,7 @@ void Look::resolve() const {
     style_.size = {0.6f, 0.6f};
     if (overrides_.empty()) style_.label = gameObject().name();
   }
+  if (overrides_.is_null()) return;
   try {
     render::applyStyle(overrides_, table.palette(), gameObject().path() + ": Look", style_);
   } catch (const std::exception& e) {
@@ -418,6 +419,7 @@ void Look::readFields(const TemplateFields& f) {
   f.read("look", lookName_);
   for (const auto& [key, v] : f.raw().items())
     if (key != "type" && key != "look" && key != "enabled") overrides_[key] = v;
+  if (overrides_.is_null()) return;  // the look as the table has it
   // Checked now, so a bad field names the template; the palette may not be loaded yet, so colour
   // names are checked when the look is first drawn.
   try {

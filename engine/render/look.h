@@ -134,7 +134,7 @@ class Look : public Component {
  private:
   void resolve() const;
   std::string lookName_;
-  nlohmann::json overrides_ = nlohmann::json::object();
+  nlohmann::json overrides_;  // null (made without allocating) until something is overridden
   mutable render::LookStyle style_;
   mutable bool resolved_ = false;
 };

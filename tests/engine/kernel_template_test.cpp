@@ -114,6 +114,11 @@ TEST_F(Templates, MalformedTemplatesNameTheFileAndPlace) {
       {"Bad/Cycle.prefab", R"({"name": "X", "children": [ {"include": "Bad/Cycle"} ]})", "include cycle"},
       {"Bad/Override.prefab", R"({"name": "X", "children": [ {"include": "NewUI/Frame", "overrides": {"Missing": {}}} ]})",
        "override path 'Missing'"},
+      // Deep in the tree, the message gives the node's path and the component.
+      {"Bad/Deep.prefab", R"({"name": "X", "children": [ {"name": "Kid", "components": [ {"type": "Sign", "size": "big"} ]} ]})",
+       "Deep.prefab: node 'X/Kid' component Sign field 'size'"},
+      {"Bad/Place.prefab", R"({"name": "X", "children": [ {"children": [ {"name": "Kid", "scale": [1, 2]} ]} ]})",
+       "Place.prefab: node 'X/GameObject/Kid': \"scale\" must be [x, y, z]"},
   };
   for (const Case& c : cases) {
     dir.write(std::string("Resources/") + c.file, c.content);

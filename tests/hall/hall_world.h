@@ -137,7 +137,7 @@ struct HallWorld {
     engine::GameObject* o = engine::instantiate(templatePath, m.tmpPeopleFather.get());
     o->transform().setPosition(m.tmpGetOutDian->transform().position());
     NPCgo_2D& p = o->addComponent<NPCgo_2D>();
-    p.allDianWei = m.AllcANgO;
+    p.allDianWei.assign(m.AllcANgO.begin(), m.AllcANgO.end());
     p.GoRoom();
     m.AllNpc.push_back(&p);
     return p;

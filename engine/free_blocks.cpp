@@ -1,0 +1,58 @@
+#include "engine/free_blocks.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+void poison(void*, std::size_t) {}
+void unpoison(void*, std::size_t) {}
+#endif
+
+// Sizes in steps of a cache line up to 4 KiB; scene objects start on one. Up to 8 MiB of each is
+// kept (far more than a day in the hall frees at once). Neither has anything to destroy at exit.
+constinit FreeBlocks g_componentBlocks(alignof(std::max_align_t), 64, 8u << 20);
+constinit FreeBlocks g_objectBlocks(64, 64, 8u << 20);
+// Small lists and states: steps of 16 bytes up to 1 KiB, at most 4 MiB kept.
+constinit FreeBlocks g_keptBlocks(alignof(std::max_align_t), 16, 4u << 20);
+}  // namespace
+
+FreeBlocks& keptBlocks() { return g_keptBlocks; }
+FreeBlocks& detail::componentBlocks() { return g_componentBlocks; }
+FreeBlocks& detail::objectBlocks() { return g_objectBlocks; }
+
+void* FreeBlocks::take(std::size_t size) {
+  const std::size_t k = classOf(size);
+  if (k >= kClasses) return ::operator new(size, std::align_val_t(align_));
+  if (Block* b = free_[k]) {
+    unpoison(b, k * grain_);
+    free_[k] = b->next;
+    kept_ -= k * grain_;
+    return b;
+  }
+  return ::operator new(k * grain_, std::align_val_t(align_));
+}
+
+void FreeBlocks::give(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  const std::size_t k = classOf(size);
+  if (k >= kClasses || kept_ + k * grain_ > keepBytes_) {
+    ::operator delete(p, std::align_val_t(align_));
+    return;
+  }
+  auto* b = static_cast<Block*>(p);
+  b->next = free_[k];
+  free_[k] = b;
+  kept_ += k * grain_;
+  poison(b + 1, k * grain_ - sizeof(Block));
+}
+
+}  // namespace engine
