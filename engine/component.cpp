@@ -46,7 +46,7 @@ void* Component::operator new(std::size_t size) { return detail::componentBlocks
 void* Component::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
 void Component::operator delete(void* p, std::size_t size) noexcept { detail::componentBlocks().give(p, size); }
 void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-  ::operator delete(p, size, align);
+  ::operator delete(p, align);
 }
 
 Component::~Component() {
