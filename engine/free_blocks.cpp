@@ -1,21 +1,14 @@
 #include "engine/free_blocks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "engine/internal/poison.h"
 
 #include <cstddef>
 
 namespace engine {
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
-void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
-#else
-void poison(void*, std::size_t) {}
-void unpoison(void*, std::size_t) {}
-#endif
+using detail::poison;
+using detail::unpoison;
 
 // Sizes in steps of a cache line up to 4 KiB; scene objects start on one. Up to 8 MiB of each is
 // kept (far more than a day in the hall frees at once). Neither has anything to destroy at exit.

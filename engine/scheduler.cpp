@@ -3,14 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define STATION_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define STATION_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define STATION_POISON(p, n) ((void)(p), (void)(n))
-#define STATION_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "engine/internal/poison.h"
 
 #include "engine/log.h"
 #include "engine/method_registry.h"
@@ -33,7 +26,7 @@ struct FrameLists {
     for (std::size_t c = 0; c < kFrameClasses; ++c)
       while (FreeFrame* f = heads[c]) {
         heads[c] = f->next;
-        STATION_UNPOISON(f, (c + 1) * kFrameStep);
+        detail::unpoison(f, (c + 1) * kFrameStep);
         ::operator delete(f);
       }
   }
@@ -48,7 +41,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
   if (c == 0 || c > kFrameClasses) return ::operator new(size);
   if (FreeFrame* f = t_frames.heads[c - 1]) {
     t_frames.heads[c - 1] = f->next;
-    STATION_UNPOISON(f, c * kFrameStep);
+    detail::unpoison(f, c * kFrameStep);
     return f;
   }
   return ::operator new(c * kFrameStep);
@@ -61,7 +54,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
   f->next = t_frames.heads[c - 1];
   t_frames.heads[c - 1] = f;
   // A kept frame reads as freed to the address sanitizer, all but its link.
-  STATION_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameStep - sizeof(FreeFrame));
+  detail::poison(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameStep - sizeof(FreeFrame));
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {

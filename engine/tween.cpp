@@ -4,9 +4,7 @@
 #include <cmath>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+#include "engine/internal/poison.h"
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -84,13 +82,8 @@ FreeBlock* g_freeTweens[kClasses] = {};
 
 // Under AddressSanitizer a kept block stays poisoned (all but the link, which the leak checker
 // follows) until it is handed out again, so a tween used after it went is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-void poison(void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
-void unpoison(void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
-#else
-void poison(void*, std::size_t) {}
-void unpoison(void*, std::size_t) {}
-#endif
+using detail::poison;
+using detail::unpoison;
 }  // namespace
 
 void* TweenBase::operator new(std::size_t size) {
