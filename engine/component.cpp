@@ -25,20 +25,10 @@ const ComponentKind& ComponentKind::forType(const std::type_info& type) {
 }
 
 std::ptrdiff_t ComponentKind::offsetOf(const void* key, Component* c, Probe probe) const {
-  std::ptrdiff_t off = kNotA;
-  bool found = false;
-  for (const auto& [k, o] : casts_)
-    if (k == key) {
-      off = o;
-      found = true;
-      break;
-    }
-  if (!found) {
-    off = probe(c);
-    casts_.emplace_back(key, off);
-  }
-  lastKey_ = key;
-  lastOff_ = off;
+  for (const auto& [k, off] : casts_)
+    if (k == key) return off;
+  std::ptrdiff_t off = probe(c);
+  casts_.emplace_back(key, off);
   return off;
 }
 

@@ -76,10 +76,6 @@ class ComponentKind {
 
   const std::type_info* type_;
   uint8_t steps_;
-  // The last view asked of this kind, checked before the list: a caller usually asks the same
-  // view of many components of one kind in a row (the physics asks each for its collider).
-  mutable const void* lastKey_ = nullptr;
-  mutable std::ptrdiff_t lastOff_ = 0;
   mutable std::vector<std::pair<const void*, std::ptrdiff_t>> casts_;
 };
 
@@ -217,8 +213,7 @@ T* ComponentKind::as(Component* c) const {
   if constexpr (std::is_base_of_v<Component, U>) {
     if (type_ == &typeid(U)) return static_cast<U*>(c);
   }
-  const void* key = &detail::typeTag<U>;
-  std::ptrdiff_t off = lastKey_ == key ? lastOff_ : offsetOf(key, c, [](Component* x) -> std::ptrdiff_t {
+  std::ptrdiff_t off = offsetOf(&detail::typeTag<U>, c, [](Component* x) -> std::ptrdiff_t {
     U* t = dynamic_cast<U*>(x);
     return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(x) : kNotA;
   });
