@@ -1,5 +1,6 @@
 #pragma once
 // The bag template a passenger puts on the security belt, by passenger type.
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -15,6 +16,9 @@ struct Bage {
   static constexpr std::string_view Case12 = "DaTing/Bag/12";
   static constexpr std::string_view CaseLiHe = "DaTing/Bag/LIHe";       // gift-box visitor, type 99
   static constexpr std::string_view Casexiaotou = "DaTing/Bag/xiaotou";  // thief, type 100
+
+  static constexpr std::array<std::string_view, 10> All = {Case0, Case1,  Case2,    Case5,      Case7,
+                                                           Case9, Case11, Case12, CaseLiHe, Casexiaotou};
 
   // The bag of a passenger type; the other types carry none.
   static std::optional<std::string_view> ForType(int type);

@@ -2,6 +2,7 @@
 
 #include "engine/internal/poison.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine {
@@ -25,27 +26,41 @@ FreeBlocks& detail::objectBlocks() { return g_objectBlocks; }
 void* FreeBlocks::take(std::size_t size) {
   const std::size_t k = classOf(size);
   if (k >= kClasses) return ::operator new(size, std::align_val_t(align_));
-  if (Block* b = free_[k]) {
-    unpoison(b, k * grain_);
-    free_[k] = b->next;
-    kept_ -= k * grain_;
-    return b;
-  }
-  return ::operator new(k * grain_, std::align_val_t(align_));
+  if (!free_[k]) refill(k);
+  Block* b = free_[k];
+  unpoison(b, k * grain_);
+  free_[k] = b->next;
+  kept_ -= k * grain_;
+  ++out_[k];
+  return b;
 }
 
 void FreeBlocks::give(void* p, std::size_t size) noexcept {
   if (!p) return;
   const std::size_t k = classOf(size);
+  if (k < kClasses && out_[k] > 0) --out_[k];
   if (k >= kClasses || kept_ + k * grain_ > keepBytes_) {
     ::operator delete(p, std::align_val_t(align_));
     return;
   }
+  keep(p, k);
+}
+
+void FreeBlocks::keep(void* p, std::size_t k) noexcept {
   auto* b = static_cast<Block*>(p);
   b->next = free_[k];
   free_[k] = b;
   kept_ += k * grain_;
   poison(b + 1, k * grain_ - sizeof(Block));
+}
+
+void FreeBlocks::refill(std::size_t k) {
+  // Half as many as are out (a few at least), within what may be kept: a number that rises a
+  // little past its last high comes back to blocks made then, not to the heap.
+  const std::size_t bytes = k * grain_;
+  const std::size_t room = kept_ < keepBytes_ ? (keepBytes_ - kept_) / bytes : 0;
+  const std::size_t n = std::max<std::size_t>(1, std::min(room, std::max(kMinBatch, out_[k] / 2)));
+  for (std::size_t i = 0; i < n; ++i) keep(::operator new(bytes, std::align_val_t(align_)), k);
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@ namespace engine {
 class FreeBlocks {
  public:
   // Blocks start on `align` bytes and come in sizes of `grain` (a multiple of the alignment);
-  // larger ones, and any beyond `keepBytes` kept in all, go back to the heap.
+  // larger ones, and any beyond `keepBytes` kept in all, go back to the heap. A size that has
+  // none kept gets a batch from the heap at once, half as many as are out, so a count that goes
+  // up and down around a level it reached once stays off the heap.
   constexpr FreeBlocks(std::size_t align, std::size_t grain, std::size_t keepBytes)
       : align_(align), grain_(grain), keepBytes_(keepBytes) {}
 
@@ -28,13 +30,18 @@ class FreeBlocks {
 
  private:
   static constexpr std::size_t kClasses = 64;
+  static constexpr std::size_t kMinBatch = 4;
   struct Block {
     Block* next;
   };
-  std::size_t classOf(std::size_t size) const { return (size + grain_ - 1) / grain_; }
+  // Every size takes at least one grain, which holds the link of a kept block.
+  std::size_t classOf(std::size_t size) const { return size ? (size + grain_ - 1) / grain_ : 1; }
+  void keep(void* p, std::size_t k) noexcept;
+  void refill(std::size_t k);
   std::size_t align_, grain_, keepBytes_;
   std::size_t kept_ = 0;
   Block* free_[kClasses] = {};
+  std::size_t out_[kClasses] = {};  // blocks of each size handed out and not given back
 };
 
 // The blocks of anything else made and freed on the main thread all day.

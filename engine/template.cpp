@@ -266,7 +266,13 @@ GameObject& build(Building& b, const json& node, GameObject* parent, size_t pare
   const size_t at = b.nodes.size();
   b.nodes.push_back({&node, parentNode});
   auto where = [&] { return b.whereOf(at); };
-  GameObject& o = b.w->createObjectNamed(nameOf(node, b, at), parent);
+  // Room for its children and components, and one component more that game code adds to a
+  // made object now and then (a walker on a passenger, a belt ride on a bag).
+  auto count = [&](const char* key) {
+    auto it = node.find(key);
+    return it != node.end() && it->is_array() ? it->size() : 0;
+  };
+  GameObject& o = b.w->createObjectNamed(nameOf(node, b, at), parent, {count("children"), count("components") + 1});
   if (made && !*made) *made = &o;  // so a failure further down can take the whole tree away
   Transform& tr = o.transform();
   auto field = [&](const char* key) -> const json* {
@@ -396,7 +402,7 @@ GameObject* instantiate(std::string_view path, GameObject* parent) {
 
 GameObject* cloneObject(const GameObject& original, GameObject* parent) {
   World& w = original.world();
-  GameObject& copy = w.createObjectNamed(original.name(), parent);
+  GameObject& copy = w.createObjectNamed(original.name(), parent, {original.children().size(), 0});
   copy.setTag(original.tag());
   copy.setLayer(original.layer());
   copy.transform().setLocalPosition(original.transform().localPosition());

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "engine/internal/poison.h"
-
+#include "engine/free_blocks.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -69,46 +68,14 @@ float detail::evaluateOtherEase(Ease ease, float t) {
 namespace detail {
 
 namespace {
-// Freed tween memory by size (in steps of a cache line, up to 1 KiB), as lists threaded through
-// the blocks themselves. Blocks start on a cache line, so a tween's first line holds what every
-// frame reads of it.
-constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 17;
-constexpr std::align_val_t kBlockAlign{kGrain};
-struct FreeBlock {
-  FreeBlock* next;
-};
-FreeBlock* g_freeTweens[kClasses] = {};
-
-// Under AddressSanitizer a kept block stays poisoned (all but the link, which the leak checker
-// follows) until it is handed out again, so a tween used after it went is still caught.
-using detail::poison;
-using detail::unpoison;
+// Freed tween memory by size, in steps of a cache line. Blocks start on a cache line, so a
+// tween's first line holds what every frame reads of it. Nothing to destroy at exit.
+constinit FreeBlocks g_tweenBlocks(64, 64, 8u << 20);
 }  // namespace
 
-void* TweenBase::operator new(std::size_t size) {
-  std::size_t k = (size + kGrain - 1) / kGrain;
-  if (k >= kClasses) return ::operator new(size);
-  if (FreeBlock* b = g_freeTweens[k]) {
-    unpoison(b, k * kGrain);
-    g_freeTweens[k] = b->next;
-    return b;
-  }
-  return ::operator new(k * kGrain, kBlockAlign);
-}
+void* TweenBase::operator new(std::size_t size) { return g_tweenBlocks.take(size); }
 
-void TweenBase::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  std::size_t k = (size + kGrain - 1) / kGrain;
-  if (k >= kClasses) {
-    ::operator delete(p);
-    return;
-  }
-  auto* b = static_cast<FreeBlock*>(p);
-  b->next = g_freeTweens[k];
-  g_freeTweens[k] = b;
-  poison(b + 1, k * kGrain - sizeof(FreeBlock));
-}
+void TweenBase::operator delete(void* p, std::size_t size) noexcept { g_tweenBlocks.give(p, size); }
 
 TweenBase::~TweenBase() {
   if (table) table->remove(slot);

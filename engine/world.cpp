@@ -54,42 +54,21 @@ World::~World() {
   if (g_current == this) g_current = previous_;
 }
 
-namespace {
-// Spares kept at most, of each kind.
-constexpr size_t kSpares = 4096;
-template <class T>
-T takeSpare(std::vector<T>& spares) {
-  if (spares.empty()) return T();
-  T out = std::move(spares.back());
-  spares.pop_back();
-  return out;
-}
-template <class T>
-void keepSpare(std::vector<T>& spares, T& value) {
-  if (value.capacity() == 0 || spares.size() >= kSpares) return;
-  value.clear();
-  spares.push_back(std::move(value));
-}
-// A string's own buffer only (a short one lives inside it and is not worth keeping).
-bool ownsBuffer(const std::string& s) { return s.capacity() > std::string().capacity(); }
-}  // namespace
-
 GameObject& World::createObject(std::string name, GameObject* parent) {
-  return place(new GameObject(*this, std::move(name)), parent);
+  return place(new GameObject(*this, std::move(name)), parent, {});
 }
 
-GameObject& World::createObjectNamed(std::string_view name, GameObject* parent) {
-  std::string n = name.size() > std::string().capacity() ? takeSpare(spares_.names) : std::string();
+GameObject& World::createObjectNamed(std::string_view name, GameObject* parent, ObjectRoom room) {
+  std::string n = spares_.names.take(name.size() > std::string().capacity() ? name.size() : 0);
   n.assign(name);
-  return place(new GameObject(*this, std::move(n)), parent);
+  return place(new GameObject(*this, std::move(n)), parent, room);
 }
 
-GameObject& World::place(GameObject* made, GameObject* parent) {
+GameObject& World::place(GameObject* made, GameObject* parent, ObjectRoom room) {
   objects_.push_back(std::unique_ptr<GameObject>(made));
   GameObject& o = *made;
-  o.children_ = takeSpare(spares_.children);
-  o.components_ = takeSpare(spares_.components);
-  if (o.components_.capacity() < 4) o.components_.reserve(4);  // most objects have no more
+  o.children_ = spares_.children.take(room.children);
+  o.components_ = spares_.components.take(std::max<size_t>(room.components, 4));  // most objects have no more
   o.worldIndex_ = objects_.size() - 1;
   if (parent && !parent->destroying_) {
     o.parent_ = parent;
@@ -332,9 +311,9 @@ void World::flushDestroyed() {
       o->components_.clear();
     }
     for (GameObject* o : doomed) {
-      keepSpare(spares_.children, o->children_);
-      keepSpare(spares_.components, o->components_);
-      if (ownsBuffer(o->name_)) keepSpare(spares_.names, o->name_);
+      spares_.children.keep(o->children_);
+      spares_.components.keep(o->components_);
+      spares_.names.keep(o->name_);
       objects_[o->worldIndex_].reset();
       ++objectHoles_;
     }

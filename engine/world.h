@@ -12,6 +12,7 @@
 
 #include "engine/input.h"
 #include "engine/internal/main_thread_queue.h"
+#include "engine/internal/spare_pool.h"
 #include "engine/object.h"
 #include "engine/random.h"
 #include "engine/internal/step_list.h"
@@ -39,6 +40,13 @@ struct FrameClock {
 // preferences commit). Lower order runs first within a phase.
 enum class FramePhase { BeginFrame, AfterUpdate, EndFrame };
 
+// The room a new object's lists start with: as many children and components as it will have
+// saves growing them (a freed object's lists of that size are reused).
+struct ObjectRoom {
+  size_t children = 0;
+  size_t components = 0;
+};
+
 struct WorldOptions {
   float fixedStep = 1.0f / 60.0f;
   uint32_t seed = 12345;
@@ -57,8 +65,9 @@ class World {
 
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   // The same with the name copied from a view into storage kept from freed objects (as are the
-  // new object's lists), so making objects from templates in a steady frame allocates nothing.
-  GameObject& createObjectNamed(std::string_view name, GameObject* parent = nullptr);
+  // new object's lists, with `room` for the children and components it will have), so making
+  // objects from templates in a steady frame allocates nothing.
+  GameObject& createObjectNamed(std::string_view name, GameObject* parent = nullptr, ObjectRoom room = {});
   // Requests destruction: the object and its children stop stepping at once, their handles read as
   // gone, and they are freed at the end of the frame.
   void destroy(GameObject* object);
@@ -147,7 +156,7 @@ class World {
   void hierarchyChanged(GameObject& root);
   void markDestroying(GameObject& object);
   void freeObject(GameObject* object);
-  GameObject& place(GameObject* made, GameObject* parent);
+  GameObject& place(GameObject* made, GameObject* parent, ObjectRoom room);
   void runHooks(FramePhase phase);
   void compact();
 
@@ -179,9 +188,9 @@ class World {
   int activationDepth_ = 0;
   // The name and lists of freed objects, emptied, for the next objects made.
   struct Spares {
-    std::vector<std::string> names;
-    std::vector<std::vector<GameObject*>> children;
-    std::vector<std::vector<std::unique_ptr<Component>>> components;
+    detail::SparePool<std::string> names;
+    detail::SparePool<std::vector<GameObject*>> children;
+    detail::SparePool<std::vector<std::unique_ptr<Component>>> components;
   } spares_;
   std::vector<GameObject*> flushObjects_, flushDoomed_;
   std::vector<Component*> flushComponents_, flushDying_;

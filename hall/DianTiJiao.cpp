@@ -51,7 +51,7 @@ void DianTiJiao::start() {
   CanUpOrDown = true;
   AllDianTi = {{1, One}, {2, Two}, {3, Three}, {4, Four}};
   AllNpcList.clear();
-  for (int f = 1; f <= 4; ++f) AllNpcList[f];
+  for (int f = 1; f <= 4; ++f) AllNpcList[f].reserve(hall::kPeopleRoom);
   CanGo(1, true);
 }
 
@@ -175,6 +175,8 @@ void DaiTiMain::start() {
   show(tmpDeng3, false);
   CanNPCgoS = true;
   tmpAllNPC.clear();
+  // The boarding and riding lists trade storage, so each is made large enough for any of them.
+  for (auto* list : {&tmpAllNPC, &boarders_, &boarding_, &arriving_}) list->reserve(hall::kPeopleRoom);
   for (auto& s : MeAllCanDian)
     if (s) s->MyFather = this;
   for (auto& s : MeAllCanDianInJiaoZi)
@@ -427,6 +429,7 @@ void KanPlayDian::start() {
   canGo = true;
   CanIn = true;
   LinShiList.clear();
+  LinShiList.reserve(hall::kPeopleRoom);
 }
 
 void KanPlayDian::CanAddToPaiDuiList(NPCgo_2D& NPC) {

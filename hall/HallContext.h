@@ -1,6 +1,7 @@
 #pragma once
 // Small ways into the hall shared by its parts: the passenger manager's switches, the tuning and
 // tables, animation states of characters, and people made from templates.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/object.h"
@@ -11,6 +12,10 @@ struct ConfigSet;
 }
 
 namespace hall {
+
+// The room the hall's lists of passengers are made with when it starts: the largest passenger cap
+// (40) with the special visitors and a burst on top, so a full hall never grows one mid-frame.
+inline constexpr std::size_t kPeopleRoom = 64;
 
 // The passenger manager of the live hall, or null.
 NpcGetOutToShow* manager();

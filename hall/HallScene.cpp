@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/Bage.h"
 #include "core/GameMain.h"
 #include "core/HuoAllData.h"
 #include "core/config/config_set.h"
@@ -549,6 +550,21 @@ void checkRootConfig(const GameMain& root) {
 }
 }  // namespace
 
+namespace {
+// The templates the hall makes all day are read with it: the first passenger of a kind, its bag
+// or the first coin is otherwise read and parsed from disk in the middle of a frame.
+void readHallTemplates(engine::Assets& assets) {
+  const AllPeoPleConfig& people = hall::people();
+  auto read = [&](std::string_view path) {
+    if (!path.empty()) assets.prefab(path);  // a missing one is logged here and again when made
+  };
+  for (const auto& path : people.tmpALLNpcToChangKe) read(path);
+  for (const auto* path : {&people.tmpTuHao, &people.tmpLiHe, &people.tmpXiaoTou}) read(*path);
+  for (std::string_view bag : Bage::All) read(bag);
+  read(hall::config().tmpALLDataTOConfig.Money);
+}
+}  // namespace
+
 AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   engine::Assets* assets = world.assets();
   HallConfig& cfg = world.service<HallConfig>();
@@ -574,6 +590,7 @@ AllRoomMain& buildHallScene(engine::World& world, const HallLayout* layout) {
   dressHall(root.gameObject(), *layout);
   world.endCreationBatch();
   checkHallWiring(root);
+  if (assets) readHallTemplates(*assets);
   return root;
 }
 

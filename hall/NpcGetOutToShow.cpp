@@ -20,6 +20,8 @@ ENGINE_COMPONENT(NpcGetOutToShow);
 void NpcGetOutToShow::start() {
   AllNpc.clear();
   tmpAllMoney.clear();
+  AllNpc.reserve(hall::kPeopleRoom);
+  cityTrains_.reserve(16);  // one a city on the map, which has seven
 }
 
 void NpcGetOutToShow::update() {

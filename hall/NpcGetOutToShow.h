@@ -3,7 +3,6 @@
 // level-progress table, creates promotion bursts, schedules the three special visitors (wealthy
 // visitor, gift-box visitor, thief), holds the hall-wide double speed and double income, and
 // keeps the lists the hall shares: the people in the hall, the coins on the floor and the trains.
-#include <deque>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -136,6 +135,8 @@ class NpcGetOutToShow : public engine::Component {
   TrainGoShowData& queueTrain();
   void dropTrain(long long serial);
   size_t trainPlaces_ = 0;  // places in the queue held for trains on their way from a city
-  std::deque<std::function<bool()>> cityTrains_;  // trains waiting in their cities for a place
+  // Trains waiting in their cities for a place, first come first served (a list that keeps its
+  // storage: a queue that goes round allocates a block every few trains).
+  std::vector<std::function<bool()>> cityTrains_;
   void letCityTrainsGo();
 };

@@ -89,7 +89,7 @@ void NpcGetOutToShow::trainNotComing() {
 void NpcGetOutToShow::letCityTrainsGo() {
   while (!cityTrains_.empty() && trainGo.size() + trainPlaces_ < kTrainQueue) {
     std::function<bool()> leave = std::move(cityTrains_.front());
-    cityTrains_.pop_front();
+    cityTrains_.erase(cityTrains_.begin());
     ++trainPlaces_;
     if (!leave()) --trainPlaces_;
   }

@@ -22,8 +22,6 @@ ENGINE_COMPONENT(OutChePiao);
 
 namespace {
 
-constexpr double kFallSeconds = 1.0;
-
 float radius() { return hall::config().tmpALLDataTOConfig.GetMoney; }
 
 void colliderOff(engine::Component& c) {
@@ -121,12 +119,9 @@ OutMoney* OutMoney::pickAny(List& list, engine::Random& random) {
 
 // --- a coin --------------------------------------------------------------------------------------
 
-void OutMoney::awake() { droppedAt = world().time(); }
-
-bool OutMoney::landed() const { return world().time() - droppedAt >= kFallSeconds - 1e-6; }
-
 void OutMoney::land() {
   if (collected_ || gameObject().destroyed()) return;
+  landed_ = true;
   if (values_.empty()) values_.push_back({MeNumber, 1});
   CoinSpots& spots = world().service<CoinSpots>();
   engine::Ref<OutMoney>& pile = spots.piles[CoinSpots::key(OutLouID, transform().position())];

@@ -30,9 +30,9 @@ class OutMoney : public engine::Component {
   void CanAdd2();
   // Taken by a tap or by the thief; it is destroyed at the end of the frame.
   bool collected() const { return collected_; }
-  // Game time of the drop, and whether it has come to rest on the floor (its fall takes 1 s).
-  double droppedAt = 0;
-  bool landed() const;
+  // Whether its fall has ended: it lies on the floor, joined to its spot's pile (so a collector
+  // that waits for it sees the landing reported first).
+  bool landed() const { return landed_; }
   // The fall ended: the coin joins the pile already lying on its spot, or starts one there.
   void land();
   // Coins in this pile (1 for a single coin).
@@ -49,13 +49,11 @@ class OutMoney : public engine::Component {
   // A random coin still lying, or none; entries of coins gone meanwhile are dropped on the way.
   static OutMoney* pickAny(List& list, engine::Random& random);
 
- protected:
-  void awake() override;
-
  private:
   void leave();
   void absorb(OutMoney& coin);
   bool collected_ = false;
+  bool landed_ = false;
   int slot_ = -1;  // index in the list, when it was added through addTo
   int count_ = 1;
   // The pile's coins by value (value, how many): few distinct values lie on one spot.

@@ -38,9 +38,11 @@ void RoomToShouPiao::onDestroy() {
 
 void RoomToShouPiao::start() {
   CanGoBuy = true;
-  for (int w = 1; w <= 3; ++w)
+  for (int w = 1; w <= 3; ++w) {
     for (auto& s : spotsOf(w))
       if (s) s->tmpMeFather = this;
+    queueOf(w).reserve(hall::kPeopleRoom);
+  }
 }
 
 std::vector<engine::Ref<NPCgo_2D>>& RoomToShouPiao::queueOf(int w) {

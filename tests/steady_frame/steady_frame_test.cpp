@@ -262,12 +262,7 @@ TEST(SteadyFrame, TheDrawListOfAFullHallAllocatesNothing) {
 // the file store, past the tutorial, the HUD up, the hall at its passenger cap of 40, every coin
 // taken as it lands. After a warm-up, three simulated minutes of frames, in which passengers come
 // and go, trains arrive and leave and coins land and are collected, allocate nothing.
-// Not yet run: about 45 allocations a simulated minute remain (134 in the three minutes), from the
-// lists of reused passengers and objects still growing to size, the elevator car's riders and a
-// bag's prefab now and then read again; the failure message lists the first sites. Its landed-coin
-// count also reads 0: the collector takes a coin in the update step once its fall is over, before
-// the coin's own landing is reported.
-TEST(SteadyFrame, DISABLED_TheWholeSceneAtLevel21WithTheHudUpAllocatesNothing) {
+TEST(SteadyFrame, TheWholeSceneAtLevel21WithTheHudUpAllocatesNothing) {
   engine::log::setConsole(false);
   stage::HeadlessGame game(stage::kLevel21, 12345, true, stage::stockLevel21);
   game.fillHall();
