@@ -32,7 +32,10 @@ void colliderOff(engine::Component& c) {
 // thousandth of a world unit (the coins of one counter fall on a handful of exact points).
 struct CoinSpots {
   explicit CoinSpots(engine::World&) {}
-  std::unordered_map<uint64_t, engine::Ref<OutMoney>> piles;
+  // A spot's entry is made when the first coin lands there, on kept memory.
+  std::unordered_map<uint64_t, engine::Ref<OutMoney>, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                     engine::KeptAllocator<std::pair<const uint64_t, engine::Ref<OutMoney>>>>
+      piles;
 
   static uint64_t key(int floor, engine::Vec3 at) {
     auto q = [](float v) { return static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 1000.0f)))) & 0x1FFFFFu; };

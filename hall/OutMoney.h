@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/free_blocks.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -56,8 +57,9 @@ class OutMoney : public engine::Component {
   bool landed_ = false;
   int slot_ = -1;  // index in the list, when it was added through addTo
   int count_ = 1;
-  // The pile's coins by value (value, how many): few distinct values lie on one spot.
-  std::vector<std::pair<int, int>> values_;
+  // The pile's coins by value (value, how many): few distinct values lie on one spot. Kept
+  // memory, as every coin that lands fills one.
+  engine::KeptVector<std::pair<int, int>> values_;
 };
 
 class OutChePiao : public engine::Component {
