@@ -868,7 +868,8 @@ void TweenManager::update() {
     const double step = t->unscaled ? udt : dt;
     bool alive = t->advance(step, checkOwner);
     if (alive) {
-      if ((t->idle || t->delayElapsed < t->delay) && setAside(active_[i], step)) ended = true;
+      // (A hot tween has no delay left.)
+      if ((t->idle || (!t->hot && t->delayElapsed < t->delay)) && setAside(active_[i], step)) ended = true;
       continue;
     }
     if (t->completed && !t->autoKill) continue;  // kept until killed
@@ -950,8 +951,6 @@ size_t TweenManager::activeCount() const {
 
 namespace tween {
 namespace {
-TweenManager& manager(const GameObject& o) { return o.world().tweens(); }
-
 template <class T>
 TweenRef make(const GameObject* owner, float duration, std::unique_ptr<T> t) {
   t->duration = std::max(0.0f, duration);

@@ -316,27 +316,21 @@ TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
                                [tb](engine::Vec3 v) { tb->setLocalScale(v); }, to, 0.75f);
         break;
       case PositionX:
-        ta = engine::tween::moveAxis(a, 0, to.x, 0.75f);
+      case LocalPositionY: {
+        const bool local = c.channel == LocalPositionY;
+        const int axis = local ? 1 : 0;
+        auto get = [tb, local] { return local ? tb->localPosition() : tb->position(); };
+        ta = engine::tween::moveAxis(a, axis, local ? to.y : to.x, 0.75f, local);
         tv = engine::tween::to(
-            &b, [tb] { return tb->position().x; },
-            [tb](float x) {
-              engine::Vec3 p = tb->position();
-              p.x = x;
-              tb->setPosition(p);
+            &b, [get, axis] { return axis == 0 ? get().x : get().y; },
+            [tb, get, axis, local](float v) {
+              engine::Vec3 p = get();
+              (axis == 0 ? p.x : p.y) = v;
+              if (local) tb->setLocalPosition(p); else tb->setPosition(p);
             },
-            to.x, 0.75f);
+            local ? to.y : to.x, 0.75f);
         break;
-      case LocalPositionY:
-        ta = engine::tween::moveAxis(a, 1, to.y, 0.75f, true);
-        tv = engine::tween::to(
-            &b, [tb] { return tb->localPosition().y; },
-            [tb](float y) {
-              engine::Vec3 p = tb->localPosition();
-              p.y = y;
-              tb->setLocalPosition(p);
-            },
-            to.y, 0.75f);
-        break;
+      }
     }
     const bool oneAxis = c.channel == PositionX || c.channel == LocalPositionY;
     for (engine::TweenRef* t : {&ta, &tv}) {
