@@ -122,6 +122,8 @@ OutMoney* OutMoney::pickAny(List& list, engine::Random& random) {
 
 // --- a coin --------------------------------------------------------------------------------------
 
+void OutMoney::awake() { droppedAt = world().time(); }
+
 void OutMoney::land() {
   if (collected_ || gameObject().destroyed()) return;
   landed_ = true;

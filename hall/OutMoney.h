@@ -31,8 +31,11 @@ class OutMoney : public engine::Component {
   void CanAdd2();
   // Taken by a tap or by the thief; it is destroyed at the end of the frame.
   bool collected() const { return collected_; }
-  // Whether its fall has ended: it lies on the floor, joined to its spot's pile (so a collector
-  // that waits for it sees the landing reported first).
+  // Game time of the drop (its fall takes 1 s), and whether the fall has ended: it lies on the
+  // floor, joined to its spot's pile (so a collector that waits for it sees the landing reported
+  // first).
+  static constexpr double kFallSeconds = 1.0;
+  double droppedAt = 0;
   bool landed() const { return landed_; }
   // The fall ended: the coin joins the pile already lying on its spot, or starts one there.
   void land();
@@ -49,6 +52,9 @@ class OutMoney : public engine::Component {
   static void takeOff(List& list, OutMoney& coin);
   // A random coin still lying, or none; entries of coins gone meanwhile are dropped on the way.
   static OutMoney* pickAny(List& list, engine::Random& random);
+
+ protected:
+  void awake() override;
 
  private:
   void leave();
