@@ -17,6 +17,9 @@ constinit FreeBlocks g_componentBlocks(alignof(std::max_align_t), 64, 8u << 20);
 constinit FreeBlocks g_objectBlocks(64, 64, 8u << 20);
 // Small lists and states: steps of 16 bytes up to 1 KiB, at most 4 MiB kept.
 constinit FreeBlocks g_keptBlocks(alignof(std::max_align_t), 16, 4u << 20);
+// The fewest blocks a size that runs out gets at once: the hall's counts of a kind (coins in the
+// air, a passenger's parts, tweens) go up and down by a few dozen around their level.
+constexpr std::size_t kMinBatch = 32;
 }  // namespace
 
 FreeBlocks& keptBlocks() { return g_keptBlocks; }
@@ -55,11 +58,11 @@ void FreeBlocks::keep(void* p, std::size_t k) noexcept {
 }
 
 void FreeBlocks::refill(std::size_t k) {
-  // Half as many as are out (a few at least), within what may be kept: a number that rises a
-  // little past its last high comes back to blocks made then, not to the heap.
+  // As many as are out (kMinBatch at least), within what may be kept: a number that rises past its
+  // last high comes back to blocks made then, not to the heap.
   const std::size_t bytes = k * grain_;
   const std::size_t room = kept_ < keepBytes_ ? (keepBytes_ - kept_) / bytes : 0;
-  const std::size_t n = std::max<std::size_t>(1, std::min(room, std::max(kMinBatch, out_[k] / 2)));
+  const std::size_t n = std::max<std::size_t>(1, std::min(room, std::max(kMinBatch, out_[k])));
   for (std::size_t i = 0; i < n; ++i) keep(::operator new(bytes, std::align_val_t(align_)), k);
 }
 

@@ -18,7 +18,7 @@ class FreeBlocks {
  public:
   // Blocks start on `align` bytes and come in sizes of `grain` (a multiple of the alignment);
   // larger ones, and any beyond `keepBytes` kept in all, go back to the heap. A size that has
-  // none kept gets a batch from the heap at once, half as many as are out, so a count that goes
+  // none kept gets a batch from the heap at once, as many as are out (32 at least), so a count that goes
   // up and down around a level it reached once stays off the heap.
   constexpr FreeBlocks(std::size_t align, std::size_t grain, std::size_t keepBytes)
       : align_(align), grain_(grain), keepBytes_(keepBytes) {}
@@ -30,7 +30,6 @@ class FreeBlocks {
 
  private:
   static constexpr std::size_t kClasses = 64;
-  static constexpr std::size_t kMinBatch = 4;
   struct Block {
     Block* next;
   };

@@ -32,7 +32,11 @@ void CoinCollector::update() {
   coins_.assign(m->tmpAllMoney.begin(), m->tmpAllMoney.end());
   for (const auto& ref : coins_)
     if (ready(ref)) {
-      ref.get()->CanADD();
+      // Its fall ends this frame: it lands (joining its spot's pile) before it is taken.
+      OutMoney* coin = ref.get();
+      coin->land();
+      if (coin->collected()) continue;  // now part of a pile, which is taken as itself
+      coin->CanADD();
       ++taps;
     }
 }

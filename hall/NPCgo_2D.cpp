@@ -409,11 +409,7 @@ void NPCgo_2D::CanShowMoney(int Number) {
       .append(engine::tween::localMove(*coin, p + engine::Vec3{0.05f, -0.3f, 0}, 0.5f))
       .append(engine::tween::localMove(*coin, p + engine::Vec3{0, -0.6f, 0}, 0.5f))
       .appendCallback([falling] {
-        OutMoney* m = falling.get();
-        if (!m) return;  // the coin was taken before it landed
-        m->land();
-        if (!m->collected())  // joined to the pile on its spot, it is gone
-          if (HallFacts* f = hall::facts()) f->coinLanded.publish(*m);
+        if (OutMoney* m = falling.get()) m->land();  // gone when it was taken before it landed
       });
   money->MeNumber = mgr->CanDoubeBool ? 2 * Number : isWealthy() ? 5 * Number : Number;
   money->OutLouID = ToDianTi;

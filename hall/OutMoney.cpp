@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "hall/HallConfig.h"
 #include "hall/HallContext.h"
+#include "hall/HallFacts.h"
 #include "hall/HallHud.h"
 #include "hall/NPCgo_2D.h"
 #include "hall/NpcGetOutToShow.h"
@@ -124,8 +125,10 @@ OutMoney* OutMoney::pickAny(List& list, engine::Random& random) {
 
 void OutMoney::awake() { droppedAt = world().time(); }
 
+bool OutMoney::landed() const { return world().time() - droppedAt >= kFallSeconds - 1e-6; }
+
 void OutMoney::land() {
-  if (collected_ || gameObject().destroyed()) return;
+  if (landed_ || collected_ || gameObject().destroyed()) return;
   landed_ = true;
   if (values_.empty()) values_.push_back({MeNumber, 1});
   CoinSpots& spots = world().service<CoinSpots>();
@@ -134,9 +137,10 @@ void OutMoney::land() {
   if (!into || into == this || into->collected() || into->gameObject().destroyed() ||
       static_cast<int64_t>(into->MeNumber) + MeNumber > INT32_MAX) {
     pile = this;  // the first coin on its spot (or a pile full to the brim) starts a new pile
+    if (HallFacts* f = hall::facts()) f->coinLanded.publish(*this);
     return;
   }
-  into->absorb(*this);
+  into->absorb(*this);  // joined to the pile on its spot, it is gone
 }
 
 void OutMoney::absorb(OutMoney& coin) {

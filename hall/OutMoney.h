@@ -31,13 +31,13 @@ class OutMoney : public engine::Component {
   void CanAdd2();
   // Taken by a tap or by the thief; it is destroyed at the end of the frame.
   bool collected() const { return collected_; }
-  // Game time of the drop (its fall takes 1 s), and whether the fall has ended: it lies on the
-  // floor, joined to its spot's pile (so a collector that waits for it sees the landing reported
-  // first).
+  // Game time of the drop, and whether it has come to rest on the floor (its fall takes 1 s).
   static constexpr double kFallSeconds = 1.0;
   double droppedAt = 0;
-  bool landed() const { return landed_; }
-  // The fall ended: the coin joins the pile already lying on its spot, or starts one there.
+  bool landed() const;
+  // The fall ended: the coin joins the pile already lying on its spot, or starts one there, and
+  // the landing of a new pile is reported (`coinLanded`). Once only: a collector that takes the
+  // coin in the frame its fall ends lands it first, before the fall's own end comes to it.
   void land();
   // Coins in this pile (1 for a single coin).
   int count() const { return count_; }
