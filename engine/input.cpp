@@ -12,9 +12,7 @@ bool Input::anyKeyDown() const {
   return false;
 }
 
-void Input::beginFrame() {
-  // A quiet step followed by no injection makes another quiet step: nothing to move along.
-  if (quiet_ && !injected_) return;
+void Input::advance() {
   injected_ = false;
   // Most frames nothing was pressed or released: the sets are then left as they are.
   auto same = [](const Buttons& a, const Buttons& b) { return a.mouse == b.mouse && a.keys == b.keys; };

@@ -72,8 +72,11 @@ class Input {
     injected_ = true;
   }
 
-  // Called by the world at the start of every step.
-  void beginFrame();
+  // Called by the world at the start of every step. A quiet step followed by no injection makes
+  // another quiet step: nothing to move along.
+  void beginFrame() {
+    if (!quiet_ || injected_) advance();
+  }
   // Whether this step has nothing to tell: no button or key went down or up, no wheel, no
   // touch. (The mouse position is read apart.)
   bool quiet() const { return quiet_; }
@@ -84,6 +87,7 @@ class Input {
     std::set<std::string> keys;
   };
   static bool held(const std::set<int>& s, int b) { return s.count(b) > 0; }
+  void advance();
   Buttons prev_, cur_, next_;
   Vec2 mouse_;
   Vec2 scrollNow_, scrollNext_;
