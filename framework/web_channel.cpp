@@ -41,7 +41,7 @@ void WebChannel::Get(const std::string& url, Completion callback, int timeoutMs,
   ssPool.push_back({std::move(request), std::move(callback)});
 }
 
-void WebChannel::OnUpdate() {
+void WebChannel::step() {
   std::erase_if(unwatched_, [](const auto& r) { return r->isDone(); });
   for (size_t i = 0; i < ssPool.size();) {
     if (!ssPool[i].request->isDone()) {

@@ -42,13 +42,16 @@ class WebChannel {
   // A GET with its own time-out and a cap on the reply's size (a longer reply fails).
   void Get(const std::string& url, Completion callback, int timeoutMs, std::size_t maxBytes);
   // Completes the finished requests in the order they were started.
-  void OnUpdate();
+  void OnUpdate() {
+    if (!ssPool.empty() || !unwatched_.empty()) step();  // else nothing in flight
+  }
   // Drops every awaited request; their callbacks are never called.
   void Clear();
 
   size_t PendingCount() const { return ssPool.size(); }
 
  private:
+  void step();
   std::vector<SendStruct> ssPool;
   // Fire-and-forget transfers, held only so that they are not cancelled before they finish.
   std::vector<std::unique_ptr<engine::HttpAsync>> unwatched_;

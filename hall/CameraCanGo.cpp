@@ -123,6 +123,13 @@ bool CameraCanGo::interfaceClaims(engine::Vec2 screen) const {
 void CameraCanGo::update() {
   if (_state == -1) return;
   engine::Input& in = world().input();
+  // No finger, no button held or just let go, no wheel and no press being timed: the frame has
+  // nothing for the camera to do.
+  if (in.touchCount() == 0 && !CanGoShowTime && in.mouseScrollDelta().y == 0 && !in.mouseButton(0) &&
+      !in.mouseButtonUp(0)) {
+    canShowsssss = true;
+    return;
+  }
   const float dt = world().deltaTime();
   if (in.touchCount() == 0) {
     canShowsssss = true;
@@ -253,6 +260,31 @@ void CameraCanGo::MoveCamera(engine::Vec2 scenePos) {
 
 void CameraCanGo::lateUpdate() {
   if (_state == -1) return;
+  // What the step below reads. When it is what the last step read, the last step left everything
+  // as it found it (the state it wrote is what it read), so this one would change nothing either.
+  const Rest before = rest();
+  if (resting_ && rest_ == before) return;
+  ease();
+  resting_ = rest() == before;
+  rest_ = before;
+}
+
+CameraCanGo::Rest CameraCanGo::rest() const {
+  const engine::PrefsStore* save = world().prefs();
+  return {save,
+          save ? save->version() : 0,
+          distance,
+          DistancesOld,
+          minDistance,
+          maxDistance,
+          m_CameraOffset,
+          origin,
+          {xMin, xMax, yMin, yMax},
+          m_Camera ? m_Camera->orthographicSize : 0.0f,
+          transform().placementVersion()};
+}
+
+void CameraCanGo::ease() {
   if (DistancesOld != 0 && distance > DistancesOld && maxDistance > minDistance) {
     const float f = (distance - DistancesOld) / (maxDistance - minDistance);
     m_CameraOffset.x -= f * (m_CameraOffset.x > 0 ? xMax : xMin);

@@ -10,6 +10,7 @@
 // hall), so the hall need not stand at the world's origin.
 //
 // CameraCanPlayShowPeoPle is the staff preview stage the shop panels show a clerk on.
+#include <cstdint>
 #include <string_view>
 
 #include "core/ALLenum.h"
@@ -78,6 +79,23 @@ class CameraCanGo : public engine::Component {
   bool interfaceClaims(engine::Vec2 screen) const;
   void tap(engine::Vec2 screen);
   bool claimed_ = false;  // the press began over the interface: it is the interface's
+  // The late step eases the camera towards the pan offset. Everything it reads is kept from a step
+  // that changed nothing; while that holds the camera is at rest and the step is skipped. The
+  // tutorial's answer can change only with the save, so the save's version stands for it.
+  struct Rest {
+    const engine::PrefsStore* save;
+    uint64_t saveVersion;
+    float distance, distanceBefore, closest, widest;
+    engine::Vec3 offset, origin;
+    float bounds[4];
+    float lens;
+    uint32_t placed;
+    bool operator==(const Rest&) const = default;
+  };
+  Rest rest() const;
+  void ease();
+  Rest rest_{};
+  bool resting_ = false;
   // Whether a tutorial step that places the camera itself runs (1, 2, 4, 5 or 6). The frame asks
   // every time; the save is read again only when it changed since the last answer.
   bool tutorialPlacesCamera();

@@ -13,12 +13,19 @@
 ENGINE_COMPONENT(CoinCollector);
 
 void CoinCollector::update() {
+  // Most frames have no coin down yet (they are in the air for a while): nothing to tap until
+  // the first one lying in the list lands, and a coin dropped from now on lands later still.
+  const double now = world().time();
+  if (now < nextLanding_) return;
+  nextLanding_ = now + OutMoney::kFallSeconds - kEarly;
   NpcGetOutToShow* m = hall::manager();
   if (!m || m->tmpAllMoney.empty()) return;
-  // Most frames have no coin down yet (they are in the air for a while): nothing to tap.
-  auto ready = [](const engine::Ref<OutMoney>& ref) {
+  auto ready = [this](const engine::Ref<OutMoney>& ref) {
     OutMoney* c = ref.get();
-    return c && !c->collected() && c->landed();
+    if (!c || c->collected()) return false;
+    if (c->landed()) return true;
+    nextLanding_ = std::min(nextLanding_, c->droppedAt + OutMoney::kFallSeconds - kEarly);
+    return false;
   };
   if (std::none_of(m->tmpAllMoney.begin(), m->tmpAllMoney.end(), ready)) return;
   // A tap takes coins off the list: walk a copy (kept, so its storage is reused).

@@ -19,7 +19,10 @@ class CoinCollector : public engine::Component {
   void update() override;
 
  private:
+  // Looks a little before a coin is due, so the rounding of the game clock never makes it late.
+  static constexpr double kEarly = 1e-3;
   std::vector<engine::Ref<OutMoney>> coins_;
+  double nextLanding_ = 0;  // game time before which no coin in the list has landed
 };
 
 namespace hall {

@@ -1,6 +1,7 @@
 #include "hall/JInZhanRoom.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/Bage.h"
 #include "core/HuoAllData.h"
@@ -26,6 +27,8 @@ JinZhanDianWei* spot(const engine::ObjectRef& o) { return o ? o->getComponent<Ji
 void show(const engine::ObjectRef& o, bool on) {
   if (o) o->setActive(on);
 }
+// The key held as a string once, not made again for every frame's look.
+const std::string kSpawnKey{"a"};
 }  // namespace
 
 void JInZhanRoom::awake() { ins = this; }
@@ -46,16 +49,18 @@ void JInZhanRoom::update() {
   // A passenger that left the game while it held the scanner or the front spot would block the
   // check for good: the scanner is freed and the queue moves up.
   if (JinZhanDianWei* scanner = scannerSpot_.get(AnJianDian)) {
-    JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : frontSpot_.get(tmpALLDian[0]);
-    if (scanner->CanPlay && !scanner->Npc && !scan_.isActive()) {
-      scanner->CanPlay = false;
-      scanner->CanGoAnJian();
-    } else if (!scanner->CanPlay && front && front->CanPlay && !front->Npc) {
+    if (scanner->CanPlay) {
+      if (!scanner->Npc && !scan_.isActive()) {
+        scanner->CanPlay = false;
+        scanner->CanGoAnJian();
+      }
+    } else if (JinZhanDianWei* front = tmpALLDian.empty() ? nullptr : frontSpot_.get(tmpALLDian[0]);
+               front && front->CanPlay && !front->Npc) {
       scanner->CanGoAnJian();
     }
   }
   // Development key: a bare passenger at the spawn point, with no route.
-  if (!world().input().keyDown("a")) return;
+  if (!world().input().keyDown(kSpawnKey)) return;
   engine::GameObject* p = hall::instantiate("DaTing/ChengKeNpc/Player", nullptr);
   if (!p) return;  // logged by the loader
   if (ChuShengDian) p->transform().setPosition(ChuShengDian->transform().position());
@@ -64,10 +69,10 @@ void JInZhanRoom::update() {
 }
 
 JinZhanDianWei* JInZhanRoom::SpotCache::get(const engine::ObjectRef& o) {
-  if (!(o == of) || !spot) {
-    of = o;
-    spot = ::spot(o);
-  }
+  if (o == of)
+    if (JinZhanDianWei* found = spot.get()) return found;
+  of = o;
+  spot = ::spot(o);
   return spot.get();
 }
 
@@ -285,6 +290,7 @@ void JinZhanaoGuo::CanShows(float speed, engine::Vec3 bag2) {
   speed2 = speed;
   bag22 = bag2;
   CanShow = true;
+  setIdle(false);
 }
 
 void JinZhanaoGuo::CloseBoxGo() { world().destroy(&gameObject()); }
@@ -292,5 +298,8 @@ void JinZhanaoGuo::CloseBoxGo() { world().destroy(&gameObject()); }
 void JinZhanaoGuo::update() {
   if (!CanShow) return;
   float step = hall::doubleSpeed() ? speed2 * 2 : speed2;
-  transform().setLocalPosition(engine::moveTowards(transform().localPosition(), bag22, step));
+  const engine::Vec3 at = engine::moveTowards(transform().localPosition(), bag22, step);
+  transform().setLocalPosition(at);
+  // At the belt's end the bag waits for its owner: it stays put until it is sent again.
+  if (at == bag22) setIdle(true);
 }

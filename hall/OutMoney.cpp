@@ -22,7 +22,6 @@ ENGINE_COMPONENT(OutChePiao);
 
 namespace {
 
-constexpr double kFallSeconds = 1.0;
 
 float radius() { return hall::config().tmpALLDataTOConfig.GetMoney; }
 

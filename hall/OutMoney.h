@@ -31,6 +31,7 @@ class OutMoney : public engine::Component {
   // Taken by a tap or by the thief; it is destroyed at the end of the frame.
   bool collected() const { return collected_; }
   // Game time of the drop, and whether it has come to rest on the floor (its fall takes 1 s).
+  static constexpr double kFallSeconds = 1.0;
   double droppedAt = 0;
   bool landed() const;
   // The fall ended: the coin joins the pile already lying on its spot, or starts one there.

@@ -33,6 +33,7 @@ NpcGetOutToShow* passengers() {
 
 void OnButtonPressed::onPointerDown(const engine::PointerEvent&) {
   isDown = true;
+  setIdle(false);
   lastIsDownTime = static_cast<float>(world().time());
   if (tmpOnPointerDown) tmpOnPointerDown();
 }
@@ -49,6 +50,7 @@ void OnButtonPressed::onPointerExit(const engine::PointerEvent&) {
 }
 
 void OnButtonPressed::update() {
+  if (!isDown) return setIdle(true);  // nothing repeats until the next press
   float now = static_cast<float>(world().time());
   if (isDown && now - lastIsDownTime > delay) {
     if (tmpOnDown) tmpOnDown();

@@ -164,7 +164,7 @@ void ADCenter::LoadCfg(ADCenterConfig cfg) {
   }
 }
 
-void ADCenter::OnUpdate() {
+void ADCenter::step() {
   retired_.clear();
   auto mgrs = ADMgrs_;  // a result handled during an update may reload the configuration
   for (ADMgr* mgr : mgrs)

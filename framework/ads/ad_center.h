@@ -86,7 +86,9 @@ class ADCenter {
   void OnDownOver(const std::string& data, const std::string& where);
   void InitLocalConfig();
   void LoadCfg(ADCenterConfig cfg);
-  void OnUpdate();
+  void OnUpdate() {
+    if (!ADMgrs_.empty() || !retired_.empty() || webquest) step();  // else no back-end and no download
+  }
   void Load(int ruleid);
   void Play(int ruleid);
   void Close(int ruleid);
@@ -106,6 +108,7 @@ class ADCenter {
   std::weak_ptr<const int> Lifetime() const { return lifetime_; }
 
  private:
+  void step();
   std::vector<ADMgr*> ADMgrs_;
   std::map<int32_t, ADMgrStateStruct> admgrDic;
   std::vector<std::shared_ptr<ADOuterwear>> ados_;

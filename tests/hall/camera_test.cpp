@@ -217,6 +217,30 @@ TEST(HallCamera, WheelAndPinchZoomWithinTheLimitsAndTheBoundsFollow) {
   EXPECT_TRUE(h.until([&] { return c.transform().position() == target; }, 10));
 }
 
+// A camera left at rest wakes for whatever it reads: moved from outside it takes one step back
+// towards its pan offset, which then follows it there; a drag after a long still spell pans it.
+TEST(HallCamera, ACameraAtRestFollowsWhatMovesItAgain) {
+  CameraHall h;
+  CameraCanGo& c = *h.cam;
+  h.seconds(2);
+  const engine::Vec3 rest = c.transform().position();
+  h.step(30);
+  ASSERT_EQ(c.transform().position(), rest);
+  c.transform().setPosition(rest + engine::Vec3{3, 0, 0});  // a panel's tween, say
+  h.step();
+  const engine::Vec3 back = c.transform().position();
+  EXPECT_NEAR(back.x, rest.x + 3 - 0.45f, 1e-3f);
+  EXPECT_NEAR(c.m_CameraOffset.x, -(back.x - c.origin.x), 1e-4f) << "the pan offset is where it stands";
+  h.step(30);
+  EXPECT_EQ(c.transform().position(), back);
+  c.distance = (c.minDistance + c.maxDistance) / 2;  // room to pan
+  c.GetOutXandTMax(c.distance);
+  h.step(60);
+  const engine::Vec3 before = c.transform().position();
+  h.press(0.5, 200);
+  EXPECT_TRUE(h.until([&] { return c.transform().position().x != before.x; }, 1)) << "the drag pans";
+}
+
 // The camera holds still while a tutorial step places it, and follows the player again in the
 // frame the step ends, whichever way the save changed.
 TEST(HallCamera, ATutorialStepThatPlacesTheCameraHoldsItUntilTheStepEnds) {

@@ -14,6 +14,7 @@
 #include "engine/collider.h"
 #include "engine/template.h"
 #include "hall/ATMData.h"
+#include "hall/CoinCollector.h"
 #include "hall/HallFacts.h"
 #include "hall/ShopRoom.h"
 #include "hall_world.h"
@@ -82,6 +83,32 @@ TEST(Coins, WithoutTheHudTheGoldArrivesWhenTheIconWouldHaveArrived) {
   h.seconds(0.2);
   EXPECT_EQ(HuoAllData::ShowGard(), gold + 15);
   EXPECT_TRUE(h.manager().tmpAllMoney.empty());
+}
+
+// The headless player taps every coin in the frame it comes to rest: one dropped while another
+// falls, and one dropped after a long spell with nothing lying.
+TEST(Coins, TheCollectorTapsEachCoinInTheFrameItLands) {
+  HallWorld h;
+  h.step();
+  ASSERT_TRUE(hall::collectCoinsAsTheyLand(*h.world));
+  const CoinCollector& collector = *h.root->getComponent<CoinCollector>();
+  auto stepChecked = [&](double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      h.step();
+      for (const auto& c : h.manager().tmpAllMoney)
+        ASSERT_FALSE(c && !c->collected() && c->landed()) << "a coin lies untapped a frame after it landed";
+    }
+  };
+  dropCoin(h, 1, -6);
+  stepChecked(0.5);
+  dropCoin(h, 1, 6);
+  stepChecked(2);
+  EXPECT_EQ(collector.taps, 2);
+  stepChecked(5);
+  dropCoin(h, 2, 0);
+  stepChecked(2);
+  EXPECT_EQ(collector.taps, 3);
+  EXPECT_EQ(coinsLying(h), 0);
 }
 
 struct ThiefHall : HallWorld {

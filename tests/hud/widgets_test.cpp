@@ -33,6 +33,16 @@ ItemGKYangCHneg city(std::vector<int32_t> goods, std::vector<int32_t> counts) {
 
 float bannerX(HudGame& g) { return g.at("TrainCome/Banner")->transform().localPosition().x; }
 
+// Launches with enough tickets for the thief and steps until it is at work under its bar.
+void thiefAtWork(HudGame& game) {
+  game.launch([] { H::ChangeChePiao(60 - H::ShowChePiao(), true); });
+  GameMain::Ins->tmpALLDataTOConfig.ShowXiaoTouTime = 1;
+  game.passengers().GetOutXiaoTou();
+  NewUI_XiaoTouBloud& bar = *game.hud().tmpBloudX.get();
+  for (int i = 0; i < 120 * 60 && !bar.tmpXiaoTou; ++i) game.step();
+  ASSERT_TRUE(bar.tmpXiaoTou) << "the thief started its work";
+}
+
 TEST(Widgets, TheTrainBannerSlidesInWithWhatTheTrainBroughtAndOutAgain) {
   HudGame game;
   game.launch();
@@ -65,12 +75,8 @@ TEST(Widgets, TheTrainBannerSlidesInWithWhatTheTrainBroughtAndOutAgain) {
 
 TEST(Widgets, TheThiefBarFollowsTheThiefAndTenTapsCatchIt) {
   HudGame game;
-  game.launch([] { H::ChangeChePiao(60 - H::ShowChePiao(), true); });
-  GameMain::Ins->tmpALLDataTOConfig.ShowXiaoTouTime = 1;
-  game.passengers().GetOutXiaoTou();
+  ASSERT_NO_FATAL_FAILURE(thiefAtWork(game));
   NewUI_XiaoTouBloud& bar = *game.hud().tmpBloudX.get();
-  for (int i = 0; i < 120 * 60 && !bar.tmpXiaoTou; ++i) game.step();
-  ASSERT_TRUE(bar.tmpXiaoTou) << "the thief started its work";
   engine::Ref<NPCgo_2D> thief = bar.tmpXiaoTou;
   game.step(2);
   if (thief->inElevator()) game.runSeconds(0.1);
@@ -92,6 +98,42 @@ TEST(Widgets, TheThiefBarFollowsTheThiefAndTenTapsCatchIt) {
   ASSERT_TRUE(thief);
   EXPECT_FALSE(thief->getComponent<engine::BoxCollider>()->enabled());
   EXPECT_TRUE(game.hud().TeXiaoShown());
+  game.runSeconds(1.1);
+  EXPECT_FALSE(game.shown("XiaoTouBloud/Bar"));
+  EXPECT_FALSE(bar.tmpXiaoTou);
+}
+
+// The bar is placed again only when the thief or the camera moved: it keeps up with a thief that
+// walks off after standing still, and closes when the thief leaves the game.
+TEST(Widgets, TheThiefBarKeepsUpWithAThiefThatWalksOffAfterStandingAndClosesWhenItGoes) {
+  HudGame game;
+  ASSERT_NO_FATAL_FAILURE(thiefAtWork(game));
+  NewUI_XiaoTouBloud& bar = *game.hud().tmpBloudX.get();
+  engine::Ref<NPCgo_2D> thief = bar.tmpXiaoTou;
+  auto barOff = [&] {
+    engine::Vec3 above = thief->transform().position() + engine::Vec3{0, 0.8f, 0};
+    engine::Vec3 s = engine::Camera::main(*game.world)->worldToScreenPoint(above);
+    engine::Vec2 at = engine::RectTransform::of(*game.at("XiaoTouBloud/Bar"))->screenRect().center();
+    return (at - engine::Vec2{s.x, s.y}).length();
+  };
+  int still = 0, walkedOffAfterStanding = 0;
+  engine::Vec3 last = thief->transform().position();
+  for (int f = 0, after = 0; f < 90 * 60 && thief && after < 60; ++f) {
+    game.step();
+    if (walkedOffAfterStanding > 0) ++after;
+    if (!thief) break;
+    const engine::Vec3 now = thief->transform().position();
+    if (now == last) {
+      ++still;
+    } else {
+      if (still >= 30) ++walkedOffAfterStanding;
+      still = 0;
+    }
+    last = now;
+    if (!thief->inElevator()) ASSERT_LT(barOff(), 8.0f) << "frame " << f;
+  }
+  EXPECT_GE(walkedOffAfterStanding, 1) << "the thief stood for half a second and walked on";
+  if (thief) game.world->destroy(&thief->gameObject());
   game.runSeconds(1.1);
   EXPECT_FALSE(game.shown("XiaoTouBloud/Bar"));
   EXPECT_FALSE(bar.tmpXiaoTou);
