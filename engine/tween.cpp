@@ -157,6 +157,17 @@ void TweenBase::goTo(double time, bool fire) {
 
 // Inline: the frame's pass over the tweens (below, in this file) is its only caller.
 inline bool TweenBase::advance(double dt, bool checkOwner) {
+  if (hot && !checkOwner) {
+    // A hot tween needs none of the tests below: only whether this step reaches its end.
+    const double time = elapsed + dt;
+    if (time >= 0 && time + 1e-6 < duration) {
+      apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
+      elapsed = time;
+      if (onUpdate) onUpdate();
+      return !completed;
+    }
+  }
+  hot = false;
   if (killed || completed) return false;
   if (checkOwner && !ownerAlive()) {
     killed = true;
@@ -175,9 +186,11 @@ inline bool TweenBase::advance(double dt, bool checkOwner) {
     apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
     elapsed = time;
     if (onUpdate) onUpdate();
-    return !completed;
+  } else {
+    goTo(time);
   }
-  goTo(time);
+  // The callbacks may have changed it (through its handle, which cleared hot).
+  hot = started && loops == 1 && !paused && !completed && !killed && !(delayElapsed < delay);
   return !completed;
 }
 
@@ -233,25 +246,35 @@ class ValueTween final : public TweenBase {
 };
 
 // A move or scale of an object's own transform: the same as a value tween between the transform's
-// getter and setter, without calling through them on every frame.
+// getter and setter, without calling through them on every frame. A move along one axis (0, 1
+// or 2) plays that axis alone and leaves the others where they are at each frame.
 class TransformTween final : public TweenBase {
  public:
   enum class Channel : uint8_t { Position, LocalPosition, LocalScale };
-  TransformTween(Transform& target, Channel channel, Vec3 to) : tr_(&target), channel_(channel), target_(to) {
+  TransformTween(Transform& target, Channel channel, Vec3 to, int axis = kAllAxes)
+      : tr_(&target), channel_(channel), axis_(static_cast<int8_t>(axis)), target_(to) {
     touches = tr_;
   }
+  static constexpr int kAllAxes = -1;
 
  protected:
   void startup() override {
     start_ = read();
     end_ = relative ? start_ + target_ : target_;
     if (isFrom) std::swap(start_, end_);
-    idle = start_ == end_;  // a move or scale to where the transform is: the game's timers
+    // A move or scale to where the transform is: the game's timers. (One axis still holds it
+    // there against other movers, as a value tween would.)
+    idle = axis_ == kAllAxes && start_ == end_;
   }
   void apply(float e, int loopIndex) override {
     Vec3 span = end_ - start_;
     Vec3 v = start_ + span * e;
     if (loopType == LoopType::Incremental) v = v + span * static_cast<float>(loopIndex);
+    if (axis_ != kAllAxes) {
+      Vec3 now = read();
+      component(now, axis_) = component(v, axis_);
+      v = now;
+    }
     switch (channel_) {
       case Channel::Position: tr_->setPosition(v); break;
       case Channel::LocalPosition: tr_->setLocalPosition(v); break;
@@ -268,10 +291,12 @@ class TransformTween final : public TweenBase {
     }
     return {};
   }
+  static float& component(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
   Transform* tr_;  // the owner's, valid while the owner check passes
   Vec3 start_, end_;
   Channel channel_;
+  int8_t axis_;
   Vec3 target_;
 };
 
@@ -487,11 +512,12 @@ class SequenceTween final : public TweenBase {
         continue;
       }
       TweenBase& t = *i.tween;
-      if (!t.ownerAlive()) continue;
+      // Finished and not yet begun items are passed over before their owners are looked up.
+      if (t.completed) continue;
       double local = pos - i.at - t.delay;
       if (local < 0 && !t.started) continue;
+      if (!t.ownerAlive()) continue;
       double full = t.fullDuration() < 0 ? local : t.fullDuration();
-      if (t.completed) continue;
       t.goTo(std::clamp(local, 0.0, full));
     }
   }
@@ -517,6 +543,7 @@ detail::TweenBase* TweenRef::get() const {
   detail::TweenBase* t = manager_->get(id_);
   if (!t || t->killed) return nullptr;
   if (t->waiting) manager_->wake(*t);
+  t->hot = false;  // whatever the caller changes, the next pass looks at it afresh
   return t;
 }
 
@@ -841,7 +868,8 @@ void TweenManager::update() {
     const double step = t->unscaled ? udt : dt;
     bool alive = t->advance(step, checkOwner);
     if (alive) {
-      if ((t->idle || t->delayElapsed < t->delay) && setAside(active_[i], step)) ended = true;
+      // (A hot tween has no delay left.)
+      if ((t->idle || (!t->hot && t->delayElapsed < t->delay)) && setAside(active_[i], step)) ended = true;
       continue;
     }
     if (t->completed && !t->autoKill) continue;  // kept until killed
@@ -923,8 +951,6 @@ size_t TweenManager::activeCount() const {
 
 namespace tween {
 namespace {
-TweenManager& manager(const GameObject& o) { return o.world().tweens(); }
-
 template <class T>
 TweenRef make(const GameObject* owner, float duration, std::unique_ptr<T> t) {
   t->duration = std::max(0.0f, duration);
@@ -952,17 +978,12 @@ TweenRef localMove(GameObject& target, Vec3 to, float duration) {
 }
 
 TweenRef moveAxis(GameObject& target, int axis, float to, float duration, bool local) {
-  Transform* tr = &target.transform();
-  auto get = [tr, axis, local] {
-    Vec3 p = local ? tr->localPosition() : tr->position();
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-  };
-  auto set = [tr, axis, local](float v) {
-    Vec3 p = local ? tr->localPosition() : tr->position();
-    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
-    if (local) tr->setLocalPosition(p); else tr->setPosition(p);
-  };
-  return makeValue<float>(&target, get, set, to, duration);
+  using C = detail::TransformTween::Channel;
+  if (axis != 0 && axis != 1) axis = 2;  // as ever, anything but x or y is z
+  Vec3 end;
+  (axis == 0 ? end.x : axis == 1 ? end.y : end.z) = to;
+  return make(&target, duration, std::make_unique<detail::TransformTween>(
+                                     target.transform(), local ? C::LocalPosition : C::Position, end, axis));
 }
 
 TweenRef scale(GameObject& target, Vec3 to, float duration) {

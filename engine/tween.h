@@ -259,6 +259,10 @@ class TweenBase {
   bool isFrom : 1 = false;
   // Nothing to do while it runs but count time (a delayed call, a move to where it already is).
   bool idle : 1 = false;
+  // Started, one loop, its delay over, not paused, not ended: the pass only moves it on. Worked
+  // out after each of the pass's slow steps; anything that changes a tween goes through
+  // TweenRef::get, which clears it.
+  bool hot : 1 = false;
   // What apply reads first (the target's transform), if the tween knows: the frame's pass
   // fetches it a few tweens ahead.
   const void* touches = nullptr;

@@ -54,6 +54,14 @@ void NewUI_CanShowDiTuNumber::NewStartMe() {
     if (NewUI_SunToDiTuCity* city = ref.get()) city->ShowMe();
 }
 
+void NewUI_CanShowDiTuNumber::setOnScreen(bool on) {
+  const bool back = on && !onScreen_;
+  onScreen_ = on;
+  if (back)
+    for (const auto& ref : tmpAllMe)
+      if (NewUI_SunToDiTuCity* city = ref.get()) city->mapCameOnScreen();
+}
+
 void NewUI_CanShowDiTuNumber::canShowAgain() {
   for (const auto& ref : tmpAllMe) {
     NewUI_SunToDiTuCity* city = ref.get();

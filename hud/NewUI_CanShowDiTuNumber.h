@@ -42,6 +42,10 @@ class NewUI_CanShowDiTuNumber : public engine::Component {
   void canShowAgain();
   // Puts the marker over a node and writes the current level's ticket need on it.
   void placeMarker(const engine::GameObject& node);
+  // Whether the level panel holds the map on screen (so until the panel says otherwise); the
+  // cities' trains move frame by frame only then.
+  bool onScreen() const { return onScreen_; }
+  void setOnScreen(bool on);
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
@@ -49,5 +53,6 @@ class NewUI_CanShowDiTuNumber : public engine::Component {
   void start() override;
 
  private:
+  bool onScreen_ = true;
   bool reportedNoProgressRow_ = false;
 };

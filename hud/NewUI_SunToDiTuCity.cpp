@@ -1,8 +1,6 @@
 #include "hud/NewUI_SunToDiTuCity.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <iterator>
 #include <string>
 
 #include <fmt/core.h>
@@ -168,23 +166,57 @@ void NewUI_SunToDiTuCity::ButtonShowMySun() {
 
 // --- the train loop ---------------------------------------------------------------------------
 
+bool NewUI_SunToDiTuCity::mapOnScreen() const {
+  const NewUI_CanShowDiTuNumber* map = MyFather.get();
+  return !map || map->onScreen();
+}
+
 void NewUI_SunToDiTuCity::legTo(engine::Vec3 to, void (NewUI_SunToDiTuCity::*next)()) {
   const float seconds = static_cast<float>(legSeconds(tmpMeData));
-  engine::Ref<NewUI_SunToDiTuCity> self(this);
-  // The step after the leg goes by its place in the loop, which keeps the callback small enough
-  // to be held without the heap.
-  static constexpr void (NewUI_SunToDiTuCity::*kSteps[])() = {
-      &NewUI_SunToDiTuCity::outToTwo, &NewUI_SunToDiTuCity::outToThree, &NewUI_SunToDiTuCity::stay,
-      &NewUI_SunToDiTuCity::backToOne, &NewUI_SunToDiTuCity::backToEnd, &NewUI_SunToDiTuCity::deliver};
-  const auto step = static_cast<uint8_t>(std::find(std::begin(kSteps), std::end(kSteps), next) - std::begin(kSteps));
-  auto then = [self, step] {
-    if (NewUI_SunToDiTuCity* me = self.get(); me && step < std::size(kSteps)) (me->*kSteps[step])();
-  };
+  legNext_ = next;
+  legTimed_ = false;
+  engine::GameObject* train = ToMeTrain.get();
+  if (train) {
+    legFrom_ = train->transform().localPosition();
+    legEnd_ = to;
+    legSeconds_ = seconds;
+    if (mapOnScreen()) return moveLeg(*train, seconds);
+  }
   // Without a train on the map the trips still take their time and deliver.
-  if (engine::GameObject* train = ToMeTrain.get())
-    engine::tween::localMove(*train, to, seconds).setEase(engine::Ease::Linear).onComplete(then);
-  else
-    engine::tween::delayedCall(&gameObject(), seconds, then);
+  engine::Ref<NewUI_SunToDiTuCity> self(this);
+  legTimed_ = train != nullptr;
+  legClock_ = engine::tween::delayedCall(train ? train : &gameObject(), seconds, [self] {
+    if (NewUI_SunToDiTuCity* me = self.get()) me->endTimedLeg();
+  });
+}
+
+void NewUI_SunToDiTuCity::moveLeg(engine::GameObject& train, float seconds) {
+  engine::Ref<NewUI_SunToDiTuCity> self(this);
+  legClock_ = engine::tween::localMove(train, legEnd_, seconds).setEase(engine::Ease::Linear).onComplete([self] {
+    if (NewUI_SunToDiTuCity* me = self.get()) me->nextStep();
+  });
+}
+
+void NewUI_SunToDiTuCity::endTimedLeg() {
+  if (legTimed_)
+    if (engine::GameObject* train = ToMeTrain.get())
+      train->transform().setLocalPosition(legFrom_ + (legEnd_ - legFrom_) * 1.0f);  // as the move ends
+  legTimed_ = false;
+  nextStep();
+}
+
+void NewUI_SunToDiTuCity::nextStep() {
+  if (void (NewUI_SunToDiTuCity::*next)() = legNext_) (this->*next)();
+}
+
+void NewUI_SunToDiTuCity::mapCameOnScreen() {
+  engine::GameObject* train = ToMeTrain.get();
+  if (!legTimed_ || !train || !legClock_.isActive()) return;
+  const float played = std::min(legClock_.elapsed(), legSeconds_);
+  legClock_.kill();
+  legTimed_ = false;
+  train->transform().setLocalPosition(legFrom_ + (legEnd_ - legFrom_) * (played / legSeconds_));
+  moveLeg(*train, legSeconds_ - played);
 }
 
 void NewUI_SunToDiTuCity::leg(const engine::ObjectRef& to, void (NewUI_SunToDiTuCity::*next)()) {

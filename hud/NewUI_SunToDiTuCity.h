@@ -15,7 +15,9 @@
 // `SpecialtyID[i]`), its gold and wood, and sends a train into the hall while the hall HUD exists;
 // then it turns again and sets out. While the hall's platform has no room in its queue, the
 // train stays in its city after its stay until a train has left the platform. Every leg takes `Speed` / (number of specialties) whole
-// seconds, and never less than one second, so a trip takes 6 legs plus `Time`.
+// seconds, and never less than one second, so a trip takes 6 legs plus `Time`. While the level
+// panel is away the legs are only timed; the map coming back on screen shows a train mid-leg
+// where its leg has brought it.
 //
 // The city's row must exist, with at least three specialties and an amount for each; a city
 // whose row does not is reported once (naming the table and row), drawn as still ahead, runs no
@@ -32,6 +34,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/tween.h"
 
 namespace engine {
 class Button;
@@ -72,6 +75,9 @@ class NewUI_SunToDiTuCity : public engine::Component {
   void TrainGOBick();
   // Whether the city's row was usable at the last refresh.
   bool hasRow() const { return rowOk_; }
+  // The map is back on screen: a leg timed while it was away shows the train where the leg has
+  // brought it, moving on from there.
+  void mapCameOnScreen();
 
  protected:
   void readFields(const engine::TemplateFields& f) override;
@@ -91,6 +97,20 @@ class NewUI_SunToDiTuCity : public engine::Component {
   void deliver();
   void outToTwo();
   void outToThree();
+  void moveLeg(engine::GameObject& train, float seconds);
+  void endTimedLeg();
+  void nextStep();
+  bool mapOnScreen() const;
+  // The leg under way (a trip has one at a time) goes from legFrom_ to legEnd_ in legSeconds_,
+  // then takes the trip's next step; its callback holds only the city, which keeps it small
+  // enough to be held without the heap. While the map is off screen nobody sees the train, so it
+  // is not moved frame by frame: the leg is only timed (legTimed_, by legClock_) and puts the
+  // train at its end when over.
+  engine::Vec3 legFrom_{}, legEnd_{};
+  float legSeconds_ = 0;
+  void (NewUI_SunToDiTuCity::*legNext_)() = nullptr;
+  bool legTimed_ = false;
+  engine::TweenRef legClock_;
   bool rowOk_ = false;
   bool reported_ = false;
   bool placeHeld_ = false;  // the train on its way back holds a place in the platform's queue

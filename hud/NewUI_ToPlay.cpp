@@ -67,7 +67,10 @@ void NewUI_ToPlay::start() {
       if (NewUI_ToPlay* me = self.get()) me->CloseMe();
     });
   setButtons(false);
-  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->NewStartMe();
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) {
+    map->setOnScreen(IsOpen());
+    map->NewStartMe();
+  }
 }
 
 bool NewUI_ToPlay::IsOpen() const {
@@ -89,6 +92,7 @@ void NewUI_ToPlay::moveWindow(float y, std::function<void()> done) {
   engine::Vec3 to = w->transform().localPosition();
   to.y = y;
   if (y == 0) to = tmpQ;
+  if (NewUI_CanShowDiTuNumber* map = tmpMeSun.get()) map->setOnScreen(to.y > kAwayY / 2);
   engine::Ref<NewUI_ToPlay> self(this);
   engine::tween::localMove(*w, to, 0.0f).onComplete([self, done = std::move(done)] {
     if (self.get() && done) done();

@@ -10,7 +10,8 @@
 // running and switches into the match: mini-game camera, the level built, its lighting, the
 // loading screen, the hall HUD hidden. Play takes one press per opening.
 //
-// The city map (`tmpMeSun`) is refreshed in the first frame and on every opening.
+// The city map (`tmpMeSun`) is refreshed in the first frame and on every opening, and told
+// whether the window holds it on screen whenever the window moves.
 //
 // Template fields: "ToShow" (ref, the window), "ToPlay", "ToBick" (refs to Buttons), "ShowImage"
 // (ref), "tmpMeSun" (ref to the map).

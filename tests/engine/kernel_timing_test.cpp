@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "engine/log.h"
@@ -255,9 +256,10 @@ TEST(Tweens, StopOnTheFrameTheirOwnerGoesHoweverLongTheyPlayed) {
 }
 
 // Moves and scales of an object's own transform play exactly as a tween between the transform's
-// getter and setter does, under a parent that turns, scales and moves while they play.
+// getter and setter does, under a parent that turns, scales and moves while they play. A move
+// along one axis plays that axis alone while something else moves the object along the others.
 TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
-  enum Channel { Position, LocalPosition, LocalScale };
+  enum Channel { Position, LocalPosition, LocalScale, PositionX, LocalPositionY };
   struct Case {
     const char* name;
     Channel channel;
@@ -277,6 +279,10 @@ TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
       {"local move relative", LocalPosition, true, false, -1, LoopType::Restart, Ease::OutQuad, 0.1f},
       {"scale from", LocalScale, false, true, 2, LoopType::Yoyo, Ease::InQuad, 0},
       {"scale relative incremental", LocalScale, true, false, 2, LoopType::Incremental, Ease::OutBounce, 0},
+      {"move x", PositionX, false, false, 1, LoopType::Restart, Ease::OutQuad, 0},
+      {"move x yoyo", PositionX, false, false, 3, LoopType::Yoyo, Ease::Linear, 0.3f},
+      {"local move y relative from", LocalPositionY, true, true, 1, LoopType::Restart, Ease::InOutSine, 0},
+      {"local move y incremental", LocalPositionY, false, false, 3, LoopType::Incremental, Ease::OutBack, 0.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,13 +315,35 @@ TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
         tv = engine::tween::to(&b, [tb] { return tb->localScale(); },
                                [tb](engine::Vec3 v) { tb->setLocalScale(v); }, to, 0.75f);
         break;
+      case PositionX:
+      case LocalPositionY: {
+        const bool local = c.channel == LocalPositionY;
+        const int axis = local ? 1 : 0;
+        auto get = [tb, local] { return local ? tb->localPosition() : tb->position(); };
+        ta = engine::tween::moveAxis(a, axis, local ? to.y : to.x, 0.75f, local);
+        tv = engine::tween::to(
+            &b, [get, axis] { return axis == 0 ? get().x : get().y; },
+            [tb, get, axis, local](float v) {
+              engine::Vec3 p = get();
+              (axis == 0 ? p.x : p.y) = v;
+              if (local) tb->setLocalPosition(p); else tb->setPosition(p);
+            },
+            local ? to.y : to.x, 0.75f);
+        break;
+      }
     }
+    const bool oneAxis = c.channel == PositionX || c.channel == LocalPositionY;
     for (engine::TweenRef* t : {&ta, &tv}) {
       t->setEase(c.ease).setLoops(c.loops, c.loopType).setDelay(c.delay).setRelative(c.relative);
       if (c.from) t->from();
     }
     for (int frame = 1; frame <= 240; ++frame) {
       parent.transform().setLocalPosition({0.01f * frame, 0, 0});
+      if (oneAxis)
+        for (GameObject* o : {&a, &b}) {
+          engine::Vec3 p = o->transform().localPosition();
+          o->transform().setLocalPosition({p.x + 0.02f, p.y - 0.03f, p.z + 0.05f});
+        }
       w.step();
       ASSERT_EQ(a.transform().localPosition(), b.transform().localPosition()) << "frame " << frame;
       ASSERT_EQ(a.transform().localScale(), b.transform().localScale()) << "frame " << frame;
@@ -324,6 +352,70 @@ TEST(Tweens, TransformTweensMatchTweensThroughTheTransformsGetterAndSetter) {
   }
 }
 
+
+// A tween in the middle of its play answers what it is asked on the very next step, when another
+// tween's callback asks earlier in the same pass: a pause, play again, a new delay, more loops; and
+// a kill from its own update ends it there.
+TEST(Tweens, PlayingTweensAnswerChangesOnTheNextStep) {
+  World w;
+  GameObject& o = w.createObject("Mover");
+  int frame = 0;
+  std::map<int, std::function<void()>> at;
+  // Made first, so in each pass it asks before the move plays.
+  engine::tween::value(&o, 0, 1, 1000, [](float) {}).onUpdate([&] {
+    if (auto it = at.find(++frame); it != at.end()) it->second();
+  });
+  int turns = 0;
+  bool done = false;
+  engine::TweenRef move = engine::tween::move(o, {10, 0, 0}, 2.0f)
+                              .setEase(engine::Ease::Linear)
+                              .onStepComplete([&] { ++turns; })
+                              .onComplete([&] { done = true; });
+  at[31] = [&] { move.pause(); };
+  at[41] = [&] { move.play(); };
+  at[61] = [&] { move.setDelay(0.5f); };
+  at[101] = [&] { move.setLoops(2, engine::LoopType::Yoyo); };
+  auto x = [&] { return o.transform().position().x; };
+  auto stepTo = [&](int f) {
+    while (frame < f) w.step();
+  };
+  stepTo(30);
+  EXPECT_NEAR(x(), 2.5f, 1e-3f);
+  stepTo(40);
+  EXPECT_NEAR(x(), 2.5f, 1e-3f) << "paused from frame 31";
+  stepTo(60);
+  EXPECT_NEAR(x(), 2.5f + 20 * 5.0f / 60, 1e-3f) << "played again from frame 41";
+  stepTo(85);
+  EXPECT_NEAR(x(), 2.5f + 20 * 5.0f / 60, 1e-3f) << "half a second of delay from frame 61";
+  stepTo(100);
+  EXPECT_NEAR(x(), 5.0f, 1e-3f);
+  stepTo(220);
+  EXPECT_NEAR(x(), 5.0f, 1e-3f) << "a second loop, on its way back";
+  EXPECT_EQ(turns, 1);
+  stepTo(279);
+  EXPECT_FALSE(done);
+  stepTo(280);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(turns, 2);
+  EXPECT_FLOAT_EQ(x(), 0.0f);
+
+  GameObject& p = w.createObject("Quitter");
+  int updates = 0, kills = 0;
+  bool completed = false;
+  engine::TweenRef quit;
+  quit = engine::tween::move(p, {0, 6, 0}, 1.0f)
+             .setEase(engine::Ease::Linear)
+             .onUpdate([&] {
+               if (++updates == 10) quit.kill();
+             })
+             .onKill([&] { ++kills; })
+             .onComplete([&] { completed = true; });
+  w.runSeconds(2.0);
+  EXPECT_EQ(updates, 10);
+  EXPECT_EQ(kills, 1);
+  EXPECT_FALSE(completed);
+  EXPECT_NEAR(p.transform().position().y, 1.0f, 1e-4f);
+}
 
 // Tweens that only count time (a delay not yet over, a delayed call, a move or scale to where the
 // object already is) wait outside the frame's pass until due. Each plays beside a twin that

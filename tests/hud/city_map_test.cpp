@@ -353,6 +353,44 @@ TEST(CityMap, EveryLegOfATrainTakesTimeEvenWhenTheCitySpeedIsShort) {
   }
 }
 
+// While the panel is away nobody sees the map, and its trains only keep their time: a train shown
+// again mid-leg stands where the leg has brought it, and from then on it is where, and delivers
+// when, a train watched all along would.
+TEST(CityMap, ATrainOffScreenIsWhereAWatchedOneWouldBeWhenThePanelOpens) {
+  struct Sample {
+    engine::Vec3 at;
+    int goods;
+  };
+  auto play = [](bool closeAWhile) {
+    HudGame g;
+    launchAt(g, 1);
+    ItemGKYangCHneg& row = GameMain::Ins->tmpShowGKYangCheng.dataArray[0];
+    row.Speed = 10;  // legs of 3 s
+    row.Time = 5;
+    setSavedLevel(4);
+    openPanel(g);  // starts Beijing's train
+    // Out of sight from its first second to the middle of its second leg (one frame a press).
+    g.runSeconds(1);
+    if (closeAWhile) closePanel(g); else g.step();
+    g.runSeconds(3.5);
+    if (closeAWhile) openPanel(g); else g.step();
+    std::vector<Sample> seen;
+    for (int i = 0; i < 60; ++i) {
+      seen.push_back({trainAt(g, 1), H::ShowTeChanNumber(1)});
+      g.runSeconds(0.5);
+    }
+    return seen;
+  };
+  const std::vector<Sample> watched = play(false), hidden = play(true);
+  ASSERT_EQ(watched.size(), hidden.size());
+  EXPECT_EQ(watched.back().goods - watched.front().goods, 4) << "one trip delivered";
+  for (size_t i = 0; i < watched.size(); ++i) {
+    SCOPED_TRACE("sample " + std::to_string(i));
+    EXPECT_TRUE(engine::approxEqual(hidden[i].at, watched[i].at, 1e-3f));
+    EXPECT_EQ(hidden[i].goods, watched[i].goods);
+  }
+}
+
 TEST(CityMap, ACityWithoutAUsableRowIsReportedAndTheOthersStillRun) {
   HudGame g;
   launchAt(g, 1);
