@@ -4,13 +4,6 @@
 
 namespace engine {
 
-Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
-  Vec3 d = target - current;
-  float len = d.length();
-  if (len <= maxDelta || len < 1e-9f) return target;
-  return current + d / len * maxDelta;
-}
-
 Quat Quat::euler(Vec3 deg) {
   // q = qy * qx * qz
   float hx = deg.x * kDeg2Rad * 0.5f, hy = deg.y * kDeg2Rad * 0.5f, hz = deg.z * kDeg2Rad * 0.5f;

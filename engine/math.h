@@ -54,7 +54,14 @@ inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
 inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
 inline constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 inline constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta);
+// Steps from current towards target by at most maxDelta, landing on target exactly. Walkers call
+// it every frame, so it lives here to be inlined.
+inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
+  Vec3 d = target - current;
+  float len = d.length();
+  if (len <= maxDelta || len < 1e-9f) return target;
+  return current + d / len * maxDelta;
+}
 inline bool approxEqual(Vec3 a, Vec3 b, float eps = 1e-4f) { return (a - b).length() <= eps; }
 
 // Unit quaternion. Euler angles are in degrees and applied Z, then X, then Y (the usual game

@@ -8,12 +8,34 @@ void Transform::invalidate() {
   stale_ = true;
   ++version_;
   if (watched_) owner_->collidersChanged(true);
+  invalidateChildren();
+}
+
+void Transform::invalidateFreshChildren() {
+  freshChildren_ = false;
   for (GameObject* child : owner_->children_)
     if (!child->transform_.stale_) child->transform_.invalidate();
 }
 
+void Transform::moved() {
+  if (stale_) return;  // worked out on the next read
+  // A fresh transform has a fresh parent chain, so this is what refresh() would give.
+  if (const Transform* p = parent()) {
+    if (p->plain_)
+      worldPosition_ = p->worldPosition_ + localPosition_;
+    else
+      worldPosition_ = p->worldPosition_ + p->worldRotation_ * scale(p->worldScale_, localPosition_);
+  } else {
+    worldPosition_ = localPosition_;
+  }
+  ++version_;
+  if (watched_) owner_->collidersChanged(true);
+  invalidateChildren();
+}
+
 void Transform::refresh() const {
   const Transform* p = parent();
+  if (p) p->freshChildren_ = true;
   if (!p) {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;

@@ -2,7 +2,8 @@
 // A scene object's placement: local position, rotation and scale relative to its parent, and the
 // world placement derived from the chain of parents. The world placement is kept until the
 // object or one of its parents changes (or the object moves to another parent), then worked out
-// again on the next read.
+// again on the next read. A move of a fresh object alone (its local position) updates its own
+// world position in place; its children are worked out again when next read.
 #include <cstdint>
 #include <string_view>
 
@@ -24,7 +25,7 @@ class Transform {
   void setLocalPosition(Vec3 p) {
     bool same = p == localPosition_;
     localPosition_ = p;
-    if (!same) changed();
+    if (!same) moved();
   }
   Quat localRotation() const { return localRotation_; }
   void setLocalRotation(Quat q) { setRotationValue(q.normalized()); }
@@ -88,7 +89,16 @@ class Transform {
   void changed() {
     if (!stale_) invalidate();
   }
+  // Only the local position changed: the world turn and scale stay as they are, so a fresh world
+  // placement is brought up to date in place (a walker's step reads back at no cost); the
+  // children go stale.
+  void moved();
   void invalidate();
+  // Marks the children stale; those already stale (or never read) cost nothing.
+  void invalidateChildren() {
+    if (freshChildren_) invalidateFreshChildren();
+  }
+  void invalidateFreshChildren();
   void refresh() const;
   Vec3 turnedPoint(Vec3 local) const;
   Vec3 turnedLocalPoint(Vec3 world) const;
@@ -109,6 +119,9 @@ class Transform {
   bool watched_ = false;  // the object has colliders: the physics hears of its moves
   // The world rotation is the identity and the world scale one (known while not stale).
   mutable bool plain_ = false;
+  // Some child may have a fresh world placement (set when a child refreshes). While it is false
+  // every child is stale, so a move need not visit them.
+  mutable bool freshChildren_ = false;
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};

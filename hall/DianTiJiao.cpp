@@ -53,6 +53,8 @@ void DianTiJiao::start() {
   AllNpcList.clear();
   for (int f = 1; f <= 4; ++f) AllNpcList[f];
   CanGo(1, true);
+  // The car steps only while it travels between floors.
+  setIdle(!CanGoBool);
 }
 
 DaiTiMain* DianTiJiao::floor(int f) const {
@@ -131,6 +133,7 @@ void DianTiJiao::CanGo(int CanGoID, bool CanShowsOne) {
     MuBiaoID = CanGoID;
   }
   CanGoBool = true;
+  setIdle(false);
 }
 
 void DianTiJiao::update() {
@@ -141,6 +144,7 @@ void DianTiJiao::update() {
   if ((p - MuBioPos).length() < 1e-5f) {
     CanGos = true;
     CanGoBool = false;
+    setIdle(true);
     DianTiID = MuBiaoID;
     OpenFen(MuBiaoID);
   }
@@ -188,7 +192,12 @@ void DaiTiMain::start() {
   if (ZhaLanMens2you) StartOne2 = ZhaLanMens2you->transform().localPosition();
   if (ZhaLanMens3) StartTwo1 = ZhaLanMens3->transform().localPosition();
   if (ZhaLanMens3you) StartTwo2 = ZhaLanMens3you->transform().localPosition();
+  watchBoarders();
 }
+
+// The floor steps only while boarders walk into the car, to notice one that leaves or is sent
+// elsewhere on its way.
+void DaiTiMain::watchBoarders() { setIdle(boarders_.empty()); }
 
 void DaiTiMain::update() {
   if (boarders_.empty()) return;
@@ -198,6 +207,7 @@ void DaiTiMain::update() {
                                  [](const engine::Ref<NPCgo_2D>& b) { return !b || b->TeShuID != ArrivalCode::IntoCar; }),
                   boarders_.end());
   if (boarders_.size() == before) return;
+  watchBoarders();
   tmpNumberToNpc = static_cast<int>(boarders_.size());
   if (tmpNumberToNpc == 0) CloseDoor();
 }
@@ -340,6 +350,7 @@ void DaiTiMain::GetUpGoSun() {
     }
     if (MeAllCanDianInJiaoZi.empty() || !car) continue;
     boarders_.push_back(p);
+    watchBoarders();
     car->AllNpcList[p->ToDianTi].push_back(p);
     int pick = world().random().range(0, static_cast<int>(MeAllCanDianInJiaoZi.size()));
     KanPlayDian* spot = MeAllCanDianInJiaoZi[pick].get();
@@ -359,6 +370,7 @@ void DaiTiMain::boarderIn(NPCgo_2D& person) {
   auto it = std::find(boarders_.begin(), boarders_.end(), engine::Ref<NPCgo_2D>(&person));
   if (it == boarders_.end()) return;
   boarders_.erase(it);
+  watchBoarders();
   tmpNumberToNpc = static_cast<int>(boarders_.size());
   if (tmpNumberToNpc == 0) CloseDoor();
 }

@@ -112,6 +112,7 @@ class DaiTiMain : public engine::Component {
   void GetUpGoSun();
   void openCarDoors();
   void showInterior(bool shown);
+  void watchBoarders();
   std::vector<engine::Ref<NPCgo_2D>> boarders_;
   std::vector<engine::Ref<NPCgo_2D>> boarding_;  // the list a car takes, kept for its storage
   std::vector<engine::Ref<NPCgo_2D>> arriving_;  // the riders a car lets off here, likewise

@@ -251,6 +251,56 @@ TEST(CachedPlacement, VersionMovesOnlyWhenThePlacementMayHaveChanged) {
   EXPECT_EQ(leaf.transform().position(), (Vec3{0, 3, 0}));
 }
 
+// A walker steps every frame under a turned, scaled parent; its children are read now and then.
+// Its own placement is brought up to date in place on each step, its children's when read: each
+// reading equals, to the bit, what a twin tree worked out from scratch gives.
+TEST(CachedPlacement, AWalkersStepsReadTheSameAsPlacementsWorkedOutAfresh) {
+  World w;
+  struct Tree {
+    GameObject *root, *walker, *child, *grandchild;
+  };
+  auto make = [&](const char* name) {
+    Tree t;
+    t.root = &w.createObject(name);
+    t.root->transform().setLocalEulerAngles({0, 0, 30});
+    t.root->transform().setLocalScale({2, 0.5f, 1});
+    t.walker = &w.createObject("Walker", t.root);
+    t.child = &w.createObject("Child", t.walker);
+    t.child->transform().setLocalPosition({0.25f, 1, 0});
+    t.grandchild = &w.createObject("Grandchild", t.child);
+    t.grandchild->transform().setLocalScale({-1, 1, 1});
+    return t;
+  };
+  Tree live = make("Live"), fresh = make("Fresh");
+  const Vec3 target{3, -2, 0.5f};
+  for (int step = 0; step < 120; ++step) {
+    engine::Transform& t = live.walker->transform();
+    t.setPosition(engine::moveTowards(t.position(), target, 0.05f));
+    if (step % 3 == 0) live.child->transform().position();
+    if (step % 7 == 0) live.grandchild->transform().position();
+    // The twin takes the same local step with its whole tree gone stale first.
+    engine::Transform& r = fresh.root->transform();
+    r.setLocalPosition({1, 0, 0});
+    r.setLocalPosition({0, 0, 0});
+    fresh.walker->transform().setLocalPosition(t.localPosition());
+    for (auto [a, b] : {std::pair{live.walker, fresh.walker}, {live.child, fresh.child}, {live.grandchild, fresh.grandchild}}) {
+      ASSERT_EQ(a->transform().position(), b->transform().position()) << "step " << step << " " << a->name();
+      ASSERT_EQ(a->transform().rotation(), b->transform().rotation()) << "step " << step << " " << a->name();
+      ASSERT_EQ(a->transform().lossyScale(), b->transform().lossyScale()) << "step " << step << " " << a->name();
+    }
+  }
+  // A plain chain: the walker directly under an unturned root, its child read after each step.
+  GameObject& plain = w.createObject("Plain");
+  plain.transform().setLocalPosition({10, 0, 0});
+  GameObject& walker = w.createObject("PlainWalker", &plain);
+  GameObject& bag = w.createObject("Bag", &walker);
+  bag.transform().setLocalPosition({0, 0.5f, 0});
+  for (int step = 0; step < 5; ++step) {
+    walker.transform().setPosition(walker.transform().position() + Vec3{0.1f, 0, 0});
+    EXPECT_EQ(bag.transform().position(), (walker.transform().position() + Vec3{0, 0.5f, 0})) << "step " << step;
+  }
+}
+
 class Base : public Component {};
 class Derived : public Base {};
 class Other : public Component, public engine::TriggerListener {};
