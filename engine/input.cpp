@@ -12,7 +12,8 @@ bool Input::anyKeyDown() const {
   return false;
 }
 
-void Input::beginFrame() {
+void Input::advance() {
+  injected_ = false;
   // Most frames nothing was pressed or released: the sets are then left as they are.
   auto same = [](const Buttons& a, const Buttons& b) { return a.mouse == b.mouse && a.keys == b.keys; };
   if (!same(prev_, cur_)) prev_ = cur_;
@@ -27,6 +28,9 @@ void Input::beginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  // Quiet when this step tells nothing; the next, left alone, is then the same (cur_ is next_).
+  quiet_ = touchesNow_.empty() && touchesNext_.empty() && scrollNow_.x == 0 && scrollNow_.y == 0 &&
+           same(prev_, cur_);
 }
 
 }  // namespace engine

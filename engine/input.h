@@ -43,19 +43,43 @@ class Input {
 
   // --- injected between steps
   void setMousePosition(Vec2 p) { mouse_ = p; }
-  void pressMouse(int button) { next_.mouse.insert(button); }
-  void releaseMouse(int button) { next_.mouse.erase(button); }
-  void scroll(Vec2 delta) { scrollNext_ = scrollNext_ + delta; }
+  void pressMouse(int button) {
+    next_.mouse.insert(button);
+    injected_ = true;
+  }
+  void releaseMouse(int button) {
+    next_.mouse.erase(button);
+    injected_ = true;
+  }
+  void scroll(Vec2 delta) {
+    scrollNext_ = scrollNext_ + delta;
+    injected_ = true;
+  }
   // The touches of the next frame (phases as the device reports them).
-  void setTouches(std::vector<Touch> touches) { touchesNext_ = std::move(touches); }
+  void setTouches(std::vector<Touch> touches) {
+    touchesNext_ = std::move(touches);
+    injected_ = true;
+  }
   // Whether a keyboard drives this input (the desktop front-end's), so that screens can name keys.
   bool keyboard() const { return keyboard_; }
   void setKeyboard(bool on) { keyboard_ = on; }
-  void pressKey(const std::string& name) { next_.keys.insert(name); }
-  void releaseKey(const std::string& name) { next_.keys.erase(name); }
+  void pressKey(const std::string& name) {
+    next_.keys.insert(name);
+    injected_ = true;
+  }
+  void releaseKey(const std::string& name) {
+    next_.keys.erase(name);
+    injected_ = true;
+  }
 
-  // Called by the world at the start of every step.
-  void beginFrame();
+  // Called by the world at the start of every step. A quiet step followed by no injection makes
+  // another quiet step: nothing to move along.
+  void beginFrame() {
+    if (!quiet_ || injected_) advance();
+  }
+  // Whether this step has nothing to tell: no button or key went down or up, no wheel, no
+  // touch. (The mouse position is read apart.)
+  bool quiet() const { return quiet_; }
 
  private:
   struct Buttons {
@@ -63,11 +87,14 @@ class Input {
     std::set<std::string> keys;
   };
   static bool held(const std::set<int>& s, int b) { return s.count(b) > 0; }
+  void advance();
   Buttons prev_, cur_, next_;
   Vec2 mouse_;
   Vec2 scrollNow_, scrollNext_;
   std::vector<Touch> touchesNow_, touchesNext_;
   bool keyboard_ = false;
+  bool injected_ = false;  // something was injected since the last step began
+  bool quiet_ = true;
 };
 
 }  // namespace engine

@@ -390,7 +390,7 @@ void Physics::findContacts(std::vector<Contact>& found) {
 
 void Physics::checkContacts() {
   if (checking_) return;  // a listener asking for a check while one is being delivered
-  takePending();
+  if (!pending_.empty()) takePending();
   if (raisers_.empty() && gridOn_) dropGrid();
   if (raisers_.empty() && contacts_.empty()) return;  // nothing can touch, nothing to end
   checking_ = true;

@@ -678,6 +678,12 @@ void PrefsStore::setEntry(std::pair<const std::string, std::optional<Value>>& en
 
 double PrefsStore::now() const {
   if (clock_) return clock_();
+#ifdef CLOCK_MONOTONIC_COARSE
+  // Read at every frame's end while routine changes wait: the coarse clock (a few milliseconds
+  // fine, against a wait of seconds) costs a fraction of the precise one.
+  timespec t{};
+  if (clock_gettime(CLOCK_MONOTONIC_COARSE, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+#endif
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

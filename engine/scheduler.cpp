@@ -84,6 +84,8 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
   p.suspendedFrame = schedulerOf(h)->frame();
 }
 
+Scheduler::Scheduler(World& world) : world_(world), time_(&world.clock().time) {}
+
 Scheduler::~Scheduler() {
   for (auto& e : routines_)
     if (e->handle) e->handle.destroy();
@@ -203,9 +205,8 @@ void Scheduler::dropDead() {
 
 void Scheduler::resumeWhere(bool endOfFrame) {
   if (!endOfFrame) {
-    // Nothing is due: no wait is polled and the earliest timed one is still ahead. (A routine of
-    // a gone owner is dropped with the frame's destroys all the same.)
-    if (!polledWaits_ && gameTime() + 1e-9 < nextWake_) return;
+    // Called when something may be due: a wait is polled or the earliest timed one came. (While
+    // nothing is, a routine of a gone owner is dropped with the frame's destroys all the same.)
     // Worked out again below, from every routine left waiting.
     polledWaits_ = false;
     nextWake_ = std::numeric_limits<double>::infinity();
@@ -242,28 +243,20 @@ void Scheduler::resumeWhere(bool endOfFrame) {
   sweep();
 }
 
-void Scheduler::resumeRoutines() { resumeWhere(false); }
-void Scheduler::resumeEndOfFrame() {
-  // Most frames nothing waits for their end: the pass is skipped (a gone owner's routines are
-  // dropped with the frame's destroys all the same).
-  if (!endOfFrameWaits_) return;
-  endOfFrameWaits_ = false;
-  resumeWhere(true);
-}
-
 void Scheduler::invoke(Component& owner, std::string_view method, float delay, float repeat) {
   invokes_.push_back({nextId_++, Ref<Component>(&owner), std::string(method),
                       gameTime() + std::max(0.0f, delay), repeat, false});
+  nextFire_ = std::min(nextFire_, invokes_.back().fireAt);
 }
 
 void Scheduler::cancelInvoke(const Component& owner) {
   for (auto& i : invokes_)
-    if (i.owner.id() == owner.id()) i.cancelled = true;
+    if (i.owner.id() == owner.id()) i.cancelled = invokesCancelled_ = true;
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view method) {
   for (auto& i : invokes_)
-    if (i.owner.id() == owner.id() && i.method == method) i.cancelled = true;
+    if (i.owner.id() == owner.id() && i.method == method) i.cancelled = invokesCancelled_ = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view method) const {
@@ -272,19 +265,27 @@ bool Scheduler::isInvoking(const Component& owner, std::string_view method) cons
   return false;
 }
 
-void Scheduler::runDelayedCalls() {
+void Scheduler::runDueCalls() {
+  invokesCancelled_ = false;
+  // Worked out again below; calls made meanwhile lower it as they are made.
+  nextFire_ = std::numeric_limits<double>::infinity();
   const size_t count = invokes_.size();
   for (size_t k = 0; k < count && k < invokes_.size(); ++k) {
-    if (invokes_[k].cancelled || gameTime() + 1e-9 < invokes_[k].fireAt) continue;
+    if (invokes_[k].cancelled) continue;
+    if (gameTime() + 1e-9 < invokes_[k].fireAt) {
+      nextFire_ = std::min(nextFire_, invokes_[k].fireAt);
+      continue;
+    }
     Component* owner = invokes_[k].owner.get();
     if (!owner) {
       invokes_[k].cancelled = true;
       continue;
     }
     MethodFn fn = MethodRegistry::find(typeid(*owner), invokes_[k].method);
-    if (invokes_[k].repeat > 0)
+    if (invokes_[k].repeat > 0) {
       invokes_[k].fireAt += invokes_[k].repeat;
-    else
+      nextFire_ = std::min(nextFire_, invokes_[k].fireAt);
+    } else
       invokes_[k].cancelled = true;
     if (!fn) {
       log::warning("delayed call: no method '" + invokes_[k].method + "' on " + owner->typeName());

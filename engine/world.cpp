@@ -47,7 +47,7 @@ World::~World() {
     if (it->second < serviceBySlot_.size()) serviceBySlot_[it->second] = nullptr;
     services_.erase(it->first);
   }
-  hooks_.clear();
+  for (auto& list : hooks_) list.clear();
   tweens_.reset();
   scheduler_.reset();
   if (prefs_) prefs_->commit();
@@ -248,8 +248,9 @@ void World::compact() {
 }
 
 void World::flushDestroyed() {
-  // A destroy requested by onDisable or onDestroy is taken by the loop below.
-  if (flushing_) return;
+  // A destroy requested by onDisable or onDestroy is taken by the loop below. With nothing
+  // requested there is nothing to free, no hole to close and no owner gone.
+  if (flushing_ || (pendingObjects_.empty() && pendingComponents_.empty())) return;
   struct Flushing {
     bool& f;
     explicit Flushing(bool& x) : f(x) { f = true; }
@@ -353,34 +354,38 @@ std::vector<GameObject*> World::roots() const {
 }
 
 int World::addHook(FramePhase phase, std::function<void()> hook) {
-  hooks_.push_back(std::make_unique<Hook>(Hook{nextHook_, phase, std::move(hook)}));
+  hooks_[static_cast<size_t>(phase)].push_back(std::make_unique<Hook>(Hook{nextHook_, std::move(hook)}));
   return nextHook_++;
 }
 
 void World::removeHook(int id) {
-  if (runningHooks_ == 0) {
-    std::erase_if(hooks_, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
-    return;
-  }
-  // A hook may remove itself or another while the hooks run.
-  for (auto& h : hooks_)
-    if (h->id == id) {
-      h->removed = true;
-      hooksRemoved_ = true;
+  for (auto& list : hooks_) {
+    if (runningHooks_ == 0) {
+      std::erase_if(list, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+      continue;
     }
+    // A hook may remove itself or another while the hooks run.
+    for (auto& h : list)
+      if (h->id == id) {
+        h->removed = true;
+        hooksRemoved_ = true;
+      }
+  }
 }
 
 void World::runHooks(FramePhase phase) {
+  std::vector<std::unique_ptr<Hook>>& list = hooks_[static_cast<size_t>(phase)];
+  if (list.empty()) return;
   // Hooks added meanwhile wait for the next run.
   ++runningHooks_;
-  const size_t count = hooks_.size();
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Hook* h = hooks_[i].get();
-    if (h->phase == phase && !h->removed) h->fn();
+    Hook* h = list[i].get();
+    if (!h->removed) h->fn();
   }
   if (--runningHooks_ == 0 && hooksRemoved_) {
     hooksRemoved_ = false;
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    for (auto& l : hooks_) std::erase_if(l, [](const std::unique_ptr<Hook>& h) { return h->removed; });
   }
 }
 

@@ -211,13 +211,13 @@ class World {
   bool shuttingDown_ = false;
   struct Hook {
     int id;
-    FramePhase phase;
     std::function<void()> fn;
     bool removed = false;
   };
-  // Held by pointer, so a hook that adds another runs on from where it stands; a removed one is
-  // dropped once no phase is running.
-  std::vector<std::unique_ptr<Hook>> hooks_;
+  // One list a phase, in the order the hooks were added. Held by pointer, so a hook that adds
+  // another runs on from where it stands; a removed one is dropped once no phase is running.
+  static constexpr size_t kPhases = 3;
+  std::vector<std::unique_ptr<Hook>> hooks_[kPhases];
   int nextHook_ = 1;
   int runningHooks_ = 0;
   bool hooksRemoved_ = false;

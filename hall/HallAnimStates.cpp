@@ -61,7 +61,12 @@ void HallFsmHost::awake() {
 
 void HallFsmHost::start() { ChangeStartIndex(0); }
 
-void HallFsmHost::update() { tmpManage->Update(); }
+// Only the current state can have work: a timed state hands the host back to idle (state 0), whose
+// stay does nothing and which the machine's pass would not reach again in the same frame, so the
+// current state's stay is the whole of the machine's pass.
+void HallFsmHost::update() {
+  if (Fsmbase* s = tmpManage->state(tmpManage->nowState())) s->OnStay();
+}
 
 // Only a state that returns to idle by itself has anything to do in a frame; in any other the
 // host leaves the frame until its state is changed again.

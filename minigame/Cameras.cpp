@@ -45,6 +45,7 @@ void lockOn(Cam& cam, engine::GameObject& who) {
   cam.target = &who;
   cam.offset = who.transform().position() - cam.transform().position();
   cam.tmpCanDShow = true;
+  cam.setIdle(false);
 }
 
 // Locks on at once when the camera is at its resting height, else after a glide to `back` behind
@@ -68,7 +69,7 @@ void lockOnAfterGlide(Cam& cam, engine::TweenRef& glide, engine::GameObject& who
 
 template <class Cam>
 void keepOffset(Cam& cam) {
-  if (!cam.tmpCanDShow) return;
+  if (!cam.tmpCanDShow) return cam.setIdle(true);  // nothing to follow until it locks on again
   engine::GameObject* t = cam.target.get();
   if (!t) return;  // no one to follow until a match locks the camera on
   engine::Vec3 p = t->transform().position();

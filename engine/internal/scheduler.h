@@ -14,7 +14,7 @@ class World;
 
 class Scheduler {
  public:
-  explicit Scheduler(World& world) : world_(world) {}
+  explicit Scheduler(World& world);
   ~Scheduler();
 
   RoutineRef start(Component& owner, Routine routine);
@@ -28,10 +28,20 @@ class Scheduler {
   bool isInvoking(const Component& owner, std::string_view method) const;
 
   // Frame phases: delayed calls and waiting routines after the per-frame steps; end-of-frame
-  // routines after the late steps.
-  void runDelayedCalls();
-  void resumeRoutines();
-  void resumeEndOfFrame();
+  // routines after the late steps. In most frames nothing is due, and each costs a compare or two.
+  void runDelayedCalls() {
+    if (invokesCancelled_ || *time_ + 1e-9 >= nextFire_) runDueCalls();
+  }
+  void resumeRoutines() {
+    if (polledWaits_ || *time_ + 1e-9 >= nextWake_) resumeWhere(false);
+  }
+  void resumeEndOfFrame() {
+    // A gone owner's routines are dropped with the frame's destroys all the same.
+    if (endOfFrameWaits_) {
+      endOfFrameWaits_ = false;
+      resumeWhere(true);
+    }
+  }
 
   double gameTime() const;
   double realTime() const;
@@ -59,11 +69,13 @@ class Scheduler {
   };
   void resume(Entry& e);
   void resumeWhere(bool endOfFrame);
+  void runDueCalls();
   void sweep();
 
   void noteWait(const Entry& e);
 
   World& world_;
+  const double* time_;  // the world clock's game time
   std::vector<std::unique_ptr<Entry>> routines_;
   std::vector<std::unique_ptr<Entry>> spare_;  // entries of ended routines, for the next to start
   std::vector<Invocation> invokes_;
@@ -74,6 +86,10 @@ class Scheduler {
   // to do before the game time of the earliest timed wait.
   bool polledWaits_ = false;
   double nextWake_ = 0;
+  // No delayed call fires before this game time, and none was cancelled since the last pass
+  // unless invokesCancelled_ says so.
+  double nextFire_ = 0;
+  bool invokesCancelled_ = false;
   bool sweepDue_ = false;       // a routine stopped since the last sweep
   uint64_t droppedAt_ = 0;      // the world's destroy version when gone owners were last dropped
 };

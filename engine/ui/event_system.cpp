@@ -74,20 +74,24 @@ void EventSystem::registerCanvas(Canvas& canvas) {
   layoutDirty_ = true;
 }
 
-bool EventSystem::needsFit() const {
+inline bool EventSystem::needsFit() {
   if (layoutDirty_ || world_.screen().width != fittedWidth_ || world_.screen().height != fittedHeight_ ||
       world_.hierarchyVersion() != fittedHierarchy_)
     return true;
-  for (const auto& [ref, version] : fittedRoots_) {
-    Canvas* c = ref.get();
-    if (!c || c->transform().placementVersion() != version) return true;
+  const uint64_t destroys = world_.destroyVersion();
+  const bool noneGone = destroys == fittedDestroys_;
+  for (const FittedRoot& r : fittedRoots_) {
+    Canvas* c = noneGone ? r.canvas : r.ref.get();
+    if (!c || c->transform().placementVersion() != r.version) return true;
   }
+  fittedDestroys_ = destroys;  // every root is still there
   return false;
 }
 
 void EventSystem::fitCanvases() {
-  if (!needsFit()) return;
   layoutDirty_ = false;
+  // Taken before the fits run: a root destroyed by one is then read through its handle.
+  fittedDestroys_ = world_.destroyVersion();
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
   std::vector<float>& key = nextLayoutKey_;  // kept, like the last one, so the storage is reused
   key.assign({static_cast<float>(world_.screen().width), static_cast<float>(world_.screen().height)});
@@ -97,21 +101,24 @@ void EventSystem::fitCanvases() {
     if (!c->isRootCanvas()) continue;
     c->fitToScreen();
     key.push_back(c->scaleFactor());
-    fittedRoots_.emplace_back(r, 0);
+    fittedRoots_.push_back({r, c, 0});
   }
   // Another screen or scale moves the anchor points of every rectangle below.
   if (key != layoutKey_) RectTransform::refreshLayout(world_);
   std::swap(layoutKey_, key);
-  for (auto& [ref, version] : fittedRoots_) version = ref->transform().placementVersion();
+  for (FittedRoot& r : fittedRoots_) r.version = r.canvas->transform().placementVersion();
   fittedWidth_ = world_.screen().width;
   fittedHeight_ = world_.screen().height;
   fittedHierarchy_ = world_.hierarchyVersion();
 }
 
 void EventSystem::beginFrame() {
-  fitCanvases();
+  if (needsFit()) fitCanvases();
   if (!enabled_) return;
   Input& in = world_.input();
+  // Most frames: no input, the mouse where it was and not held, no finger down. Nothing to send.
+  if (in.quiet() && mouse_ && !mouse_->pressed && mouse_->position == in.mousePosition() && pointers_.size() == 1)
+    return;
   if (Vec2 wheel = in.mouseScrollDelta(); wheel.x != 0 || wheel.y != 0) {
     if (GameObject* target = findHandler<ScrollHandler>(topmostAt(in.mousePosition()))) {
       PointerEvent e;
@@ -166,6 +173,7 @@ PointerEvent EventSystem::eventFor(const Pointer& p) const {
 
 void EventSystem::processPointer(int id, Vec2 position, bool pressedNow, bool releasedNow, bool finger) {
   Pointer& p = pointers_[id];
+  if (id == PointerEvent::kMouse) mouse_ = &p;  // never dropped, so its node stays put
   if (!p.seen) {
     p.id = id;
     p.seen = true;
@@ -259,6 +267,7 @@ void EventSystem::dropPointer(int id) {
   auto it = pointers_.find(id);
   if (it == pointers_.end()) return;
   hover(it->second, nullptr);
+  if (&it->second == mouse_) mouse_ = nullptr;
   pointers_.erase(id);
 }
 

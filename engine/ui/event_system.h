@@ -88,7 +88,7 @@ class EventSystem {
   PointerEvent eventFor(const Pointer& p) const;
 
   void fitCanvases();
-  bool needsFit() const;
+  inline bool needsFit();  // defined where it is used, in the frame start
 
   World& world_;
   int hook_ = 0;
@@ -96,14 +96,22 @@ class EventSystem {
   std::vector<float> layoutKey_;  // screen, and each root canvas's scale, at the last fit
   std::vector<float> nextLayoutKey_;
   // What the last fit saw: the root canvases with their placement versions after it, the screen
-  // and the hierarchy's version.
-  std::vector<std::pair<Ref<Canvas>, uint32_t>> fittedRoots_;
+  // and the hierarchy's version. While nothing was destroyed since fittedDestroys_, every root
+  // is alive and read through its pointer; after a destroy, through its handle.
+  struct FittedRoot {
+    Ref<Canvas> ref;
+    Canvas* canvas;
+    uint32_t version;
+  };
+  std::vector<FittedRoot> fittedRoots_;
   int fittedWidth_ = -1, fittedHeight_ = -1;
   uint64_t fittedHierarchy_ = 0;
+  uint64_t fittedDestroys_ = 0;
   bool layoutDirty_ = true;
   bool enabled_ = true;
   float dragThreshold_ = 10;
   std::map<int, Pointer> pointers_;
+  Pointer* mouse_ = nullptr;  // the mouse's entry there, once seen
 };
 
 }  // namespace engine

@@ -140,6 +140,55 @@ TEST_F(Traced, InactiveObjectsWakeWhenFirstActivated) {
   EXPECT_EQ(take(), (std::vector<std::string>{"p.disable"}));
 }
 
+// What is injected after a run of frames with no input at all reads in the next step, as it
+// would after a busy one: a press is down for one step, held, then up for one step.
+TEST(Input, WhatIsInjectedAfterQuietFramesReadsFromTheNextStep) {
+  World w;
+  engine::Input& in = w.input();
+  for (int i = 0; i < 5; ++i) w.step();
+  EXPECT_TRUE(in.quiet());
+  struct Reading {
+    bool down, held, up;
+  };
+  auto read = [&] { return Reading{in.mouseButtonDown(0) || in.keyDown("a"), in.mouseButton(0) || in.key("a"),
+                                   in.mouseButtonUp(0) || in.keyUp("a")}; };
+  for (bool key : {false, true}) {
+    SCOPED_TRACE(key ? "key" : "mouse");
+    key ? in.pressKey("a") : in.pressMouse(0);
+    w.step();
+    Reading r = read();
+    EXPECT_TRUE(r.down && r.held && !r.up);
+    w.step();
+    r = read();
+    EXPECT_TRUE(!r.down && r.held && !r.up);
+    key ? in.releaseKey("a") : in.releaseMouse(0);
+    w.step();
+    r = read();
+    EXPECT_TRUE(!r.down && !r.held && r.up);
+    w.step();
+    r = read();
+    EXPECT_TRUE(!r.down && !r.held && !r.up);
+    EXPECT_TRUE(in.quiet());
+  }
+  in.scroll({0, 2});
+  in.setTouches({engine::Touch{3, {10, 20}, {}, engine::TouchPhase::Began}});
+  w.step();
+  EXPECT_EQ(in.mouseScrollDelta().y, 2);
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).phase, engine::TouchPhase::Began);
+  w.step();
+  EXPECT_EQ(in.mouseScrollDelta().y, 0);
+  ASSERT_EQ(in.touchCount(), 1) << "a finger left down stays down";
+  EXPECT_EQ(in.touch(0).phase, engine::TouchPhase::Stationary);
+  EXPECT_FALSE(in.quiet());
+  in.setTouches({engine::Touch{3, {10, 20}, {}, engine::TouchPhase::Ended}});
+  w.step();
+  EXPECT_EQ(in.touchCount(), 1);
+  w.step();
+  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_TRUE(in.quiet());
+}
+
 TEST(Handles, StaleHandlesNeverReachAReusedSlot) {
   World w;
   GameObject* first = &w.createObject("First");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/contact_listener.h"
@@ -110,6 +111,45 @@ TEST(StepLists, ComponentsSwitchedDuringAPassStepAsTheyWouldInCreationOrder) {
   w.step();
   EXPECT_EQ(take(), (std::vector<std::string>{"s0.update", "s1.update", "s2.update", "s4.update", "s0.late",
                                               "s1.late", "s2.late", "s4.late", "lateOnly.late"}));
+}
+
+// A member that leaves the list and comes back within one pass keeps its place in creation order:
+// visited in its place if that is still ahead, not again if its turn has passed.
+TEST(StepLists, AComponentThatLeavesAndComesBackDuringAPassKeepsItsPlace) {
+  World w;
+  std::vector<Stepper*> s;
+  for (int i = 0; i < 6; ++i) s.push_back(&w.createObject("O" + std::to_string(i)).addComponent<Stepper>("s" + std::to_string(i)));
+  w.step();
+  take();
+  s[0]->onUpdate = [&] {  // s2 goes and comes back before its turn
+    s[2]->setEnabled(false);
+    s[2]->setEnabled(true);
+  };
+  s[3]->onUpdate = [&] {  // s1 goes and comes back after its turn; s5 goes for now
+    s[1]->setIdle(true);
+    s[1]->setIdle(false);
+    s[5]->setEnabled(false);
+  };
+  s[4]->onUpdate = [&] { s[5]->setEnabled(true); };  // and comes back just before its turn
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"s0.update", "s1.update", "s2.update", "s3.update", "s4.update",
+                                              "s5.update", "s0.late", "s1.late", "s2.late", "s3.late", "s4.late",
+                                              "s5.late"}));
+  // One made during a pass starts in the next frame and steps after every older one; an older
+  // one it switches on, its update turn passed, still takes its late step in that frame.
+  s[4]->onUpdate = [&] {
+    s[4]->onUpdate = nullptr;
+    s[1]->setEnabled(false);
+    w.createObject("made").addComponent<Stepper>("n").onUpdate = [&] { s[1]->setEnabled(true); };
+  };
+  s[0]->onUpdate = s[3]->onUpdate = nullptr;
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"s0.update", "s1.update", "s2.update", "s3.update", "s4.update",
+                                              "s5.update", "s0.late", "s2.late", "s3.late", "s4.late", "s5.late"}));
+  w.step();
+  EXPECT_EQ(take(), (std::vector<std::string>{"n.start", "s0.update", "s2.update", "s3.update", "s4.update",
+                                              "s5.update", "n.update", "s0.late", "s1.late", "s2.late", "s3.late",
+                                              "s4.late", "s5.late", "n.late"}));
 }
 
 TEST(StepLists, StartComesOnceOnTheFirstFrameAComponentIsOnAndLeavesTheUpdatesInOrder) {
@@ -303,6 +343,28 @@ TEST(FrameHooks, AHookMayRemoveItselfAndAddAnotherWhileHooksRun) {
   w.removeHook(later);
   w.step();
   EXPECT_EQ(ran, (std::vector<std::string>{"once", "later", "added"}));
+}
+
+// Each phase runs its hooks in the order they were added; a hook of one phase may remove one of
+// an earlier phase and add one to a later phase of the same frame.
+TEST(FrameHooks, EachPhaseRunsItsOwnHooksInTheOrderAdded) {
+  World w;
+  std::vector<std::string> ran;
+  using engine::FramePhase;
+  w.addHook(FramePhase::EndFrame, [&] { ran.push_back("end"); });
+  w.addHook(FramePhase::BeginFrame, [&] { ran.push_back("begin1"); });
+  const int begin2 = w.addHook(FramePhase::BeginFrame, [&] { ran.push_back("begin2"); });
+  bool once = true;
+  w.addHook(FramePhase::AfterUpdate, [&] {
+    ran.push_back("after");
+    if (!std::exchange(once, false)) return;
+    w.removeHook(begin2);
+    w.addHook(FramePhase::EndFrame, [&] { ran.push_back("end2"); });
+  });
+  w.step();
+  w.step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"begin1", "begin2", "after", "end", "end2", "begin1", "after", "end",
+                                           "end2"}));
 }
 
 }  // namespace

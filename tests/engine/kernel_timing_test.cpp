@@ -98,6 +98,29 @@ TEST(DelayedCalls, FireByNameAfterTheirDelayAndCancel) {
   EXPECT_TRUE(log.contains("NoSuchMethod"));
 }
 
+// Each call fires on the frame its own time comes, whichever were made before or after it, and one
+// whose owner went never fires.
+TEST(DelayedCalls, EachFiresOnItsOwnFrameWhateverElseWaits) {
+  World w;
+  auto& far = w.createObject("Far").addComponent<Counter>();
+  auto& near = w.createObject("Near").addComponent<Counter>();
+  auto& gone = w.createObject("Gone").addComponent<Counter>();
+  far.invoke("Ping", 1.0f);
+  gone.invoke("Ping", 0.2f);
+  for (int i = 0; i < 5; ++i) w.step();
+  w.destroy(&gone.gameObject());
+  near.invoke("Ping", 0.1f);  // made later, due sooner
+  std::map<std::string, int> firedAt;
+  for (int frame = 6; frame <= 80; ++frame) {
+    w.step();
+    if (near.pings == 1 && !firedAt.count("near")) firedAt["near"] = frame;
+    if (far.pings == 1 && !firedAt.count("far")) firedAt["far"] = frame;
+  }
+  EXPECT_EQ(firedAt, (std::map<std::string, int>{{"far", 60}, {"near", 11}}));
+  EXPECT_EQ(near.pings + far.pings, 2);
+  EXPECT_EQ(w.scheduler().invokeCount(), 0u);
+}
+
 TEST(Tweens, AScaleTweenToTheCurrentScaleIsATimer) {
   World w;
   GameObject& o = w.createObject("Shop");
