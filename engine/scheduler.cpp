@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/internal/poison.h"
+#include "engine/free_blocks.h"
 
 #include "engine/log.h"
 #include "engine/method_registry.h"
@@ -14,47 +14,15 @@ namespace engine {
 namespace {
 Scheduler* schedulerOf(Routine::Handle h) { return h.promise().scheduler; }
 
-// Frames of ended routines by size (in steps of kFrameStep bytes, up to kFrameClasses steps),
-// each list linked through the frames themselves. Larger frames go to the heap every time.
-constexpr std::size_t kFrameStep = 64, kFrameClasses = 32;
-struct FreeFrame {
-  FreeFrame* next;
-};
-struct FrameLists {
-  FreeFrame* heads[kFrameClasses] = {};
-  ~FrameLists() {
-    for (std::size_t c = 0; c < kFrameClasses; ++c)
-      while (FreeFrame* f = heads[c]) {
-        heads[c] = f->next;
-        detail::unpoison(f, (c + 1) * kFrameStep);
-        ::operator delete(f);
-      }
-  }
-};
-thread_local FrameLists t_frames;
-
-std::size_t frameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }  // 1..
+// Frames of ended routines, kept by size for the next routine started (steps of a cache line up
+// to 4 KiB, at most 4 MiB kept); larger frames go to the heap every time. Nothing to destroy at exit.
+constinit FreeBlocks g_frameBlocks(alignof(std::max_align_t), 64, 4u << 20);
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-  const std::size_t c = frameClass(size);
-  if (c == 0 || c > kFrameClasses) return ::operator new(size);
-  if (FreeFrame* f = t_frames.heads[c - 1]) {
-    t_frames.heads[c - 1] = f->next;
-    detail::unpoison(f, c * kFrameStep);
-    return f;
-  }
-  return ::operator new(c * kFrameStep);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return g_frameBlocks.take(size); }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  const std::size_t c = frameClass(size);
-  if (c == 0 || c > kFrameClasses) return ::operator delete(frame);
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = t_frames.heads[c - 1];
-  t_frames.heads[c - 1] = f;
-  // A kept frame reads as freed to the address sanitizer, all but its link.
-  detail::poison(reinterpret_cast<char*>(f) + sizeof(FreeFrame), c * kFrameStep - sizeof(FreeFrame));
+  g_frameBlocks.give(frame, size);
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {

@@ -124,13 +124,17 @@ void TweenBase::goTo(double time, bool fire) {
 
 // Inline: the frame's pass over the tweens (below, in this file) is its only caller.
 inline bool TweenBase::advance(double dt, bool checkOwner) {
+  // Inside a single loop, short of its end: what goTo does there, without its other cases.
+  auto playWithinLoop = [this](double time) {
+    apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
+    elapsed = time;
+    if (onUpdate) onUpdate();
+  };
   if (hot && !checkOwner) {
     // A hot tween needs none of the tests below: only whether this step reaches its end.
     const double time = elapsed + dt;
     if (time >= 0 && time + 1e-6 < duration) {
-      apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
-      elapsed = time;
-      if (onUpdate) onUpdate();
+      playWithinLoop(time);
       return !completed;
     }
   }
@@ -148,14 +152,10 @@ inline bool TweenBase::advance(double dt, bool checkOwner) {
     delayElapsed = delay;
   }
   const double time = elapsed + dt;
-  if (started && loops == 1 && time >= 0 && time + 1e-6 < duration) {
-    // Inside a single loop, short of its end: what goTo does there, without its other cases.
-    apply(evaluateEase(ease, static_cast<float>(time / duration)), 0);
-    elapsed = time;
-    if (onUpdate) onUpdate();
-  } else {
+  if (started && loops == 1 && time >= 0 && time + 1e-6 < duration)
+    playWithinLoop(time);
+  else
     goTo(time);
-  }
   // The callbacks may have changed it (through its handle, which cleared hot).
   hot = started && loops == 1 && !paused && !completed && !killed && !(delayElapsed < delay);
   return !completed;
