@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/component_registry.h"
+#include "engine/internal/nesting.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -347,11 +348,7 @@ GameObject* instantiate(const Template& tpl, GameObject* parent) {
   static std::vector<std::unique_ptr<Building>> kept;
   static size_t depth = 0;
   if (kept.size() <= depth) kept.push_back(nullptr);
-  struct Level {
-    size_t& d;
-    explicit Level(size_t& x) : d(x) { ++d; }
-    ~Level() { --d; }
-  } level(depth);
+  const detail::NestingLevel level(depth);
   std::unique_ptr<Building> mine = std::move(kept[depth - 1]);
   if (!mine) mine.reset(new Building{w, &tpl.source(), {}, {}});
   Building& b = *mine;

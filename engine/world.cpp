@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "engine/internal/nesting.h"
 #include "engine/internal/scheduler.h"
 #include "engine/tween.h"
 
@@ -143,11 +144,7 @@ void World::beginCreationBatch() { ++batchDepth_; }
 void World::endCreationBatch() {
   if (--batchDepth_ > 0) return;
   if (batchScratch_.size() <= batchClosing_) batchScratch_.emplace_back();
-  struct Closing {
-    size_t& d;
-    explicit Closing(size_t& x) : d(x) { ++d; }
-    ~Closing() { --d; }
-  } closing(batchClosing_);
+  const detail::NestingLevel closing(batchClosing_);
   const size_t level = batchClosing_ - 1;  // the lists may move as a deeper level is added
   batchScratch_[level].assign(batchQueue_.begin(), batchQueue_.end());
   batchQueue_.clear();
@@ -164,11 +161,7 @@ void World::hierarchyChanged(GameObject& root) {
   if (activationScratch_.size() <= static_cast<size_t>(activationDepth_))
     activationScratch_.push_back(std::make_unique<ActivationScratch>());
   ActivationScratch& scratch = *activationScratch_[activationDepth_];
-  struct Depth {
-    int& d;
-    explicit Depth(int& x) : d(x) { ++d; }
-    ~Depth() { --d; }
-  } depth(activationDepth_);
+  const detail::NestingLevel depth(activationDepth_);
   std::vector<ObjectRef>& woke = scratch.woke;
   std::vector<ObjectRef>& slept = scratch.slept;
   woke.clear();
